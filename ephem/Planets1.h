@@ -1,0 +1,5 @@
+#pragma once
+/// Geocentric ecliptic position of the Sun, mean equinox of date.
+/// T: Julian centuries since JD 2451545.0. Lon in radians (negative down to
+/// -2π for T < 0, same direction), Lat in radians, R in astronomical units.
+void SunPosition(long double T, long double& Lon, long double& Lat, long double& R);

@@ -1,0 +1,13 @@
+#pragma once
+// The dialogue steps that ask for one instant and for the observing site.
+
+#include <string>
+
+#include "astro/AstrRout.h"
+
+/// "Tag", "Monat", "Jahr", "Uhrzeit (MEZ)" in this order.
+void PromptDateTime(std::string& DayText, std::string& MonthText, std::string& YearText,
+                    std::string& ClockText, TCalDate& Date, long double& Clock);
+/// Latitude first, then longitude; degrees in, radians and site factors out.
+void PromptSite(std::string& LonText, std::string& LatText, TSite& Site, long double& SinLat,
+                long double& CosLat, long double& RhoSinLat, long double& RhoCosLat);

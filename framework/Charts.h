@@ -1,0 +1,31 @@
+#pragma once
+// Pen path, chart mapping and axes, title page, number prompts.
+
+#include <cstdint>
+#include <string>
+
+extern int32_t PenX, PenY;
+extern int32_t ChartLeft, ChartRight, ChartTop, ChartBottom;
+extern long double ChartXMin, ChartXMax, ChartYMin, ChartYMax;
+extern long double ChartScaleX, ChartScaleY;
+
+void PenMove(int32_t X, int32_t Y);
+void PenLine(int32_t X, int32_t Y, int32_t Colour);
+
+void SetChartPixels(int32_t Left, int32_t Right, int32_t Top, int32_t Bottom);
+void SetChartWorld(long double XMin, long double XMax, long double YMin, long double YMax);
+int32_t ChartX(long double x);
+int32_t ChartY(long double y);
+void ChartAxisX(const std::string& Title, int32_t AxisColour, int32_t LabelColour,
+                long double OriginX, long double OriginY, long double From, long double To,
+                long double Step, long double LabelCode);
+void ChartAxisY(const std::string& Title, int32_t AxisColour, int32_t LabelColour,
+                long double OriginX, long double OriginY, long double From, long double To,
+                long double Step, long double LabelCode);
+
+void ShowTitlePage(const std::string& FileName, const std::string& FontName,
+                   const std::string& Version, int32_t Colour);
+
+/// Repeat until the answer parses; a comma counts as the decimal point.
+void PromptReal(const std::string& Prompt, std::string& Answer, long double& Value);
+void PromptInt(const std::string& Prompt, std::string& Answer, int32_t& Value);

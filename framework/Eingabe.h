@@ -1,0 +1,36 @@
+#pragma once
+// The prompt dialog: a prompt, an edit field with the default answer, OK and
+// "Abbruch" (which ends the program).
+
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TEingabeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEingabeDialog(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* EscBtn = nullptr;
+
+    void Naechster();    // on activation: focus the edit, select all
+    void EscBtnClick();  // ends the program
+
+protected:
+    bool event(QEvent* e) override;
+    void reject() override;  // Esc
+};
+
+extern TEingabeDialog* EingabeDialog;
+
+/// Answer: default on entry, edited text (UTF-8) on return.
+void PromptText(const std::string& Prompt, std::string& Answer);
+/// Ch: one character (UTF-8), default on entry; the last character of the answer
+/// on return; an empty answer keeps the default.
+void PromptChar(const std::string& Prompt, std::string& Ch);

@@ -1,0 +1,83 @@
+#pragma once
+// The base window: a frameless window covering the screen that shows the
+// offscreen surface, a 1 ms timer as the run loop, the keyboard buffer.
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "framework/Outcome.h"
+
+class QTimer;
+
+using TRoutine = void (*)();
+void EmptyRoutine();
+
+extern TRoutine MainRoutine;   // held for the application; its step routine runs it
+extern TRoutine StepRoutine;   // called on every timer tick
+extern bool MainRoutineDone;
+extern std::string KeyBuffer;  // pending key codes, oldest first, at most 255 bytes
+extern bool HelpShown;
+extern int32_t MouseX, MouseY, MouseButtons;
+
+class TGrundfenster : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGrundfenster(QWidget* parent = nullptr);  // runs OnCreate
+    ~TGrundfenster() override;
+
+    QTimer* Timer = nullptr;
+
+    /// The application's guard: true while this window is the active window.
+    bool Active() const;
+
+    void OnCreate();
+    void OnTimer();
+    /// Key-down part: Ctrl+C, navigation and function keys.
+    void OnKeyDown(int qtKey, Qt::KeyboardModifiers mods);
+    /// Key-press part: one character (Latin-1 code), Enter already 13.
+    void OnKeyPressed(int ch);
+    void OnMouseMove(int x, int y, Qt::MouseButtons buttons);
+    void OnMouseDown(int x, int y, Qt::MouseButtons buttons);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+extern TGrundfenster* Grundfenster;
+
+int32_t TakeKey();
+bool KeyWaiting();
+
+/// Covers the screen (its geometry, also without a window manager), shows and
+/// activates the base window.
+void ShowBaseWindow();
+/// Makes the base window the active window again (after a prompt).
+void ActivateBaseWindow();
+
+/// While one of these lives, the timer ticks also arrive inside a nested
+/// modal loop (QDialog::exec entered from a tick).
+class ModalTicks {
+public:
+    ModalTicks();
+    ~ModalTicks();
+    ModalTicks(const ModalTicks&) = delete;
+    ModalTicks& operator=(const ModalTicks&) = delete;
+private:
+    QTimer* extra_;
+};
+
+/// Ends the program at once, from any depth of nested loops (exit code 0).
+[[noreturn]] void EndProgram();
+
+void SetStandardColours();
+void SetFontSize(int32_t Size);
+void ShowHelpPage(const std::string& FileName, int32_t Size);
+void LoadPicture(const std::string& FileName, int32_t X, int32_t Y);
+/// Writes the surface rectangle (corners included) as a BMP file.
+Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);

@@ -1,0 +1,69 @@
+#pragma once
+// The drawing surface: an offscreen image the base window shows, a table of
+// 256 display colours, pen/brush/font state, placed and running text.
+// Display colours are 0x00BBGGRR; colour arguments are indices 0..255.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/NumberTexts.h"
+#include "framework/ProgramNames.h"
+
+class QImage;
+
+/// Pen, brush and font of the surface, as the drawing operations use them.
+struct TCanvas {
+    uint32_t PenColour = 0x000000;
+    bool PenSolid = true;
+    int32_t PenWidth = 1;
+    uint32_t BrushColour = 0xFFFFFF;
+    bool BrushSolid = true;  // false: clear (text without a box)
+    std::string FontName = "System";
+    int32_t FontSize = 10;   // points
+    bool FontBold = false;
+    uint32_t FontColour = 0x000000;
+};
+
+extern TCanvas SurfaceCanvas;
+extern uint32_t ColourTable[256];
+extern int32_t ColBlack, ColBlue, ColGreen, ColCyan, ColRed, ColMagenta, ColBrown,
+    ColLightGray, ColDarkGray, ColLightBlue, ColLightGreen, ColLightCyan, ColLightRed,
+    ColLightMagenta, ColYellow, ColWhite;
+extern uint8_t ColourMode;  // 1 colour, 0 monochrome
+extern int32_t ScreenWidth, ScreenHeight;
+extern int32_t TextCellWidth, TextCellHeight;
+extern int32_t TextCursorX, TextCursorY;
+extern uint8_t TextAnchorH;  // 0 left, 1 centre, 2 right
+extern uint8_t TextAnchorV;  // 0 bottom, 1 middle, 2 top
+extern int32_t TextBackground;  // colour index, -1 transparent
+extern uint32_t FillColour;
+extern int32_t FrameColour;
+extern bool FrameHidden;
+extern std::string CaptionStatus;
+extern std::string PromptHint;
+extern uint8_t LanguageGerman;
+
+/// The image every operation draws on and the window shows.
+QImage& SurfaceImage();
+/// Makes a fresh surface of the given size (window creation; tests, benchmarks).
+void CreateSurface(int32_t width, int32_t height);
+
+void ClearScreen();
+int32_t SurfaceMaxX();
+int32_t SurfaceMaxY();
+void PlotPixel(int32_t X, int32_t Y, int32_t Colour);
+void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour);
+void SetFillColor(int32_t Brightness, int32_t Colour, int32_t Frame);
+void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height);
+void SetTextAnchor(uint8_t H, uint8_t V);
+void SetTextBackground(int32_t Colour);
+/// Text is UTF-8.
+void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour);
+void SetFont(const std::string& Name, int32_t Size, int32_t Bold);
+void SetTextCursor(int32_t X, int32_t Y);
+void WriteText(const std::string& Text);
+void WriteLine(const std::string& Text);
+void SetPaletteEntry(int32_t Index, int32_t Factor, int32_t R, int32_t G, int32_t B);
+void InitPalette();
+void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
+                  int32_t FontSize, int32_t Bold);

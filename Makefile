@@ -1,0 +1,27 @@
+# Two entry points for a fresh Debian 12 machine:
+#   make run   installs what is missing, builds and starts the program
+#   make test  installs what is missing, builds and runs every test
+BUILD ?= build
+JOBS ?= 2
+
+.PHONY: deps build run test bench clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	cd $(BUILD)/app && ./Mondparallaxe
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	$(BUILD)/bench/bench_core
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
+
+clean:
+	rm -rf $(BUILD)

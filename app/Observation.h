@@ -30,3 +30,16 @@ void SetDefaults();
 /// nothing of the observation is changed and the message says line, field
 /// and what was found.
 Outcome ReadMeasurementFile(const std::string& name);
+
+// The field readers of the measurement file, open to the tests. A field may
+// carry blanks and tabs around it; the messages name the field, not the line.
+namespace detail {
+/// Cuts the line at its first ";" and converts both fields (decimal point).
+Outcome ParseRealPair(const std::string& line, long double& first, long double& second);
+/// Fixed columns: 1-2 day, 4-5 month, 7-10 year; 3 and 6 are any separator.
+Outcome ParseDateField(const std::string& field, std::string& dayText, std::string& monthText,
+                       std::string& yearText, TCalDate& date);
+/// Fixed columns: 1-2 hours, 4-5 minutes, 7-8 seconds; the reading is hours.minutes
+/// and the text is that reading formatted with code 2.3.
+Outcome ParseClockField(const std::string& field, std::string& clockText, long double& clock);
+}  // namespace detail

@@ -1,0 +1,34 @@
+#include "ephem/Moon.h"
+#include "ephem/Planets1.h"
+
+#include <benchmark/benchmark.h>
+
+// One call per iteration; T moves a little each time so no result is reused.
+
+static void BM_MoonPosition(benchmark::State& state)
+{
+    long double T = 0.1L;
+    long double lon, lat, r;
+    for (auto _ : state) {
+        MoonPosition(T, lon, lat, r);
+        benchmark::DoNotOptimize(lon);
+        benchmark::DoNotOptimize(lat);
+        benchmark::DoNotOptimize(r);
+        T = T + 1e-7L;
+    }
+}
+BENCHMARK(BM_MoonPosition);
+
+static void BM_SunPosition(benchmark::State& state)
+{
+    long double T = 0.1L;
+    long double lon, lat, r;
+    for (auto _ : state) {
+        SunPosition(T, lon, lat, r);
+        benchmark::DoNotOptimize(lon);
+        benchmark::DoNotOptimize(lat);
+        benchmark::DoNotOptimize(r);
+        T = T + 1e-7L;
+    }
+}
+BENCHMARK(BM_SunPosition);

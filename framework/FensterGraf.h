@@ -47,6 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    /// Tab is a key like any other, not focus movement.
+    bool focusNextPrevChild(bool next) override;
 };
 
 extern TGrundfenster* Grundfenster;

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/NumberTexts.h"
 #include "framework/ProgramNames.h"
 
 class QImage;
+class QFont;
+class QColor;
 
 /// Pen, brush and font of the surface, as the drawing operations use them.
 struct TCanvas {
@@ -46,7 +49,26 @@ extern uint8_t LanguageGerman;
 /// The image every operation draws on and the window shows.
 QImage& SurfaceImage();
 /// Makes a fresh surface of the given size (window creation; tests, benchmarks).
+/// Sets ScreenWidth and ScreenHeight to that size; the surface starts white.
 void CreateSurface(int32_t width, int32_t height);
+/// Asks the base window to show the surface again; call after drawing on
+/// SurfaceImage() directly. Cheap: the requests are merged until the next paint.
+void SurfaceTouched();
+/// The base window has painted the surface (resets the merged request).
+void SurfaceShown();
+
+/// 0x00BBGGRR as a colour for painting.
+QColor DisplayColour(uint32_t colour);
+/// The canvas font (name, size in points at 96 dpi, bold) as the surface draws it.
+QFont SurfaceFont();
+/// Font family that a canvas font name stands for on this system
+/// ("Courier" and "System" are mapped to installed fixed-pitch fonts).
+std::string ResolvedFontFamily(const std::string& Name);
+
+/// Reads a text file into lines (UTF-8). The file may be UTF-8 (with or without
+/// a byte order mark) or Windows-1252, with CR LF, LF or CR line ends; a last
+/// line without a line end counts. False when the file cannot be read.
+bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines);
 
 void ClearScreen();
 int32_t SurfaceMaxX();
@@ -59,6 +81,9 @@ void SetTextAnchor(uint8_t H, uint8_t V);
 void SetTextBackground(int32_t Colour);
 /// Text is UTF-8.
 void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour);
+/// Width and height of a text (UTF-8) in the present canvas font, in pixels.
+int32_t TextWidth(const std::string& Text);
+int32_t TextHeight(const std::string& Text);
 void SetFont(const std::string& Name, int32_t Size, int32_t Bold);
 void SetTextCursor(int32_t X, int32_t Y);
 void WriteText(const std::string& Text);

@@ -1,0 +1,391 @@
+#include "framework/FensterGraf.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "framework/Shapes.h"
+#include "framework/Surface.h"
+
+void EmptyRoutine() {}
+
+TRoutine MainRoutine = EmptyRoutine;
+TRoutine StepRoutine = EmptyRoutine;
+bool MainRoutineDone = false;
+std::string KeyBuffer;
+bool HelpShown = false;
+int32_t MouseX = 0, MouseY = 0, MouseButtons = 0;
+
+TGrundfenster* Grundfenster = nullptr;
+
+namespace {
+
+constexpr std::size_t KeyBufferLimit = 255;
+constexpr int TickMs = 1;
+
+// Key-down codes: navigation keys whatever modifier is held, function keys
+// alone or with Shift alone.
+struct NavigationKey { int key; uint8_t code; };
+constexpr NavigationKey NavigationKeys[] = {
+    {Qt::Key_Left, 13},   {Qt::Key_Right, 14},  {Qt::Key_Up, 15},     {Qt::Key_Down, 16},
+    {Qt::Key_Home, 17},   {Qt::Key_End, 18},    {Qt::Key_PageUp, 19}, {Qt::Key_PageDown, 20},
+    {Qt::Key_Insert, 21}, {Qt::Key_Delete, 22},
+};
+constexpr uint8_t FirstPlainFKeyCode = 1;    // F1 .. F12 -> 1 .. 12
+constexpr uint8_t FirstShiftFKeyCode = 28;   // Shift+F1 .. Shift+F12 -> 28 .. 39
+
+bool IsFunctionKey(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F12; }
+
+bool IsNavigationKey(int key) {
+    for (const NavigationKey& n : NavigationKeys)
+        if (n.key == key) return true;
+    return false;
+}
+
+void AppendKey(uint8_t code) {
+    if (KeyBuffer.size() < KeyBufferLimit) KeyBuffer.push_back(static_cast<char>(code));
+}
+
+void DismissHelp() {
+    if (HelpShown) {
+        ClearScreen();
+        HelpShown = false;
+    }
+}
+
+int32_t ButtonsCode(Qt::MouseButtons buttons) {
+    const bool left = buttons & Qt::LeftButton;
+    const bool right = buttons & Qt::RightButton;
+    if (left && right) return 3;
+    if (left) return 1;
+    if (right) return 2;
+    return 0;
+}
+
+QScreen* BaseScreen() {
+    if (Grundfenster && Grundfenster->screen()) return Grundfenster->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    Grundfenster = this;
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Timer = new QTimer(this);
+    Timer->setInterval(TickMs);
+    connect(Timer, &QTimer::timeout, this, &TGrundfenster::OnTimer);
+    OnCreate();
+    Timer->start();
+}
+
+TGrundfenster::~TGrundfenster() {
+    if (Grundfenster == this) Grundfenster = nullptr;
+}
+
+bool TGrundfenster::Active() const { return isActiveWindow(); }
+
+void TGrundfenster::OnCreate() {
+    QScreen* s = BaseScreen();
+    const QRect screenRect = s ? s->geometry() : QRect(0, 0, 640, 480);
+    CreateSurface(screenRect.width(), screenRect.height());
+    setGeometry(screenRect);
+
+    // The form font: "System", 13 pixels (10 points at 96 dpi), black.
+    SurfaceCanvas.FontName = "System";
+    SurfaceCanvas.FontSize = 10;
+    SurfaceCanvas.FontBold = false;
+    SurfaceCanvas.FontColour = 0x000000;
+    TextCellHeight = TextHeight("T");
+    TextCellWidth = TextWidth("T");
+    setWindowTitle(QString::fromStdString(ProgramName));
+    SetTextCursor(TextCellWidth, TextCellHeight);
+    SetStandardColours();
+}
+
+void TGrundfenster::OnTimer() {
+    const std::string wanted =
+        CaptionStatus.empty() ? ProgramName : ProgramName + ": " + CaptionStatus;
+    const QString wantedTitle = QString::fromStdString(wanted);
+    if (windowTitle() != wantedTitle) setWindowTitle(wantedTitle);
+    StepRoutine();
+}
+
+void TGrundfenster::OnKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
+    const Qt::KeyboardModifiers state =
+        mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (state == Qt::ControlModifier && qtKey == Qt::Key_C) EndProgram();
+
+    for (const NavigationKey& n : NavigationKeys) {
+        if (n.key == qtKey) {
+            AppendKey(n.code);
+            return;
+        }
+    }
+    if (IsFunctionKey(qtKey)) {
+        const int index = qtKey - Qt::Key_F1;
+        if (state == Qt::NoModifier)
+            AppendKey(uint8_t(FirstPlainFKeyCode + index));
+        else if (state == Qt::ShiftModifier)
+            AppendKey(uint8_t(FirstShiftFKeyCode + index));
+    }
+}
+
+void TGrundfenster::OnKeyPressed(int ch) {
+    if (ch == 13) ch = 23;
+    AppendKey(static_cast<uint8_t>(ch));
+    DismissHelp();
+}
+
+void TGrundfenster::OnMouseMove(int x, int y, Qt::MouseButtons buttons) {
+    MouseX = x;
+    MouseY = y;
+    MouseButtons = ButtonsCode(buttons);
+}
+
+void TGrundfenster::OnMouseDown(int x, int y, Qt::MouseButtons buttons) {
+    MouseX = x;
+    MouseY = y;
+    MouseButtons = ButtonsCode(buttons);
+    DismissHelp();
+}
+
+void TGrundfenster::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    const QImage& img = SurfaceImage();
+    const QRect r = e->rect();
+    // A covered part is shown again from the surface, not left white.
+    p.drawImage(r.topLeft(), img, r);
+    const QRegion outside = QRegion(r).subtracted(QRegion(img.rect()));
+    for (const QRect& o : outside) p.fillRect(o, Qt::white);
+    SurfaceShown();
+}
+
+void TGrundfenster::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    OnKeyDown(key, e->modifiers());
+    // Navigation and function keys come as key-down only (Delete carries a
+    // character on some systems); a modifier alone carries no text.
+    if (IsNavigationKey(key) || IsFunctionKey(key)) return;
+    const QString text = e->text();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u <= 0xFF) OnKeyPressed(u);  // other characters have no one-byte code
+    }
+}
+
+void TGrundfenster::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    OnMouseMove(pos.x(), pos.y(), e->buttons());
+}
+
+// A press is not reported: the pictures that cover the client area report
+// only the release.
+void TGrundfenster::mousePressEvent(QMouseEvent*) {}
+
+void TGrundfenster::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    OnMouseDown(pos.x(), pos.y(), e->buttons());  // the released button is no longer held
+}
+
+// Closing through the windowing system ends the program, also from inside a
+// prompt's loop.
+void TGrundfenster::closeEvent(QCloseEvent* e) {
+    e->accept();
+    EndProgram();
+}
+
+bool TGrundfenster::focusNextPrevChild(bool) { return false; }
+
+int32_t TakeKey() {
+    if (KeyBuffer.empty()) return 0;
+    const uint8_t code = static_cast<uint8_t>(KeyBuffer.front());
+    KeyBuffer.erase(0, 1);
+    return code;
+}
+
+bool KeyWaiting() { return !KeyBuffer.empty(); }
+
+void ShowBaseWindow() {
+    if (!Grundfenster) return;
+    // Without a window manager a maximise request is ignored: cover the
+    // screen by its geometry.
+    if (QScreen* s = BaseScreen()) Grundfenster->setGeometry(s->geometry());
+    Grundfenster->show();
+    ActivateBaseWindow();
+}
+
+void ActivateBaseWindow() {
+    if (!Grundfenster) return;
+    Grundfenster->raise();
+    Grundfenster->activateWindow();
+}
+
+ModalTicks::ModalTicks() : extra_(new QTimer) {
+    extra_->setInterval(TickMs);
+    QObject::connect(extra_, &QTimer::timeout, [] {
+        if (Grundfenster) Grundfenster->OnTimer();
+    });
+    extra_->start();
+}
+
+ModalTicks::~ModalTicks() {
+    extra_->stop();
+    extra_->deleteLater();
+}
+
+void EndProgram() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+void SetStandardColours() {
+    if (ColourMode != 0) {
+        struct Standard { const int32_t* var; uint32_t colour; };
+        // Order matters: where several variables hold the same index the
+        // later one wins.
+        const Standard standards[] = {
+            {&ColWhite, 0xFFFFFF},     {&ColBlack, 0x000000},      {&ColBlue, 0xFF0000},
+            {&ColGreen, 0x008000},     {&ColRed, 0x0000FF},        {&ColBrown, 0x000080},
+            {&ColLightBlue, 0xFFFF00}, {&ColLightGreen, 0x00FF00}, {&ColDarkGray, 0x808080},
+            {&ColYellow, 0x00FFFF},    {&ColLightMagenta, 0xFF00FF}, {&ColMagenta, 0x800080},
+            {&ColLightGray, 0xC0C0C0}, {&ColCyan, 0x800000},       {&ColLightCyan, 0x008080},
+            {&ColLightRed, 0x808000},
+        };
+        for (const Standard& s : standards) {
+            const int32_t index = *s.var;
+            if (index >= 0 && index <= 255) ColourTable[index] = s.colour;
+        }
+    } else {
+        for (int i = 0; i <= 14; ++i) ColourTable[i] = 0x000000;
+        ColourTable[15] = 0xFFFFFF;
+    }
+}
+
+void SetFontSize(int32_t Size) {
+    SurfaceCanvas.FontSize = Size;
+    TextCellWidth = TextWidth("T");
+    TextCellHeight = TextHeight("T");
+}
+
+void ShowHelpPage(const std::string& FileName, int32_t Size) {
+    if (!FileThere(FileName)) return;
+    const int32_t savedSize = SurfaceCanvas.FontSize;
+    std::vector<std::string> lines;
+    if (!ReadTextLines(FileName, lines)) return;  // unreadable: as if missing
+
+    SetFillColor(255, ColWhite, ColWhite);
+    FillBox(0, 0, SurfaceMaxX(), SurfaceMaxY());
+    const std::string savedName = SurfaceCanvas.FontName;
+    SurfaceCanvas.FontName = "Courier";
+    SetTextAnchor(0, 0);
+    SetFontSize(Size);
+    WriteLine("");
+    for (const std::string& line : lines) WriteLine(line);
+    // The cell size stays that of the help page.
+    SurfaceCanvas.FontName = savedName;
+    SurfaceCanvas.FontSize = savedSize;
+    HelpShown = true;
+}
+
+void LoadPicture(const std::string& FileName, int32_t X, int32_t Y) {
+    if (!FileThere(FileName)) return;
+    QImage picture;
+    if (!picture.load(QString::fromStdString(FileName))) return;
+    if (FileName == StartPictureName) {
+        X = (SurfaceMaxX() - picture.width()) / 2;
+        Y = (SurfaceMaxY() - picture.height()) / 2;
+    }
+    QImage& img = SurfaceImage();
+    if (img.isNull()) return;
+    {
+        QPainter p(&img);
+        p.drawImage(QPoint(X, Y), picture);
+    }
+    SurfaceTouched();
+}
+
+Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    const std::string quoted = "\u201E" + FileName + "\u201C";
+    const int64_t width = int64_t(X2) - X1 + 1;
+    const int64_t height = int64_t(Y2) - Y1 + 1;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return Outcome::Fail("Bilddatei " + quoted + ": das Rechteck von (" + std::to_string(X1) +
+                             ", " + std::to_string(Y1) + ") bis (" + std::to_string(X2) + ", " +
+                             std::to_string(Y2) + ") enthält kein Bild.");
+
+    const QImage& surface = SurfaceImage();
+    // Pixels outside the surface come out white, the window colour.
+    QImage part(int(width), int(height), QImage::Format_RGB32);
+    part.fill(Qt::white);
+    {
+        QPainter p(&part);
+        p.drawImage(QPoint(0, 0), surface, QRect(X1, Y1, int(width), int(height)));
+    }
+    QImage picture;
+    if (ColourMode == 0) {
+        // Black and white: white stays white, every other colour is black.
+        picture = QImage(part.size(), QImage::Format_Mono);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        const QRgb white = qRgb(255, 255, 255);
+        for (int y = 0; y < part.height(); ++y) {
+            const QRgb* src = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+            for (int x = 0; x < part.width(); ++x)
+                picture.setPixel(x, y, (src[x] | 0xFF000000u) == white ? 1 : 0);
+        }
+    } else {
+        picture = part;
+    }
+    picture.setDevicePixelRatio(1.0);
+    picture.setDotsPerMeterX(surface.isNull() ? 3780 : surface.dotsPerMeterX());
+    picture.setDotsPerMeterY(surface.isNull() ? 3780 : surface.dotsPerMeterY());
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "bmp");
+        if (!writer.write(picture))
+            return Outcome::Fail("Bilddatei " + quoted + ": das Bild lässt sich nicht als BMP kodieren.");
+    }
+
+    const QString name = QString::fromStdString(FileName);
+    if (QFileInfo(name).isDir())
+        return Outcome::Fail("Bilddatei " + quoted +
+                             " kann nicht geschrieben werden: es gibt einen Ordner dieses Namens.");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Outcome::Fail("Bilddatei " + quoted +
+                             " kann nicht angelegt werden: der Ordner fehlt oder ist schreibgeschützt, "
+                             "oder die Datei ist schreibgeschützt.");
+    const qint64 written = file.write(bytes);
+    const bool flushed = file.flush();
+    file.close();
+    if (written != bytes.size() || !flushed || file.error() != QFileDevice::NoError) {
+        return Outcome::Fail("Bilddatei " + quoted +
+                             " konnte nicht vollständig geschrieben werden (Datenträger voll?).");
+    }
+    return Outcome::Fine();
+}

@@ -1,0 +1,33 @@
+#include "framework/Shapes.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+void SetLineWidth(int32_t Width) { SurfaceCanvas.PenWidth = Width; }
+
+void DrawCircle(int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY) {
+    const uint32_t savedPen = SurfaceCanvas.PenColour;
+    SurfaceCanvas.PenColour = ColourTable[FrameColour < 0 ? 0 : FrameColour > 255 ? 255 : FrameColour];
+    QImage& img = SurfaceImage();
+    if (!img.isNull()) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (SurfaceCanvas.PenSolid) {
+            const int w = SurfaceCanvas.PenWidth <= 1 ? 0 : SurfaceCanvas.PenWidth;
+            p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), w));
+        } else {
+            p.setPen(Qt::NoPen);
+        }
+        if (SurfaceCanvas.BrushSolid)
+            p.setBrush(DisplayColour(SurfaceCanvas.BrushColour));
+        else
+            p.setBrush(Qt::NoBrush);
+        // The box is symmetric about the centre: the outline passes through
+        // X - RadiusX and X + RadiusX alike.
+        p.drawEllipse(QRect(X - RadiusX, Y - RadiusY, 2 * RadiusX, 2 * RadiusY));
+        p.end();
+        SurfaceTouched();
+    }
+    SurfaceCanvas.PenColour = savedPen;
+}

@@ -1,0 +1,458 @@
+#include "framework/Surface.h"
+
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "framework/FensterGraf.h"
+
+TCanvas SurfaceCanvas;
+uint32_t ColourTable[256] = {};
+int32_t ColBlack = 0, ColBlue = 0, ColGreen = 0, ColCyan = 0, ColRed = 0, ColMagenta = 0,
+        ColBrown = 0, ColLightGray = 0, ColDarkGray = 0, ColLightBlue = 0, ColLightGreen = 0,
+        ColLightCyan = 0, ColLightRed = 0, ColLightMagenta = 0, ColYellow = 0, ColWhite = 0;
+uint8_t ColourMode = 1;
+int32_t ScreenWidth = 0, ScreenHeight = 0;
+int32_t TextCellWidth = 0, TextCellHeight = 0;
+int32_t TextCursorX = 0, TextCursorY = 0;
+uint8_t TextAnchorH = 0;
+uint8_t TextAnchorV = 0;
+// ColWhite still holds 0 when the start state is set.
+int32_t TextBackground = 0;
+uint32_t FillColour = 0xFFFFFF;
+int32_t FrameColour = 0;
+bool FrameHidden = false;
+std::string CaptionStatus;
+std::string PromptHint;
+uint8_t LanguageGerman = 1;
+
+namespace {
+
+// The base colours in 6-bit channels, one row per colour index modulo 16.
+struct BaseColour { int32_t r, g, b; };
+constexpr BaseColour BaseColours[16] = {
+    {0, 0, 0},     // black
+    {0, 0, 40},    // blue
+    {0, 40, 0},    // green
+    {0, 40, 40},   // cyan
+    {40, 7, 7},    // red
+    {40, 0, 40},   // magenta
+    {40, 30, 0},   // brown
+    {49, 49, 49},  // light grey
+    {26, 26, 26},  // dark grey
+    {0, 0, 63},    // light blue
+    {9, 63, 9},    // light green
+    {0, 63, 63},   // light cyan
+    {63, 10, 10},  // light red
+    {44, 0, 63},   // light magenta
+    {63, 63, 18},  // yellow
+    {63, 63, 63},  // white
+};
+
+constexpr uint32_t WindowColour = 0xFFFFFF;
+// Font sizes in points map to pixels as on a 96 dpi display: 10 pt = 13 px.
+constexpr int DotsPerMeter96 = 3780;
+
+QImage& Image() {
+    static QImage image;
+    return image;
+}
+
+bool repaintPending = false;
+
+// Colour indices outside 0..255 would read past the table; clamp them as
+// PlotPixel does.
+uint32_t TableColour(int32_t index) {
+    return ColourTable[std::clamp<int32_t>(index, 0, 255)];
+}
+
+QRgb ToRgb(uint32_t c) {
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+uint32_t FromRgb(QRgb p) {
+    return uint32_t(qRed(p)) | (uint32_t(qGreen(p)) << 8) | (uint32_t(qBlue(p)) << 16);
+}
+
+bool Inside(const QImage& img, int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < img.width() && y < img.height();
+}
+
+// One painter per operation keeps the image free for the window between
+// operations; pixels and lines stay aliased so colours are exact.
+struct SurfacePainter : QPainter {
+    SurfacePainter() : QPainter(&Image()) { setRenderHint(QPainter::Antialiasing, false); }
+};
+
+struct FontKey {
+    std::string name;
+    int32_t size;
+    bool bold;
+    bool operator<(const FontKey& o) const {
+        if (name != o.name) return name < o.name;
+        if (size != o.size) return size < o.size;
+        return bold < o.bold;
+    }
+};
+
+struct CachedFont {
+    QFont font;
+    QFontMetrics metrics;
+};
+
+const CachedFont& FontFor(const TCanvas& c) {
+    static std::map<FontKey, CachedFont> cache;
+    static const CachedFont* last = nullptr;
+    static FontKey lastKey{"", -1, false};
+    FontKey key{c.FontName, c.FontSize, c.FontBold};
+    if (last && !(key < lastKey) && !(lastKey < key)) return *last;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont f(QString::fromStdString(ResolvedFontFamily(c.FontName)));
+        f.setPixelSize(std::max(1, int(std::lround(c.FontSize * 96.0 / 72.0))));
+        f.setBold(c.FontBold);
+        f.setItalic(false);
+        f.setUnderline(false);
+        f.setStrikeOut(false);
+        it = cache.emplace(key, CachedFont{f, QFontMetrics(f)}).first;
+    }
+    last = &it->second;
+    lastKey = key;
+    return *last;
+}
+
+bool IEquals(const std::string& a, const char* b) {
+    return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// Windows-1252 bytes 0x80..0x9F; the rest of the code page is Latin-1.
+// 0 marks the five bytes the code page leaves undefined (kept as Latin-1).
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+QString FromCp1252(const QByteArray& bytes) {
+    QString s;
+    s.reserve(bytes.size());
+    for (char ch : bytes) {
+        unsigned char b = static_cast<unsigned char>(ch);
+        char16_t u = (b >= 0x80 && b <= 0x9F && Cp1252High[b - 0x80]) ? Cp1252High[b - 0x80] : b;
+        s.append(QChar(u));
+    }
+    return s;
+}
+
+}  // namespace
+
+QImage& SurfaceImage() { return Image(); }
+
+void CreateSurface(int32_t width, int32_t height) {
+    QImage img(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    img.setDotsPerMeterX(DotsPerMeter96);
+    img.setDotsPerMeterY(DotsPerMeter96);
+    img.setDevicePixelRatio(1.0);
+    img.fill(ToRgb(WindowColour));
+    Image() = img;
+    ScreenWidth = img.width();
+    ScreenHeight = img.height();
+    SurfaceTouched();
+}
+
+void SurfaceTouched() {
+    if (repaintPending || !Grundfenster) return;
+    repaintPending = true;
+    Grundfenster->update();
+}
+
+// The window has painted: the next drawing asks for a paint again.
+void SurfaceShown() { repaintPending = false; }
+
+QColor DisplayColour(uint32_t colour) {
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+std::string ResolvedFontFamily(const std::string& Name) {
+    static std::map<std::string, std::string> cache;
+    auto it = cache.find(Name);
+    if (it != cache.end()) return it->second;
+
+    QStringList candidates;
+    if (IEquals(Name, "Courier") || IEquals(Name, "Courier New")) {
+        candidates = {"Courier", "Courier New", "Nimbus Mono PS", "Nimbus Mono L",
+                      "Liberation Mono", "DejaVu Sans Mono", "FreeMono"};
+    } else if (IEquals(Name, "System") || IEquals(Name, "Fixedsys")) {
+        candidates = {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "FreeMono"};
+    } else {
+        candidates = {QString::fromStdString(Name)};
+    }
+    const QStringList families = QFontDatabase::families();
+    std::string family;
+    for (const QString& c : candidates) {
+        for (const QString& f : families) {
+            if (f.compare(c, Qt::CaseInsensitive) == 0) {
+                family = f.toStdString();
+                break;
+            }
+        }
+        if (!family.empty()) break;
+    }
+    if (family.empty()) {
+        // Unknown name: a mapped fixed-pitch name falls back to the system's
+        // fixed font; any other name is left to the font matcher.
+        if (candidates.size() > 1)
+            family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString();
+        else
+            family = Name;
+    }
+    cache.emplace(Name, family);
+    return family;
+}
+
+QFont SurfaceFont() { return FontFor(SurfaceCanvas).font; }
+
+bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines) {
+    Lines.clear();
+    QFile file(QString::fromStdString(FileName));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    file.close();
+
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = FromCp1252(bytes);
+
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            Lines.push_back(text.mid(start, i - start).toStdString());
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n) Lines.push_back(text.mid(start).toStdString());
+    return true;
+}
+
+void ClearScreen() {
+    CaptionStatus.clear();
+    const uint32_t savedBrush = SurfaceCanvas.BrushColour;
+    SurfaceCanvas.BrushColour = WindowColour;
+    SurfaceCanvas.PenSolid = true;
+    QImage& img = Image();
+    if (!img.isNull()) {
+        QRect r = QRect(0, 0, ScreenWidth, ScreenHeight).intersected(img.rect());
+        if (r == img.rect())
+            img.fill(ToRgb(WindowColour));
+        else if (!r.isEmpty()) {
+            SurfacePainter p;
+            p.fillRect(r, DisplayColour(WindowColour));
+        }
+        SurfaceTouched();
+    }
+    SurfaceCanvas.BrushColour = savedBrush;
+}
+
+int32_t SurfaceMaxX() { return Image().isNull() ? ScreenWidth - 1 : Image().width() - 1; }
+int32_t SurfaceMaxY() { return Image().isNull() ? ScreenHeight - 1 : Image().height() - 1; }
+
+void PlotPixel(int32_t X, int32_t Y, int32_t Colour) {
+    QImage& img = Image();
+    if (!Inside(img, X, Y)) return;
+    reinterpret_cast<QRgb*>(img.scanLine(Y))[X] = ToRgb(TableColour(Colour));
+    SurfaceTouched();
+}
+
+void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
+    SurfaceCanvas.PenColour = TableColour(Colour);
+    QImage& img = Image();
+    if (img.isNull() || !SurfaceCanvas.PenSolid) return;
+    const int32_t width = SurfaceCanvas.PenWidth;
+    if (width <= 1) {
+        // A one-pixel line leaves its end point alone (the next segment of a
+        // path starts there); Qt's cosmetic line paints it, so put it back.
+        const bool endInside = Inside(img, X2, Y2);
+        const QRgb endPixel = endInside ? img.pixel(X2, Y2) : 0;
+        {
+            SurfacePainter p;
+            p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), 0));
+            p.drawLine(QLineF(X1, Y1, X2, Y2));
+        }
+        if (endInside) reinterpret_cast<QRgb*>(img.scanLine(Y2))[X2] = endPixel;
+    } else {
+        SurfacePainter p;
+        p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), width, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+        p.drawLine(QLineF(X1, Y1, X2, Y2));
+    }
+    SurfaceTouched();
+}
+
+void SetFillColor(int32_t Brightness, int32_t Colour, int32_t Frame) {
+    // A negative brightness is taken as 0: channels stay within 0..255.
+    long b = std::lround(Brightness * 1.15);
+    b = std::clamp<long>(b, 0, 255);
+    const uint32_t c = TableColour(Colour);
+    auto channel = [b](uint32_t v) {
+        return uint32_t(std::lround(double(v) / 255.0 * double(b)));
+    };
+    const uint32_t r = channel(c & 0xFF), g = channel((c >> 8) & 0xFF),
+                   bl = channel((c >> 16) & 0xFF);
+    FillColour = r | (g << 8) | (bl << 16);
+    SurfaceCanvas.BrushColour = FillColour;
+    FrameHidden = (Frame == Colour);
+    FrameColour = Frame;
+}
+
+void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
+    QImage& img = Image();
+    if (!img.isNull() && Width > 0 && Height > 0) {
+        const QRect r = QRect(X, Y, Width, Height).intersected(img.rect());
+        if (!r.isEmpty()) {
+            const QRgb fill = ToRgb(FillColour);
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                std::fill(line + r.left(), line + r.right() + 1, fill);
+            }
+            SurfaceTouched();
+        }
+    }
+    if (!FrameHidden) {
+        DrawLine(X, Y, X + Width, Y, FrameColour);
+        DrawLine(X + Width, Y, X + Width, Y + Height, FrameColour);
+        DrawLine(X + Width, Y + Height, X, Y + Height, FrameColour);
+        DrawLine(X, Y + Height, X, Y, FrameColour);
+    }
+}
+
+void SetTextAnchor(uint8_t H, uint8_t V) {
+    TextAnchorH = H;
+    TextAnchorV = V;
+}
+
+void SetTextBackground(int32_t Colour) { TextBackground = Colour; }
+
+int32_t TextWidth(const std::string& Text) {
+    return FontFor(SurfaceCanvas).metrics.horizontalAdvance(QString::fromStdString(Text));
+}
+
+int32_t TextHeight(const std::string&) { return FontFor(SurfaceCanvas).metrics.height(); }
+
+void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
+    const CachedFont& cf = FontFor(SurfaceCanvas);
+    const QString text = QString::fromStdString(Text);
+    const int32_t w = cf.metrics.horizontalAdvance(text);
+    const int32_t h = cf.metrics.height();
+    SurfaceCanvas.FontColour = TableColour(Colour);
+
+    // Anchors other than 1 and 2 act as 0.
+    int32_t left = X;
+    if (TextAnchorH == 1) left = X - w / 2;
+    else if (TextAnchorH == 2) left = X - w;
+    int32_t top = Y - h;
+    if (TextAnchorV == 1) top = Y - h / 2;
+    else if (TextAnchorV == 2) top = Y;
+
+    QImage& img = Image();
+    if (img.isNull()) return;
+    SurfacePainter p;
+    if (TextBackground != -1) p.fillRect(QRect(left, top, w, h), DisplayColour(TableColour(TextBackground)));
+    if (!text.isEmpty()) {
+        p.setFont(cf.font);
+        p.setPen(DisplayColour(SurfaceCanvas.FontColour));
+        p.drawText(QPoint(left, top + cf.metrics.ascent()), text);
+    }
+    SurfaceTouched();
+}
+
+void SetFont(const std::string& Name, int32_t Size, int32_t Bold) {
+    SurfaceCanvas.FontName = Name;
+    SurfaceCanvas.FontSize = Size;
+    SurfaceCanvas.FontBold = (Bold == 1);
+    TextCellWidth = TextWidth("T");
+    TextCellHeight = TextHeight("T");
+}
+
+void SetTextCursor(int32_t X, int32_t Y) {
+    TextCursorX = X;
+    TextCursorY = Y;
+}
+
+void WriteText(const std::string& Text) {
+    const int32_t w = TextWidth(Text);
+    if (TextCursorX + w > SurfaceMaxX()) {
+        TextCursorX = TextCellWidth;
+        TextCursorY = TextCursorY + TextCellHeight;
+    }
+    TextAt(TextCursorX, TextCursorY + TextCellHeight, Text, ColBlack);
+    TextCursorX = TextCursorX + w;
+}
+
+void WriteLine(const std::string& Text) {
+    TextAt(TextCursorX, TextCursorY, Text, ColBlack);
+    TextCursorX = TextCellWidth;
+    if (TextCursorY < ScreenHeight) TextCursorY = TextCursorY + TextCellHeight;
+}
+
+void SetPaletteEntry(int32_t Index, int32_t Factor, int32_t R, int32_t G, int32_t B) {
+    const uint32_t wanted = uint32_t(R * Factor) + uint32_t(G * Factor) * 256u +
+                            uint32_t(B * Factor) * 65536u;
+    uint32_t shown = wanted & 0xFFFFFF;
+    QImage& img = Image();
+    if (!img.isNull()) {
+        QRgb* p = reinterpret_cast<QRgb*>(img.scanLine(0));
+        p[0] = ToRgb(shown);
+        shown = FromRgb(p[0]);
+        SurfaceTouched();
+    }
+    // Without a surface the table keeps the colour asked for.
+    ColourTable[std::clamp<int32_t>(Index, 0, 255)] = shown;
+}
+
+void InitPalette() {
+    for (int32_t i = 0; i <= 255; ++i) {
+        const BaseColour& b = BaseColours[i % 16];
+        SetPaletteEntry(i, 4, b.r, b.g, b.b);
+    }
+    ColWhite = 15;
+    ColBlack = 0;
+    ColBlue = 1;
+    ColGreen = 2;
+    ColCyan = 3;
+    ColRed = 4;
+    ColMagenta = 5;
+    ColBrown = 6;
+    ColLightGray = 7;
+    ColDarkGray = 8;
+    ColLightBlue = 9;
+    ColLightGreen = 10;
+    ColLightCyan = 11;
+    ColLightRed = 12;
+    ColLightMagenta = 13;
+    ColYellow = 14;
+    SetPaletteEntry(15, 1, 255, 255, 255);
+    SetTextBackground(ColWhite);
+}
+
+void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
+                  int32_t FontSize, int32_t Bold) {
+    SetFont(FontName, FontSize, Bold);
+    ClearScreen();
+    if (HelpPage) ShowHelpPage(HelpFileName, 10);
+    if (StartPicture) LoadPicture(StartPictureName, 0, 0);
+}

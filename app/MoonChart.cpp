@@ -1,0 +1,122 @@
+#include "app/MoonChart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/AngularSpeed.h"
+#include "app/DriverState.h"
+#include "app/Observation.h"
+#include "app/Parallax.h"
+#include "astro/Mathe.h"
+#include "framework/Charts.h"
+#include "framework/NumberTexts.h"
+#include "framework/Shapes.h"
+#include "framework/Surface.h"
+
+void PlotDot3(int32_t x, int32_t y, int32_t colour) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) PlotPixel(x + dx, y + dy, colour);
+}
+
+void PlotDot5(int32_t x, int32_t y, int32_t colour) {
+    for (int32_t dy = -2; dy <= 2; ++dy)
+        for (int32_t dx = -2; dx <= 2; ++dx) PlotPixel(x + dx, y + dy, colour);
+}
+
+namespace {
+
+// Measured positions are radians once computed; the chart is in hours and degrees.
+int32_t MeasuredX(const TPolar& p) { return ChartX(p.Lon / RadPerDeg / 15); }
+int32_t MeasuredY(const TPolar& p) { return ChartY(p.Lat / RadPerDeg); }
+
+void DrawLegend(int pass, int32_t Y, int32_t h, int32_t w) {
+    const int32_t half = h / 2;
+    if (pass == 1) {
+        PlotDot5(50, Y - 2 * h - half, ColBlue);
+        DrawLine(50, Y - 4 * h - half, 100, Y - 4 * h - half, ColBlue);
+        TextAt(120, Y - 4 * h, " geozentrisch", ColBlack);
+    } else {
+        PlotDot5(70, Y - 2 * h - half, ColRed);
+        DrawLine(50, Y - 3 * h - half, 100, Y - 3 * h - half, ColRed);
+        TextAt(120, Y - 3 * h, "topozentrisch (               Mond unter Horizont)", ColBlack);
+        // The dotted sample sits in the run of blanks of that text.
+        for (int32_t k = 0; k <= 12; ++k) PlotDot3(120 + 16 * w + k * w, Y - 3 * h - half, ColRed);
+    }
+    TextAt(90, Y - 2 * h, "(volle Stunden), Sonne ", ColBlack);
+    TextAt(90 + 23 * w, Y - 2 * h, "über ", ColLightGray);
+    TextAt(90 + 28 * w, Y - 2 * h, "bzw. ", ColBlack);
+    TextAt(90 + 33 * w, Y - 2 * h, "unter ", ColRed);
+    TextAt(90 + 39 * w, Y - 2 * h, "dem Horizont ", ColBlack);
+}
+
+}  // namespace
+
+void DrawMoonMotionChart() {
+    EvaluateAngularSpeed();
+    SetLineWidth(3);
+    SetFillColor(255, ColWhite, ColWhite);
+    FillBox(0, 0, SurfaceMaxX(), SurfaceMaxY());
+    SetTextBackground(ColWhite);
+
+    const int32_t Y = SurfaceMaxY();
+    const int32_t h = TextCellHeight;
+    const int32_t w = TextCellWidth;
+    SetChartPixels(50, SurfaceMaxX() - 120, 100, Y - 170);
+
+    TextAt(w, 2 * h,
+           "Mondbewegung ab " + StartDayText + "." + StartMonthText + "." + StartYearText + ", " +
+               StartClockText + ", Uhr, in " + SpanHoursText + " Stunden, geogr. Breite: " +
+               LatText + DegreeSign + ", geogr. Länge: " + LonText + DegreeSign,
+           ColBlack);
+    TextAt(0, 4 * h, " delta_alpha=" + FormatReal(std::fabs(RaMin - RaMax) * 15, 2.1L) + DegreeSign,
+           ColBlack);
+    TextAt(0, 5 * h, " delta_delta=" + FormatReal(std::fabs(DecMin - DecMax), 2.1L) + DegreeSign,
+           ColBlack);
+    TextAt(0, 7 * h, MinSpeedText, ColBlack);
+    TextAt(0, 8 * h, MaxSpeedText, ColBlack);
+    TextAt(0, 9 * h, MeanComputedText, ColBlack);
+    TextAt(0, 10 * h, MeanMeasuredText, ColBlack);
+
+    long double RaLow, RaHigh, DecLow, DecHigh;
+    MoonChartBounds(RaLow, RaHigh, DecLow, DecHigh);
+    // Right ascension grows to the left, as on the sky.
+    SetChartWorld(RaHigh, RaLow, DecLow, DecHigh);
+    ChartAxisX("alpha in h", ColBlack, ColBlack, RaLow, DecLow, RaHigh, RaLow,
+               (RaHigh - RaLow) * 0.1L, 2.2L);
+    ChartAxisY("delta in Grad", ColBlack, ColBlack, RaLow, DecLow, DecLow, DecHigh,
+               (DecHigh - DecLow) * 0.1L, 2.2L);
+
+    // The tables hold MaxSamples per pass; never read past them.
+    const int32_t last = std::min<int32_t>(4 * SpanHours, MaxSamples - 1);
+    int32_t colour = ColBlue;
+    for (int pass = 1; pass <= 2; ++pass) {
+        colour = pass == 1 ? ColBlue : ColRed;
+        DrawLegend(pass, Y, h, w);
+        PenMove(ChartX(TrackRa[pass][0]), ChartY(TrackDec[pass][0]));
+        for (int32_t j = 0; j <= last; ++j) {
+            const int32_t x = ChartX(TrackRa[pass][j]);
+            const int32_t y = ChartY(TrackDec[pass][j]);
+            if (pass == 2) colour = SunAltitude[j] >= 0 ? ColLightGray : ColRed;
+            if (pass == 1 || MoonAltitude[j] > 0) {
+                PenLine(x, y, colour);
+            } else {
+                PenMove(x, y);
+                PlotDot3(x, y, colour);
+            }
+            if (j % 4 == 0) PlotDot5(x, y, colour);  // full hour
+        }
+        colour = ColRed;
+    }
+
+    SetFillColor(255, ColLightRed, ColLightRed);
+    DrawCircle(MeasuredX(Measured1), MeasuredY(Measured1), 4, 4);
+    DrawCircle(MeasuredX(Measured2), MeasuredY(Measured2), 4, 4);
+    DrawCircle(MeasuredX(Measured3), MeasuredY(Measured3), 4, 4);
+    SetLineWidth(1);
+    DrawLine(MeasuredX(Measured1), MeasuredY(Measured1), MeasuredX(Measured2),
+             MeasuredY(Measured2), ColLightRed);
+
+    WaitForKey = true;
+    ShowEffectChart = true;
+}

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <string>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,6 +14,7 @@ class TEingabeDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TEingabeDialog(QWidget* parent = nullptr);
+    ~TEingabeDialog() override;
 
     QLabel* Label1 = nullptr;
     QLineEdit* Edit = nullptr;
@@ -25,6 +27,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void reject() override;  // Esc
+    void closeEvent(QCloseEvent* e) override;  // window system: no cancel
 };
 
 extern TEingabeDialog* EingabeDialog;

@@ -1,0 +1,211 @@
+#include "framework/Eingabe.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "framework/FensterGraf.h"
+#include "framework/Surface.h"
+
+TEingabeDialog* EingabeDialog = nullptr;
+
+namespace {
+
+// Stored layout, client pixels.
+constexpr int DialogStoredWidth = 336;
+constexpr int DialogHeight = 167;
+constexpr int DialogMinWidth = 344;
+constexpr int DialogMargin = 70;      // room beside the prompt and beside the edit field
+constexpr int EditMinWidth = 150;
+constexpr int PixelsPerAnswerChar = 15;
+constexpr int ButtonPicturePx = 18;
+
+// "MS Sans Serif" is rarely installed outside Windows; asking for it by name
+// with a sans hint lets fontconfig give the nearest sans font.
+QFont DialogFont(int pixelSize) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelSize);
+    f.setBold(true);
+    return f;
+}
+
+QIcon CheckMarkPicture() {
+    QPixmap pm(ButtonPicturePx, ButtonPicturePx);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0, 160, 0), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    QPainterPath tick;
+    tick.moveTo(3.0, 9.5);
+    tick.lineTo(7.5, 14.0);
+    tick.lineTo(15.0, 4.0);
+    p.drawPath(tick);
+    p.end();
+    return QIcon(pm);
+}
+
+QIcon WarningRingPicture() {
+    QPixmap pm(ButtonPicturePx, ButtonPicturePx);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor red(208, 0, 0);
+    p.setPen(QPen(red, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1.5, 1.5, 15.0, 15.0));
+    p.setPen(QPen(red, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.0, 5.0), QPointF(9.0, 10.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    p.drawEllipse(QPointF(9.0, 13.0), 1.3, 1.3);
+    p.end();
+    return QIcon(pm);
+}
+
+int CharCount(const std::string& utf8) {
+    return static_cast<int>(QString::fromStdString(utf8).toUcs4().size());
+}
+
+}  // namespace
+
+TEingabeDialog::TEingabeDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QStringLiteral("Eingabe"));
+    setModal(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(DialogFont(11));
+    setFixedSize(DialogStoredWidth, DialogHeight);
+
+    Label1 = new QLabel(QStringLiteral("String-Eingabe"), this);
+    Label1->setFont(DialogFont(15));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Tall enough for the descenders of the substituted font.
+    Label1->setGeometry(0, 24, 104, std::max(16, QFontMetrics(Label1->font()).height()));
+
+    Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
+    Edit->setGeometry(108, 65, 121, 21);
+
+    OKBtn = new QPushButton(CheckMarkPicture(), QStringLiteral("OK"), this);
+    OKBtn->setGeometry(56, 108, 81, 29);
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    EscBtn = new QPushButton(WarningRingPicture(), QStringLiteral("Abbruch"), this);
+    EscBtn->setGeometry(208, 108, 89, 29);
+    EscBtn->setAutoDefault(false);
+    EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+    connect(EscBtn, &QPushButton::clicked, this, &TEingabeDialog::EscBtnClick);
+
+    setTabOrder(Edit, OKBtn);
+    setTabOrder(OKBtn, EscBtn);
+    Edit->setFocus();
+}
+
+TEingabeDialog::~TEingabeDialog() {
+    if (EingabeDialog == this) EingabeDialog = nullptr;
+}
+
+void TEingabeDialog::Naechster() {
+    Edit->setFocus(Qt::ActiveWindowFocusReason);
+    Edit->selectAll();
+}
+
+void TEingabeDialog::EscBtnClick() { EndProgram(); }
+
+bool TEingabeDialog::event(QEvent* e) {
+    const bool handled = QDialog::event(e);
+    // Without a window manager a dialog may be shown without ever being
+    // activated, so the show counts as an activation too.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Naechster();
+    return handled;
+}
+
+// Esc, like "Abbruch", ends the program.
+void TEingabeDialog::reject() { EscBtnClick(); }
+
+// Closing through the window system is no cancel: the prompt returns the edit text.
+void TEingabeDialog::closeEvent(QCloseEvent* e) {
+    e->accept();
+    done(QDialog::Rejected);
+}
+
+void PromptText(const std::string& Prompt, std::string& Answer) {
+    if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
+    TEingabeDialog& dlg = *EingabeDialog;
+
+    dlg.setToolTip(QString::fromStdString(PromptHint));
+
+    int dialogWidth = DialogMinWidth;
+    const QString prompt = QString::fromStdString(Prompt);
+    const int tw = QFontMetrics(dlg.Label1->font()).horizontalAdvance(prompt);
+    const int L = PixelsPerAnswerChar * CharCount(Answer);
+    if (dialogWidth - DialogMargin < tw) dialogWidth = tw + DialogMargin;
+
+    // The edit width left by the previous prompt takes part in this one's size.
+    int editWidth = dlg.Edit->width();
+    if (L + DialogMargin > editWidth)
+        editWidth = L + DialogMargin;
+    else if (3 * L < editWidth)
+        editWidth = 3 * L;
+    if (editWidth + DialogMargin > dialogWidth) dialogWidth = editWidth + DialogMargin;
+
+    const int okLeft = (dialogWidth - dlg.OKBtn->width() - dlg.EscBtn->width()) / 3;
+    dlg.OKBtn->move(okLeft, dlg.OKBtn->y());
+    dlg.EscBtn->move(2 * okLeft + dlg.OKBtn->width(), dlg.EscBtn->y());
+
+    editWidth = L;
+    if (editWidth < EditMinWidth) editWidth = EditMinWidth;
+    dlg.Edit->setGeometry((dialogWidth - editWidth) / 2, dlg.Edit->y(), editWidth,
+                          dlg.Edit->height());
+
+    const QString answer = QString::fromStdString(Answer);
+    dlg.Edit->clear();
+    dlg.Edit->setText(answer);
+    dlg.Label1->setText(prompt);
+    dlg.Label1->setGeometry((dialogWidth - tw) / 2, dlg.Label1->y(), tw, dlg.Label1->height());
+    dlg.Edit->setText(answer);
+
+    dlg.setFixedSize(dialogWidth, DialogHeight);
+    if (Grundfenster) {
+        const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
+        dlg.move(origin.x() + (Grundfenster->width() - dialogWidth) / 2,
+                 origin.y() + (Grundfenster->height() - DialogHeight) / 2);
+    }
+    dlg.setWindowTitle(LanguageGerman == 1 ? QStringLiteral("Eingabe")
+                                           : QStringLiteral("Input"));
+
+    {
+        ModalTicks keepTicking;
+        dlg.exec();
+    }
+    // Without a window manager nothing hands the activation back, and the
+    // application starts its dialogue only while the base window is active.
+    if (Grundfenster) ActivateBaseWindow();
+    Answer = dlg.Edit->text().toStdString();
+}
+
+void PromptChar(const std::string& Prompt, std::string& Ch) {
+    std::string answer = Ch;
+    PromptText(Prompt, answer);
+    if (answer.empty()) return;  // nothing typed: the default stands
+    std::size_t start = answer.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(answer[start]) & 0xC0) == 0x80) --start;
+    Ch = answer.substr(start);
+}

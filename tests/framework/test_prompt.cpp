@@ -1,0 +1,399 @@
+// The prompt dialog and the prompts built on it, answered by a scripted user.
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "framework/Charts.h"
+#include "framework/Eingabe.h"
+#include "framework/FensterGraf.h"
+#include "framework/Surface.h"
+#include "test_prompt_user.h"
+
+using namespace prompttest;
+
+namespace {
+
+// The program body makes the dialog once; each test starts from a freshly
+// made one so that the edit width carried between prompts starts at 121.
+class PromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        delete EingabeDialog;
+        EingabeDialog = new TEingabeDialog;
+        CreateSurface(640, 480);
+        LanguageGerman = 1;
+        PromptHint.clear();
+    }
+    void TearDown() override { LanguageGerman = 1; }
+};
+
+TEST_F(PromptTest, StoredLayoutBeforeTheFirstPrompt) {
+    const TEingabeDialog& d = *EingabeDialog;
+    EXPECT_EQ(d.windowTitle().toStdString(), "Eingabe");
+    EXPECT_EQ(d.width(), 336);
+    EXPECT_EQ(d.height(), 167);
+    EXPECT_EQ(d.Label1->text().toStdString(), "String-Eingabe");
+    EXPECT_EQ(d.Label1->pos(), QPoint(0, 24));
+    EXPECT_EQ(d.Edit->text().toStdString(), "Eingabestring");
+    EXPECT_EQ(d.Edit->geometry(), QRect(108, 65, 121, 21));
+    EXPECT_EQ(d.OKBtn->geometry(), QRect(56, 108, 81, 29));
+    EXPECT_EQ(d.EscBtn->geometry(), QRect(208, 108, 89, 29));
+    EXPECT_EQ(d.OKBtn->text().toStdString(), "OK");
+    EXPECT_TRUE(d.OKBtn->isDefault());
+    EXPECT_EQ(d.EscBtn->text().toStdString(), "Abbruch");
+    EXPECT_EQ(d.EscBtn->toolTip().toStdString(), "Abbruch des Programmes");
+    EXPECT_FALSE(d.OKBtn->icon().isNull());
+    EXPECT_FALSE(d.EscBtn->icon().isNull());
+    EXPECT_TRUE(d.font().bold());
+    EXPECT_EQ(d.font().pixelSize(), 11);
+    EXPECT_TRUE(d.Label1->font().bold());
+    EXPECT_EQ(d.Label1->font().pixelSize(), 15);
+    EXPECT_EQ(d.palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+TEST_F(PromptTest, OffersTheDefaultAndReturnsTheEditedText) {
+    ScriptedUser user({Ok("Mondfinsternis"), Ok(""), Enter("über Nacht")});
+    std::string a = "Vorgabe";
+    PromptText("Ein Text", a);
+    EXPECT_EQ(a, "Mondfinsternis");
+    std::string b = "weg";
+    PromptText("Leer", b);
+    EXPECT_EQ(b, "") << "an empty answer comes back empty";
+    std::string c = "ä";
+    PromptText("Umlaut", c);
+    EXPECT_EQ(c, "über Nacht") << "Enter accepts, UTF-8 both ways";
+
+    ASSERT_EQ(user.seen.size(), 3u);
+    EXPECT_EQ(user.Prompts(), (std::vector<std::string>{"Ein Text", "Leer", "Umlaut"}));
+    EXPECT_EQ(user.Offered(), (std::vector<std::string>{"Vorgabe", "weg", "ä"}));
+    for (const auto& s : user.seen) {
+        SCOPED_TRACE(s.prompt);
+        EXPECT_EQ(s.selected, s.offered) << "activation selects the whole default";
+        EXPECT_TRUE(s.editHasFocus);
+        EXPECT_EQ(s.caption, "Eingabe");
+    }
+}
+
+TEST_F(PromptTest, ClosingByTheWindowSystemReturnsTheEditText) {
+    ScriptedUser user({CloseWindow("halb getippt")});
+    std::string a = "x";
+    PromptText("Frage", a);
+    EXPECT_EQ(a, "halb getippt");
+}
+
+TEST_F(PromptTest, CaptionFollowsLanguageButtonsDoNot) {
+    ScriptedUser user({Ok("1"), Ok("2")});
+    LanguageGerman = 0;
+    std::string a = "0";
+    PromptText("Frage", a);
+    LanguageGerman = 1;
+    PromptText("Frage", a);
+    ASSERT_EQ(user.seen.size(), 2u);
+    EXPECT_EQ(user.seen[0].caption, "Input");
+    EXPECT_EQ(user.seen[1].caption, "Eingabe");
+    EXPECT_EQ(EingabeDialog->OKBtn->text().toStdString(), "OK");
+    EXPECT_EQ(EingabeDialog->EscBtn->text().toStdString(), "Abbruch");
+}
+
+TEST_F(PromptTest, HintOfTheDialogIsPromptHint) {
+    ScriptedUser user({Ok("1"), Ok("2")});
+    std::string a = "0";
+    PromptHint = "Zahl eingeben";
+    PromptText("Frage", a);
+    PromptHint.clear();
+    PromptText("Frage", a);
+    ASSERT_EQ(user.seen.size(), 2u);
+    EXPECT_EQ(user.seen[0].hint, "Zahl eingeben");
+    EXPECT_EQ(user.seen[1].hint, "");
+}
+
+// Width of the prompt in the label's font, as the dialog measures it.
+int LabelWidth(const std::string& text) {
+    return QFontMetrics(EingabeDialog->Label1->font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+// A prompt that measures exactly `px` in the label font, if the font allows one.
+std::string PromptOfWidth(int px) {
+    for (int wide = 0; wide < 60; ++wide) {
+        std::string s(wide, 'M');
+        for (int narrow = 0; narrow < 200; ++narrow) {
+            const int w = LabelWidth(s);
+            if (w == px) return s;
+            if (w > px) break;
+            s += 'i';
+        }
+    }
+    return {};
+}
+
+TEST_F(PromptTest, LongPromptWidensTheDialog) {
+    std::string prompt = PromptOfWidth(400);
+    if (prompt.empty()) prompt = std::string(40, 'M');  // font without an exact fit
+    const int tw = LabelWidth(prompt);
+    ASSERT_GT(tw + 70, 344);
+    ScriptedUser user({Ok("1")});
+    std::string a = "26";
+    PromptText(prompt, a);
+    ASSERT_EQ(user.seen.size(), 1u);
+    const Seen& s = user.seen[0];
+    if (tw == 400) {
+        EXPECT_EQ(s.dialogWidth, 470);
+    }
+    EXPECT_EQ(s.dialogWidth, tw + 70);
+    EXPECT_EQ(s.labelWidth, tw);
+    EXPECT_EQ(s.labelLeft, (s.dialogWidth - tw) / 2);
+    EXPECT_EQ(s.editWidth, 150);
+    EXPECT_EQ(s.editLeft, (s.dialogWidth - 150) / 2);
+    const int okLeft = (s.dialogWidth - 81 - 89) / 3;
+    EXPECT_EQ(s.okLeft, okLeft);
+    EXPECT_EQ(s.escLeft, 2 * okLeft + 81);
+}
+
+TEST_F(PromptTest, ShortPromptKeepsTheSmallestDialog) {
+    ScriptedUser user({Ok("2016")});
+    std::string a = "2015";
+    PromptText("Jahr", a);
+    ASSERT_EQ(user.seen.size(), 1u);
+    const Seen& s = user.seen[0];
+    EXPECT_EQ(s.dialogWidth, 344);
+    EXPECT_EQ(s.dialogHeight, 167);
+    EXPECT_EQ(s.editWidth, 150);
+    EXPECT_EQ(s.editLeft, 97);  // (344 - 150) div 2
+    EXPECT_EQ(s.okLeft, 58);    // (344 - 81 - 89) div 3
+    EXPECT_EQ(s.escLeft, 197);  // 2 * 58 + 81
+    EXPECT_EQ(s.labelWidth, LabelWidth("Jahr"));
+    EXPECT_EQ(s.labelLeft, (344 - LabelWidth("Jahr")) / 2);
+}
+
+TEST_F(PromptTest, EditWidthCarriesIntoTheNextPrompt) {
+    // Widths worked by hand from the sizing rule: L = 15 per character of the
+    // default; the edit width left by one prompt enters the next one's width.
+    struct Step { const char* name; int defaultChars; int dialog, edit; };
+    const Step steps[] = {
+        {"40 chars after the stored 121: 121 -> 670", 40, 740, 600},
+        {"17 chars: 3*255 > 600 keeps 600", 17, 670, 255},
+        {"2 chars: 3*30 < 255 shrinks to 90", 2, 344, 150},
+        {"1 char: 15+70 <= 150 and 45 < 150: 45", 1, 344, 150},
+        {"12 chars: 180+70 > 150 grows", 12, 344, 180},
+    };
+    std::vector<Reply> replies;
+    for (std::size_t i = 0; i < std::size(steps); ++i) replies.push_back(Ok("x"));
+    ScriptedUser user(replies);
+    for (const auto& st : steps) {
+        std::string a(st.defaultChars, '7');
+        PromptText("Zahl", a);
+    }
+    ASSERT_EQ(user.seen.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        EXPECT_EQ(user.seen[i].dialogWidth, steps[i].dialog);
+        EXPECT_EQ(user.seen[i].editWidth, steps[i].edit);
+        EXPECT_EQ(user.seen[i].editLeft, (steps[i].dialog - steps[i].edit) / 2);
+    }
+}
+
+TEST_F(PromptTest, AnswerLengthCountsCharactersNotBytes) {
+    ScriptedUser user({Ok("x")});
+    std::string a(12, 'a');
+    for (int i = 0; i < 12; ++i) a += "ä";  // 24 characters, 36 bytes
+    PromptText("Text", a);
+    ASSERT_EQ(user.seen.size(), 1u);
+    EXPECT_EQ(user.seen[0].editWidth, 24 * 15);
+}
+
+TEST_F(PromptTest, CentredOnTheBaseWindow) {
+    if (!Grundfenster) GTEST_SKIP() << "no base window in this run";
+    ScriptedUser user({Ok("1")});
+    std::string a = "0";
+    PromptText("Frage", a);
+    ASSERT_EQ(user.seen.size(), 1u);
+    const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(user.seen[0].dialogX, origin.x() + (Grundfenster->width() - 344) / 2);
+    EXPECT_EQ(user.seen[0].dialogY, origin.y() + (Grundfenster->height() - 167) / 2);
+}
+
+TEST_F(PromptTest, PromptCharTakesTheLastCharacter) {
+    struct Case { const char* name; const char* def; const char* typed; const char* result; };
+    const Case cases[] = {
+        {"one letter", "j", "n", "n"},
+        {"ja counts by its last letter", "j", "ja", "a"},
+        {"upper case kept", "j", "J", "J"},
+        {"empty answer keeps the default", "j", "", "j"},
+        {"last character may be multi-byte", "j", "jä", "ä"},
+        {"multi-byte default offered whole", "ö", "nö", "ö"},
+    };
+    std::vector<Reply> replies;
+    for (const auto& c : cases) replies.push_back(Ok(c.typed));
+    ScriptedUser user(replies);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ch = c.def;
+        PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", ch);
+        EXPECT_EQ(ch, c.result);
+    }
+    ASSERT_EQ(user.seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(user.seen[i].offered, cases[i].def);
+}
+
+TEST_F(PromptTest, PromptRealRepeatsUntilTheAnswerParses) {
+    struct Case {
+        const char* name;
+        std::vector<Reply> replies;
+        std::vector<std::string> offered;  // what each attempt offers
+        const char* answer;                // the text left in Answer
+        long double value;
+    };
+    const Case cases[] = {
+        {"comma counts as the decimal point", {Ok("3,5")}, {"1"}, "3,5", 3.5L},
+        {"point as typed", {Ok("-12.25")}, {"1"}, "-12.25", -12.25L},
+        {"exponent", {Ok("2.5e3")}, {"1"}, "2.5e3", 2500.0L},
+        {"comma and point: rejected, offered again with its comma",
+         {Ok("1,5.2"), Ok("1,52")}, {"1", "1,5.2"}, "1,52", 1.52L},
+        {"empty and letters rejected", {Ok(""), Ok("abc"), Ok("7")}, {"1", "", "abc"}, "7", 7.0L},
+        {"default accepted unchanged", {Ok("1")}, {"1"}, "1", 1.0L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser user(c.replies);
+        std::string answer = "1";
+        long double value = -99.0L;
+        SetTextCursor(100, 100);
+        PromptReal("Deklination in Grad", answer, value);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(user.Offered(), c.offered);
+        for (const auto& p : user.Prompts()) EXPECT_EQ(p, "Deklination in Grad");
+    }
+}
+
+TEST_F(PromptTest, PromptIntTakesNoComma) {
+    struct Case {
+        const char* name;
+        std::vector<Reply> replies;
+        std::vector<std::string> offered;
+        const char* answer;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"plain", {Ok("26")}, {"12"}, "26", 26},
+        {"12,0 and 12.0 both rejected", {Ok("12,0"), Ok("12.0"), Ok("12")}, {"12", "12,0", "12.0"},
+         "12", 12},
+        {"empty rejected", {Ok(""), Ok("-3")}, {"12", ""}, "-3", -3},
+        {"beyond 32 bits rejected", {Ok("2147483648"), Ok("$10")}, {"12", "2147483648"}, "$10", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser user(c.replies);
+        std::string answer = "12";
+        int32_t value = -99;
+        PromptInt("Monat", answer, value);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(user.Offered(), c.offered);
+    }
+}
+
+// The rejected answer leaves its signal at the text cursor: the character 7
+// is written there, which moves the cursor by its (possibly zero) width and
+// leaves no visible mark.
+TEST_F(PromptTest, RejectionWritesTheBellCharacterInvisibly) {
+    CreateSurface(640, 480);
+    SetTextCursor(200, 200);
+    const int32_t bellWidth = TextWidth(std::string(1, '\x07'));
+    const QImage before = SurfaceImage().copy();
+    {
+        ScriptedUser user({Ok("x"), Ok("y"), Ok("5")});
+        std::string answer = "1";
+        long double value = 0;
+        PromptReal("Zahl", answer, value);
+        EXPECT_EQ(value, 5.0L);
+    }
+    EXPECT_EQ(TextCursorX, 200 + 2 * bellWidth);
+    EXPECT_EQ(TextCursorY, 200);
+    EXPECT_TRUE(SurfaceImage() == before) << "the bell character must draw nothing";
+}
+
+// A step routine like the application's: it prompts from inside a timer tick
+// and counts the ticks that arrive while the prompt is open.
+struct TickProbe {
+    static inline bool inPrompt = false, done = false;
+    static inline int nestedTicks = 0, nestedWhileActive = 0;
+    static inline std::string answer;
+    static void Step() {
+        if (inPrompt) {
+            ++nestedTicks;
+            if (Grundfenster->Active()) ++nestedWhileActive;
+            return;
+        }
+        if (done || !Grundfenster->Active()) return;
+        inPrompt = true;
+        PromptText("Tick-Probe", answer);
+        inPrompt = false;
+        done = true;
+    }
+};
+
+TEST_F(PromptTest, TicksGoOnWhileAPromptIsOpen) {
+    if (!Grundfenster) {
+        new TGrundfenster;
+        ShowBaseWindow();
+    }
+    ASSERT_NE(Grundfenster, nullptr);
+    TickProbe::inPrompt = TickProbe::done = false;
+    TickProbe::nestedTicks = TickProbe::nestedWhileActive = 0;
+    TickProbe::answer = "vorher";
+
+    ScriptedUser user({Ok("nachher")});
+    user.waitFor = [] { return TickProbe::nestedTicks >= 5; };
+    StepRoutine = &TickProbe::Step;
+    const bool finished = SpinUntil([] { return TickProbe::done; }, 20000);
+    const bool reactivated = SpinUntil([] { return Grundfenster->Active(); }, 2000);
+    StepRoutine = &EmptyRoutine;
+
+    ASSERT_TRUE(finished) << "the prompt never opened or never closed; ticks seen: "
+                          << TickProbe::nestedTicks;
+    EXPECT_GE(TickProbe::nestedTicks, 5);
+    EXPECT_EQ(TickProbe::nestedWhileActive, 0) << "the base window must not be active during a prompt";
+    EXPECT_TRUE(reactivated) << "the base window must be active again after the prompt";
+    EXPECT_EQ(TickProbe::answer, "nachher");
+}
+
+// "Abbruch" and Esc end the program at once with exit code 0.
+class PromptDeathTest : public PromptTest {};
+
+TEST_F(PromptDeathTest, AbbruchAndEscEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case { const char* name; Reply reply; };
+    const Case cases[] = {{"Abbruch button", Abbruch()}, {"Esc key", EscKey()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                ScriptedUser user({c.reply});
+                std::string a = "x";
+                PromptText("Frage", a);
+                std::exit(3);  // the prompt came back: wrong
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST_F(PromptDeathTest, NumberPromptsEndTheProgramToo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScriptedUser user({Ok("nein"), Abbruch()});
+            std::string a = "1";
+            long double v = 0;
+            PromptReal("Zahl", a, v);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -82,14 +82,13 @@ std::string TrimTrailingEmptyFields(const std::string& s) {
 
 // The found text as a message shows it: control characters made visible,
 // long texts shortened at a character boundary.
-std::string Quote(const std::string& s) {
-    constexpr std::size_t MaxShown = 40;
+std::string Quote(const std::string& s, std::size_t maxShown = 40) {
     std::string out = "\"";
     std::size_t shown = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         bool startsCharacter = (c & 0xC0) != 0x80;
-        if (startsCharacter && shown == MaxShown) {
+        if (startsCharacter && shown == maxShown) {
             out += "...";
             break;
         }
@@ -98,6 +97,8 @@ std::string Quote(const std::string& s) {
     }
     return out + "\"";
 }
+
+std::string QuoteName(const std::string& name) { return Quote(name, std::string::npos); }
 
 bool IsUtf8(const std::string& s) {
     std::size_t i = 0;
@@ -173,26 +174,26 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     if (name.empty()) return Outcome::Fail("Es wurde kein Dateiname angegeben.");
     std::error_code ec;
     const fs::file_status st = fs::status(fs::path(name), ec);
-    if (!fs::exists(st)) return Outcome::Fail("Die Datei " + Quote(name) + " gibt es nicht.");
+    if (!fs::exists(st)) return Outcome::Fail("Die Datei " + QuoteName(name) + " gibt es nicht.");
     if (fs::is_directory(st))
-        return Outcome::Fail(Quote(name) + " ist ein Verzeichnis, keine Datei mit Messwerten.");
+        return Outcome::Fail(QuoteName(name) + " ist ein Verzeichnis, keine Datei mit Messwerten.");
     if (ec || !fs::is_regular_file(st))
-        return Outcome::Fail(Quote(name) + " ist keine gewöhnliche Datei mit Messwerten.");
+        return Outcome::Fail(QuoteName(name) + " ist keine gewöhnliche Datei mit Messwerten.");
 
     std::ifstream in(name, std::ios::binary);
     if (!in)
-        return Outcome::Fail("Die Datei " + Quote(name) +
+        return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " lässt sich nicht öffnen; fehlt die Leseberechtigung?");
     std::string text(MaxFileBytes, '\0');
     in.read(&text[0], static_cast<std::streamsize>(text.size()));
     if (in.bad())
-        return Outcome::Fail("Beim Lesen der Datei " + Quote(name) + " ist ein Fehler aufgetreten.");
+        return Outcome::Fail("Beim Lesen der Datei " + QuoteName(name) + " ist ein Fehler aufgetreten.");
     const bool wholeFile = in.eof();
     text.resize(static_cast<std::size_t>(in.gcount()));
 
     if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
                              (text[0] == '\xFE' && text[1] == '\xFF')))
-        return Outcome::Fail("Die Datei " + Quote(name) +
+        return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " ist in UTF-16 gespeichert; bitte als CSV-Datei "
                              "(Trennzeichen Semikolon) speichern.");
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
@@ -201,7 +202,7 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     std::size_t terminated = 0;
     lines = SplitLines(text, terminated);
     if (!wholeFile && terminated < FileLines)
-        return Outcome::Fail("Die Datei " + Quote(name) +
+        return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
     return Outcome::Fine();
 }
@@ -236,7 +237,7 @@ bool SplitFields(const std::string& line, std::string& first, std::string& secon
 
 Outcome NoSemicolon(const std::string& line) {
     if (Trim(line).empty())
-        return Outcome::Fail("die Zeile ist leer, erwartet werden zwei durch \";\" getrennte Felder");
+        return Outcome::Fail("leer; erwartet werden zwei durch \";\" getrennte Felder");
     return Outcome::Fail("kein \";\" gefunden, erwartet werden zwei durch \";\" getrennte Felder, "
                          "gefunden: " + Quote(line));
 }
@@ -323,8 +324,11 @@ Outcome ParseInstantLine(const std::string& line, FileInstant& instant) {
     return Outcome::Fine();
 }
 
+// "Zeile 4, 1. Feld: ..." for a field, "Zeile 4: ..." for the line as a whole.
 Outcome AtLine(int lineNumber, const Outcome& r) {
-    return Outcome::Fail("Zeile " + std::to_string(lineNumber) + ", " + r.message);
+    const bool aboutField = r.message.size() > 7 && r.message.compare(1, 6, ". Feld") == 0;
+    return Outcome::Fail("Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") +
+                         r.message);
 }
 
 }  // namespace
@@ -335,7 +339,7 @@ Outcome ReadMeasurementFile(const std::string& name) {
     if (!r.ok) return r;
     if (lines.size() < FileLines)
         return Outcome::Fail("Zeile " + std::to_string(lines.size() + 1) + " fehlt: die Datei " +
-                             Quote(name) + " hat nur " + std::to_string(lines.size()) +
+                             QuoteName(name) + " hat nur " + std::to_string(lines.size()) +
                              " Zeilen, erwartet werden 13.");
     auto line = [&lines](int n) -> const std::string& { return lines[n - 1]; };
 

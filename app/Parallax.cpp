@@ -126,7 +126,10 @@ Outcome ComputeParallax() {
                              "das Ende muss nach dem Anfang liegen.");
     if (jdEnd < jdStart)
         return Outcome::Fail("Das Ende des Bezugsintervalls muss nach dem Anfang liegen.");
-    const long double spanRounded = RoundHalfEven((jdEnd - jdStart) * 24);
+    // Julian dates near 2.5e6 carry about 1e-11 h of noise; snapped to a
+    // micro-hour first, half an hour rounds to even as meant, not by chance.
+    const long double spanRounded =
+        RoundHalfEven(std::round((jdEnd - jdStart) * 24 * 1000000) / 1000000);
     if (spanRounded < ShortestSpanHours)
         return Outcome::Fail("Das Bezugsintervall ist mit " + HoursText((jdEnd - jdStart) * 24) +
                              " Stunden zu kurz: es muss mindestens eine Stunde lang sein.");

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "ObservationHelpers.h"
+
+using namespace appcore_test;
+
+namespace {
+
+bool ObservationFinite() {
+    const long double values[] = {Site.Lon,      Site.Lat,      SinLat,        CosLat,
+                                  RhoSinLat,     RhoCosLat,     StartClock,    EndClock,
+                                  InterestClock, Measured1.Lon, Measured1.Lat, Measured2.Lon,
+                                  Measured2.Lat, Measured3.Lon, Measured3.Lat};
+    for (long double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+bool ResultsFinite() {
+    const long double values[] = {
+        SinEps,     CosEps,      JdStart,     JdEnd,       JdInterest,  TopoStart.R,
+        TopoStart.Lon, TopoStart.Lat, TopoEnd.R, TopoEnd.Lon, TopoEnd.Lat, CompU.X,
+        CompU.Y,    CompU.Z,     CompW.X,     CompW.Y,     CompW.Z,     CompOmega,
+        CompRaRate, CompDecRate, MeasU.X,     MeasU.Y,     MeasU.Z,     MeasW.X,
+        MeasW.Y,    MeasW.Z,     MeasOmega,   MeasRaRate,  MeasDecRate};
+    for (long double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// One random change of the default file: bytes flipped, inserted, deleted,
+// lines dropped or doubled, the file cut short, digits and separators swapped.
+std::string Mutate(std::string text, std::mt19937& rng) {
+    auto pick = [&rng](std::size_t n) {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    static const std::string alphabet = "0123456789.;:,-+eE \t\r\nx$\xB0\xC3\xBC\xFF";
+    const int changes = 1 + static_cast<int>(pick(4));
+    for (int k = 0; k < changes && !text.empty(); ++k) {
+        switch (pick(8)) {
+            case 0: text[pick(text.size())] = static_cast<char>(pick(256)); break;
+            case 1: text.insert(pick(text.size() + 1), 1, alphabet[pick(alphabet.size())]); break;
+            case 2: text.erase(pick(text.size()), 1 + pick(4)); break;
+            case 3: text.resize(pick(text.size())); break;
+            case 4: text[pick(text.size())] = alphabet[pick(alphabet.size())]; break;
+            case 5: {  // drop or double a line
+                std::size_t at = text.find('\n', pick(text.size()));
+                if (at == std::string::npos) break;
+                std::size_t next = text.find('\n', at + 1);
+                if (next == std::string::npos) break;
+                std::string line = text.substr(at + 1, next - at);
+                if (pick(2) == 0) text.erase(at + 1, next - at);
+                else text.insert(at + 1, line);
+                break;
+            }
+            case 6: {  // a number made enormous or tiny
+                std::size_t at = text.find_first_of("0123456789", pick(text.size()));
+                if (at != std::string::npos) text.insert(at + 1, pick(2) ? "e4999" : "e-4999");
+                break;
+            }
+            default: text.insert(pick(text.size() + 1), std::string(1 + pick(3), '9')); break;
+        }
+    }
+    return text;
+}
+
+TEST(MeasurementFileFuzz, MutatedFilesNeverCrashNorPassWithNonFiniteValues) {
+    TempDir dir;
+    const std::string original = JoinLines(DefaultFileLines());
+    std::mt19937 rng(20151226);
+    int read = 0, computed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string bytes = Mutate(original, rng);
+        const std::string name = dir.File("fuzz.csv", bytes);
+        FillDefaultObservation();
+        const auto before = ObservationSnapshot::Take();
+        const Outcome r = ReadMeasurementFile(name);
+        if (!r.ok) {
+            ASSERT_FALSE(r.message.empty());
+            ASSERT_TRUE(ObservationSnapshot::Take() == before) << round;
+            continue;
+        }
+        ++read;
+        ASSERT_TRUE(ObservationFinite()) << "round " << round << ":\n" << bytes;
+        const Outcome c = ComputeParallax();
+        if (!c.ok) {
+            ASSERT_FALSE(c.message.empty());
+            continue;
+        }
+        ++computed;
+        ASSERT_TRUE(ResultsFinite()) << "round " << round << ":\n" << bytes;
+        // The drawing's computations, only now and then: they take a while.
+        if (computed % 20 == 0) {
+            EvaluateAngularSpeed();
+            for (int pass = 1; pass <= 3; ++pass)
+                for (int j = 0; j <= 4 * SpanHours; ++j)
+                    ASSERT_TRUE(std::isfinite(TrackRa[pass][j]) &&
+                                std::isfinite(TrackDec[pass][j]))
+                        << "round " << round;
+            long double raLow, raHigh, decLow, decHigh;
+            MoonChartBounds(raLow, raHigh, decLow, decHigh);
+            ASSERT_GT(raHigh, raLow);
+            ASSERT_GT(decHigh, decLow);
+            FillEffectTables();
+            for (int i = 0; i < EffectEntries; ++i)
+                ASSERT_TRUE(std::isfinite(TrueEffectRa[i]) && std::isfinite(AngleEffectRa[i]) &&
+                            std::isfinite(LinearEffectDec[i]))
+                    << "round " << round;
+        }
+    }
+    // The mutations must reach both sides of the reader.
+    EXPECT_GT(read, 100);
+    EXPECT_LT(read, 3000);
+    EXPECT_GT(computed, 50);
+}
+
+TEST(MeasurementFileFuzz, RandomBytesAreRejected) {
+    TempDir dir;
+    std::mt19937 rng(7113);
+    for (int round = 0; round < 500; ++round) {
+        std::string bytes(std::uniform_int_distribution<int>(0, 400)(rng), '\0');
+        for (char& c : bytes) c = static_cast<char>(rng());
+        const std::string name = dir.File("random.bin", bytes);
+        FillDefaultObservation();
+        const auto before = ObservationSnapshot::Take();
+        const Outcome r = ReadMeasurementFile(name);
+        EXPECT_FALSE(r.ok) << round;
+        EXPECT_TRUE(ObservationSnapshot::Take() == before) << round;
+    }
+}
+
+}  // namespace

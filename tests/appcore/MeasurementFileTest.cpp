@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ObservationHelpers.h"
+#include "framework/NumberTexts.h"
+
+using namespace appcore_test;
+
+namespace {
+
+// Texts the file does not set, marked so a test can see they stay.
+void MarkUntouchedTexts() {
+    LatText = "lat?";
+    LonText = "lon?";
+    Ra1Text = "ra1?";
+    Dec1Text = "dec1?";
+    Ra2Text = "ra2?";
+    Dec2Text = "dec2?";
+    Ra3Text = "ra3?";
+    Dec3Text = "dec3?";
+}
+
+void ExpectDefaultValuesRead() {
+    EXPECT_NEAR(Site.Lat, 48.93L * RadPerDeg, 1e-17L);
+    EXPECT_NEAR(Site.Lon, 8.95L * RadPerDeg, 1e-17L);
+    long double rhoSin = 0, rhoCos = 0;
+    SiteFactors(rhoSin, rhoCos, 48.93L * RadPerDeg);
+    EXPECT_NEAR(RhoSinLat, rhoSin, 1e-17L);
+    EXPECT_NEAR(RhoCosLat, rhoCos, 1e-17L);
+    EXPECT_NEAR(SinLat, std::sin(48.93L * RadPerDeg), 1e-17L);
+    EXPECT_NEAR(CosLat, std::cos(48.93L * RadPerDeg), 1e-17L);
+
+    EXPECT_TRUE(SameDate(StartDate, {26, 12, 2015}));
+    EXPECT_TRUE(SameDate(InterestDate, {27, 12, 2015}));
+    EXPECT_TRUE(SameDate(EndDate, {27, 12, 2015}));
+    // hh:mm:ss turned into hours.minutes: 21:17:12 is 21 h 17.2 min
+    EXPECT_NEAR(StartClock, 21.172L, 1e-15L);
+    EXPECT_NEAR(InterestClock, 7.113L, 1e-15L);
+    EXPECT_NEAR(EndClock, 22.119L, 1e-15L);
+
+    // degrees, as entered: the conversion belongs to ComputeParallax
+    EXPECT_NEAR(Measured1.Lon, 113.38L, 1e-15L);
+    EXPECT_NEAR(Measured1.Lat, 16.67L, 1e-15L);
+    EXPECT_NEAR(Measured3.Lon, 117.87L, 1e-15L);
+    EXPECT_NEAR(Measured3.Lat, 15.84L, 1e-15L);
+    EXPECT_NEAR(Measured2.Lon, 127.67L, 1e-15L);
+    EXPECT_NEAR(Measured2.Lat, 14.57L, 1e-15L);
+}
+
+TEST(MeasurementFile, DefaultObservationReadsBack) {
+    TempDir dir;
+    const std::string name = dir.File("default.csv", JoinLines(DefaultFileLines()));
+    SetDefaults();
+    MarkUntouchedTexts();
+    const Outcome r = ReadMeasurementFile(name);
+    ASSERT_TRUE(r.ok) << r.message;
+    ExpectDefaultValuesRead();
+
+    // Dates as written; clocks as formatted with code 2.3: a field of
+    // 2 + 3 + 2 = 7 characters, so the blanks in front belong to the text.
+    EXPECT_EQ(StartDayText, "26");
+    EXPECT_EQ(StartMonthText, "12");
+    EXPECT_EQ(StartYearText, "2015");
+    EXPECT_EQ(InterestDayText, "27");
+    EXPECT_EQ(InterestMonthText, "12");
+    EXPECT_EQ(InterestYearText, "2015");
+    EXPECT_EQ(EndDayText, "27");
+    EXPECT_EQ(EndMonthText, "12");
+    EXPECT_EQ(EndYearText, "2015");
+    EXPECT_EQ(StartClockText, FormatReal(StartClock, 2.3L));
+    EXPECT_EQ(InterestClockText, FormatReal(InterestClock, 2.3L));
+    EXPECT_EQ(EndClockText, FormatReal(EndClock, 2.3L));
+    EXPECT_EQ(StartClockText, " 21.172");
+    EXPECT_EQ(InterestClockText, "  7.113");
+    EXPECT_EQ(EndClockText, " 22.119");
+
+    // The site and the position texts are not the file's to set.
+    EXPECT_EQ(LatText, "lat?");
+    EXPECT_EQ(LonText, "lon?");
+    EXPECT_EQ(Ra1Text, "ra1?");
+    EXPECT_EQ(Dec1Text, "dec1?");
+    EXPECT_EQ(Ra2Text, "ra2?");
+    EXPECT_EQ(Dec2Text, "dec2?");
+    EXPECT_EQ(Ra3Text, "ra3?");
+    EXPECT_EQ(Dec3Text, "dec3?");
+}
+
+TEST(MeasurementFile, ReadingTwiceGivesTheSameObservation) {
+    TempDir dir;
+    const std::string name = dir.File("twice.csv", JoinLines(DefaultFileLines()));
+    SetDefaults();
+    ASSERT_TRUE(ReadMeasurementFile(name).ok);
+    const auto first = ObservationSnapshot::Take();
+    ASSERT_TRUE(ReadMeasurementFile(name).ok);
+    EXPECT_TRUE(ObservationSnapshot::Take() == first);
+}
+
+TEST(MeasurementFile, ComputesLikeTheDialogue) {
+    TempDir dir;
+    const std::string name = dir.File("compute.csv", JoinLines(DefaultFileLines()));
+    FillDefaultObservation();
+    ASSERT_TRUE(ComputeParallax().ok);
+    const auto fromPrompts = ResultSnapshot::Take();
+
+    SetDefaults();
+    ASSERT_TRUE(ReadMeasurementFile(name).ok);
+    ASSERT_TRUE(ComputeParallax().ok);
+    // the clocks differ from the typed ones by a few units in the last place
+    EXPECT_NEAR(JdStart, fromPrompts.jdStart, 1e-9L);
+    EXPECT_NEAR(JdEnd, fromPrompts.jdEnd, 1e-9L);
+    EXPECT_NEAR(JdInterest, fromPrompts.jdInterest, 1e-9L);
+    EXPECT_EQ(SpanHours, fromPrompts.spanHours);
+    EXPECT_NEAR(MeasOmega, fromPrompts.measOmega, 1e-15L);
+    EXPECT_NEAR(CompOmega, fromPrompts.compOmega, 1e-12L);
+    EXPECT_NEAR(Measured3.Lon, 117.87L * RadPerDeg, 1e-17L);
+    EXPECT_NEAR(Measured3.Lat, 15.84L * RadPerDeg, 1e-17L);
+}
+
+TEST(MeasurementFile, LineEndsBomEncodingsAndBlanksAccepted) {
+    auto lines = DefaultFileLines();
+    struct Case { const char* name; std::string bytes; };
+    auto withHeader = [&](const std::string& header, const std::string& end) {
+        auto l = lines;
+        l[0] = header;
+        l[2] = header;
+        return JoinLines(l, end);
+    };
+    auto spaced = lines;
+    spaced[3] = " 48.93 ;\t8.95\t";
+    spaced[5] = "26.12.2015 ; 21:17:12 ";
+    spaced[10] = "113.38;16.67 ";
+    auto spreadsheet = lines;  // every row as wide as the widest
+    for (auto& l : spreadsheet) l += ";;";
+    std::string noFinalEnd = JoinLines(lines);
+    noFinalEnd.pop_back();
+    const Case cases[] = {
+        {"LF", JoinLines(lines)},
+        {"CRLF", JoinLines(lines, "\r\n")},
+        {"lone CR", JoinLines(lines, "\r")},
+        {"last line without line end", noFinalEnd},
+        {"UTF-8 BOM, CRLF, UTF-8 header", "\xEF\xBB\xBF" + withHeader("Messwerte f\xC3\xBCr 48\xC2\xB0", "\r\n")},
+        {"Windows-1252 header, CRLF", withHeader("Messwerte f\xFCr 48\xB0 N\xF6rdl. Breite", "\r\n")},
+        {"BOM and Windows-1252 header", "\xEF\xBB\xBF" + withHeader("Gr\xF6\xDF" "e;\x80", "\r\n")},
+        {"blanks and tabs around fields", JoinLines(spaced)},
+        {"empty fields at the ends of the lines", JoinLines(spreadsheet, "\r\n")},
+        {"lines after 13", JoinLines(lines) + "noch eine Zeile;x\n\n;;;\n"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = dir.File("accepted.csv", c.bytes);
+        SetDefaults();
+        const Outcome r = ReadMeasurementFile(name);
+        ASSERT_TRUE(r.ok) << r.message;
+        ExpectDefaultValuesRead();
+        EXPECT_EQ(StartDayText, "26");
+        EXPECT_EQ(StartYearText, "2015");
+        EXPECT_EQ(StartClockText, " 21.172");
+    }
+}
+
+TEST(MeasurementFile, CarriedDatesAreNoFault) {
+    // 31 February and hour 25 go through the formulas as they are.
+    auto lines = DefaultFileLines();
+    lines[6] = "31.02.2016;25:61:00";
+    TempDir dir;
+    const std::string name = dir.File("carried.csv", JoinLines(lines));
+    SetDefaults();
+    const Outcome r = ReadMeasurementFile(name);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(SameDate(InterestDate, {31, 2, 2016}));
+    EXPECT_EQ(InterestDayText, "31");
+    EXPECT_EQ(InterestMonthText, "02");
+    // 25 h + 61 min = 26.01666... hours, as hours.minutes 26.01
+    EXPECT_NEAR(InterestClock, 26.01L, 1e-15L);
+}
+
+struct BadFile {
+    const char* name;
+    int line;             // 1-based line to replace, 0 for none
+    const char* content;  // its new content
+    int keepLines;        // lines kept from the start, 13 for all
+    const char* message;  // expected message; "{}" stands for the file name
+};
+
+TEST(MeasurementFile, BadFilesAreReportedAndChangeNothing) {
+    const BadFile cases[] = {
+        {"decimal commas", 4, "48,93;8,95", 13,
+         "Zeile 4, 1. Feld: \"48,93\" ist keine Zahl, bitte Dezimalpunkt verwenden"},
+        {"decimal comma in the second field", 11, "113.38;16,67", 13,
+         "Zeile 11, 2. Feld: \"16,67\" ist keine Zahl, bitte Dezimalpunkt verwenden"},
+        {"a letter", 12, "117.87;15.8x", 13, "Zeile 12, 2. Feld: \"15.8x\" ist keine Zahl"},
+        {"an empty first field", 13, ";14.57", 13,
+         "Zeile 13, 1. Feld: leer; erwartet wird eine Zahl"},
+        {"an empty second field", 4, "48.93;", 13,
+         "Zeile 4, 2. Feld: leer; erwartet wird eine Zahl"},
+        {"a third field", 4, "48.93;8.95;extra", 13,
+         "Zeile 4, 2. Feld: \"8.95;extra\" ist keine Zahl; die Zeile darf nur zwei durch \";\" "
+         "getrennte Felder haben"},
+        {"line 12 missing", 0, "", 11,
+         "Zeile 12 fehlt: die Datei \"{}\" hat nur 11 Zeilen, erwartet werden 13."},
+        {"an empty file", 0, "", 0,
+         "Zeile 1 fehlt: die Datei \"{}\" hat nur 0 Zeilen, erwartet werden 13."},
+        {"no semicolon", 4, "48.93 8.95", 13,
+         "Zeile 4: kein \";\" gefunden, erwartet werden zwei durch \";\" getrennte Felder, "
+         "gefunden: \"48.93 8.95\""},
+        {"an empty data line", 12, "", 13,
+         "Zeile 12: leer; erwartet werden zwei durch \";\" getrennte Felder"},
+        {"a two-digit year", 7, "27.12.15;07:11:18", 13,
+         "Zeile 7, 1. Feld: \"27.12.15\" ist kein Datum der Form TT.MM.JJJJ"},
+        {"a one-digit day", 6, "6.12.2015;21:17:12", 13,
+         "Zeile 6, 1. Feld: \"6.12.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+        {"a letter in the month", 6, "26.1x.2015;21:17:12", 13,
+         "Zeile 6, 1. Feld: \"26.1x.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+        {"an empty date", 8, ";22:11:54", 13,
+         "Zeile 8, 1. Feld: leer; erwartet wird ein Datum der Form TT.MM.JJJJ"},
+        {"a letter in the clock", 8, "27.12.2015;22:1x:54", 13,
+         "Zeile 8, 2. Feld: \"22:1x:54\" ist keine Uhrzeit der Form hh:mm:ss"},
+        {"a clock without seconds", 6, "26.12.2015;21:17", 13,
+         "Zeile 6, 2. Feld: \"21:17\" ist keine Uhrzeit der Form hh:mm:ss"},
+        {"a date line without semicolon", 7, "27.12.2015 07:11:18", 13,
+         "Zeile 7: kein \";\" gefunden, erwartet werden zwei durch \";\" getrennte Felder, "
+         "gefunden: \"27.12.2015 07:11:18\""},
+        {"a long garbage field is shortened", 11,
+         "113.38;abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", 13,
+         "Zeile 11, 2. Feld: \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn...\" ist keine Zahl"},
+        {"a Windows-1252 degree sign shown in UTF-8", 4, "48.93\xB0;8.95", 13,
+         "Zeile 4, 1. Feld: \"48.93\xC2\xB0\" ist keine Zahl"},
+        {"a control character made visible", 11, "113.38;1\x01" "6", 13,
+         "Zeile 11, 2. Feld: \"1?6\" ist keine Zahl"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = DefaultFileLines();
+        if (c.line > 0) lines[c.line - 1] = c.content;
+        lines.resize(c.keepLines);
+        const std::string name = dir.File("bad.csv", JoinLines(lines));
+
+        FillDefaultObservation();
+        const auto before = ObservationSnapshot::Take();
+        const Outcome r = ReadMeasurementFile(name);
+        EXPECT_FALSE(r.ok);
+        std::string expected = c.message;
+        const auto at = expected.find("{}");
+        if (at != std::string::npos) expected.replace(at, 2, name);
+        EXPECT_EQ(r.message, expected);
+        EXPECT_TRUE(ObservationSnapshot::Take() == before) << "the observation was changed";
+    }
+}
+
+TEST(MeasurementFile, FileSystemTroubleIsAMessage) {
+    TempDir dir;
+    const std::string missing = dir.Path() + "/gibtsnicht.csv";
+    const std::string utf16 = dir.File("utf16.csv", std::string("\xFF\xFE" "4\0" "8\0", 6));
+    struct Case { const char* name; std::string file; std::string message; };
+    const Case cases[] = {
+        {"a directory", dir.Path(),
+         "\"" + dir.Path() + "\" ist ein Verzeichnis, keine Datei mit Messwerten."},
+        {"a file that does not exist", missing, "Die Datei \"" + missing + "\" gibt es nicht."},
+        {"an empty name", "", "Es wurde kein Dateiname angegeben."},
+        {"a device", "/dev/null", "\"/dev/null\" ist keine gewöhnliche Datei mit Messwerten."},
+        {"UTF-16", utf16,
+         "Die Datei \"" + utf16 + "\" ist in UTF-16 gespeichert; bitte als CSV-Datei "
+         "(Trennzeichen Semikolon) speichern."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillDefaultObservation();
+        const auto before = ObservationSnapshot::Take();
+        const Outcome r = ReadMeasurementFile(c.file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(ObservationSnapshot::Take() == before);
+    }
+}
+
+TEST(MeasurementFile, UnreadableFileIsAMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const std::string name = dir.File("locked.csv", JoinLines(DefaultFileLines()));
+    std::filesystem::permissions(name, std::filesystem::perms::none);
+    FillDefaultObservation();
+    const auto before = ObservationSnapshot::Take();
+    const Outcome r = ReadMeasurementFile(name);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Die Datei \"" + name +
+                             "\" lässt sich nicht öffnen; fehlt die Leseberechtigung?");
+    EXPECT_TRUE(ObservationSnapshot::Take() == before);
+}
+
+TEST(MeasurementFile, HugeFileWithoutLineEndsIsRejected) {
+    TempDir dir;
+    const std::string name = dir.File("huge.csv", std::string(3u << 20, '7'));
+    FillDefaultObservation();
+    const Outcome r = ReadMeasurementFile(name);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Die Datei \"" + name +
+                             "\" ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
+}
+
+TEST(MeasurementFileFields, ParseRealPairSplitsAtTheFirstSemicolon) {
+    long double a = -1, b = -1;
+    Outcome r = detail::ParseRealPair("48.93;8.95", a, b);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(a, 48.93L, 1e-16L);
+    EXPECT_NEAR(b, 8.95L, 1e-16L);
+
+    a = -1;
+    b = -1;
+    r = detail::ParseRealPair("1;2;3", a, b);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(a, -1) << "nothing is written on failure";
+    EXPECT_EQ(b, -1);
+}
+
+TEST(MeasurementFileFields, ClockReadingIsHoursMinutes) {
+    struct Case { const char* field; long double reading; const char* text; };
+    // reading = HoursToHm(hh + (mm + ss/60)/60), worked by hand
+    const Case cases[] = {
+        {"21:17:12", 21.172L, " 21.172"},
+        {"07:11:18", 7.113L, "  7.113"},
+        {"22:11:54", 22.119L, " 22.119"},
+        {"00:00:00", 0.0L, "  0.000"},
+        {"12:30:00", 12.30L, " 12.300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string text;
+        long double clock = -1;
+        const Outcome r = detail::ParseClockField(c.field, text, clock);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_NEAR(clock, c.reading, 1e-15L);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(MeasurementFileFields, DateColumnsWithAnySeparator) {
+    std::string d, m, y;
+    TCalDate date{};
+    const Outcome r = detail::ParseDateField("26/12-2015", d, m, y, date);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(d, "26");
+    EXPECT_EQ(m, "12");
+    EXPECT_EQ(y, "2015");
+    EXPECT_TRUE(SameDate(date, {26, 12, 2015}));
+}
+
+}  // namespace

@@ -254,12 +254,12 @@ struct LunarState {
     // e(k)^|m|·cos(m·x(k)) and e(k)^|m|·sin(m·x(k)) at [m + MultipleOffset][k].
     long double cosArg[2 * MultipleOffset + 1][5];
     long double sinArg[2 * MultipleOffset + 1][5];
-    // Sums in arcseconds.
-    long double SumL, SumS, SumG, ParallaxSum, LatSum;
+    // The started sums, in arcseconds.
+    long double SumL, SumS, SumG, ParallaxSum;
 };
 
-void AddCosSin(long double c1, long double s1, long double c2, long double s2,
-               long double& c, long double& s)
+[[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,
+                                             long double s2, long double& c, long double& s)
 {
     c = c1 * c2 - s1 * s2;
     s = s1 * c2 + c1 * s2;
@@ -331,35 +331,52 @@ void LunarArguments(long double T, LunarState& st)
 }
 
 // Scaled cosine X and sine Y of p·l + q·l′ + r·F + s·D, by the addition theorem.
-void ArgumentCosSin(const LunarState& st, int p, int q, int r, int s, long double& X,
-                    long double& Y)
+// Kept inline with local running values: 80-bit values sent through memory at
+// every step cost more than the arithmetic.
+[[gnu::always_inline]] inline void ArgumentCosSin(const LunarState& st, int p, int q, int r,
+                                                  int s, long double& X, long double& Y)
 {
-    X = 1.0L;
-    Y = 0.0L;
+    long double x = 1.0L;
+    long double y = 0.0L;
+    bool first = true;
     const int multiple[5] = {0, p, q, r, s};
     for (int k = 1; k <= 4; ++k) {
         const int m = multiple[k];
-        if (m != 0)
-            AddCosSin(X, Y, st.cosArg[m + MultipleOffset][k], st.sinArg[m + MultipleOffset][k], X,
-                      Y);
+        if (m == 0)
+            continue;
+        const long double c = st.cosArg[m + MultipleOffset][k];
+        const long double sn = st.sinArg[m + MultipleOffset][k];
+        if (first) {
+            // Adding to the angle 0 (1·c - 0·s, 0·c + 1·s) gives c and s exactly.
+            x = c;
+            y = sn;
+            first = false;
+        } else {
+            AddCosSin(x, y, c, sn, x, y);
+        }
     }
+    X = x;
+    Y = y;
 }
 
-void AddSolarTerm(LunarState& st, const SolarTerm& t)
+[[gnu::always_inline]] inline void AddSolarTerm(const LunarState& st, const SolarTerm& t,
+                                                long double& SumL, long double& SumS,
+                                                long double& SumG, long double& ParallaxSum)
 {
     long double X, Y;
     ArgumentCosSin(st, t.p, t.q, t.r, t.s, X, Y);
-    st.SumL = t.cL * Y + st.SumL;
-    st.SumS = t.cS * Y + st.SumS;
-    st.SumG = t.cG * X + st.SumG;
-    st.ParallaxSum = t.cP * X + st.ParallaxSum;
+    SumL = t.cL * Y + SumL;
+    SumS = t.cS * Y + SumS;
+    SumG = t.cG * X + SumG;
+    ParallaxSum = t.cP * X + ParallaxSum;
 }
 
-void AddLatitudeTerm(LunarState& st, const LatitudeTerm& t)
+[[gnu::always_inline]] inline void AddLatitudeTerm(const LunarState& st, const LatitudeTerm& t,
+                                                   long double& LatSum)
 {
     long double X, Y;
     ArgumentCosSin(st, t.p, t.q, t.r, t.s, X, Y);
-    st.LatSum = t.c * Y + st.LatSum;
+    LatSum = t.c * Y + LatSum;
 }
 
 void PlanetaryTerms(long double T, long double& SumL)
@@ -375,21 +392,23 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
     LunarState st;
     LunarArguments(T, st);
 
+    // The sums run in locals so that they can stay in registers.
+    long double SumL = st.SumL, SumS = st.SumS, SumG = st.SumG, ParallaxSum = st.ParallaxSum;
     for (const SolarTerm& t : SolarTerms)
-        AddSolarTerm(st, t);
+        AddSolarTerm(st, t, SumL, SumS, SumG, ParallaxSum);
 
-    st.LatSum = 0.0L;
+    long double LatSum = 0.0L;
     for (const LatitudeTerm& t : LatitudeTerms)
-        AddLatitudeTerm(st, t);
+        AddLatitudeTerm(st, t, LatSum);
 
-    PlanetaryTerms(T, st.SumL);
+    PlanetaryTerms(T, SumL);
 
-    Lon = Frac01((st.SumL / ArcsecPerRadian + st.L0) / TwoPiSeries) * 360.0L / 180.0L * PiFull;
+    Lon = Frac01((SumL / ArcsecPerRadian + st.L0) / TwoPiSeries) * 360.0L / 180.0L * PiFull;
 
-    const long double S = st.SumS / ArcsecPerRadian + st.F;
+    const long double S = SumS / ArcsecPerRadian + st.F;
     const long double f = 139.978L * st.de + 1.000002708L;
-    Lat = (((std::sin(S) * ((18519.7L + st.SumG) * f)) - 6.24L * std::sin(3.0L * S)) + st.LatSum)
+    Lat = (((std::sin(S) * ((18519.7L + SumG) * f)) - 6.24L * std::sin(3.0L * S)) + LatSum)
           / 3600.0L / 180.0L * PiFull;
 
-    R = ArcsecPerRadian / (0.999953253L * st.ParallaxSum);
+    R = ArcsecPerRadian / (0.999953253L * ParallaxSum);
 }

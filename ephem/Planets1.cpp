@@ -158,8 +158,8 @@ long double Frac(long double x)
     return x - std::trunc(x);
 }
 
-void AddCosSin(long double c1, long double s1, long double c2, long double s2,
-               long double& c, long double& s)
+[[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,
+                                             long double s2, long double& c, long double& s)
 {
     c = c1 * c2 - s1 * s2;
     s = s1 * c2 + c1 * s2;
@@ -170,18 +170,20 @@ long double MeanArgumentRad(const MeanArgument& a, long double T)
     return TwoPiSeries * Frac(a.c1 * T + a.c0);
 }
 
-void AddPlanetTerm(SolarState& st, const PlanetTerm& t)
+[[gnu::always_inline]] inline void AddPlanetTerm(const SolarState& st, const PlanetTerm& t,
+                                                 long double& U, long double& V, long double& SumL,
+                                                 long double& SumR, long double& SumB)
 {
     if (t.n == 0) {
         AddCosSin(st.cosEarth[t.i + EarthOffset], st.sinEarth[t.i + EarthOffset],
-                  st.cosPlanet[t.j + PlanetOffset], st.sinPlanet[t.j + PlanetOffset], st.U, st.V);
+                  st.cosPlanet[t.j + PlanetOffset], st.sinPlanet[t.j + PlanetOffset], U, V);
     } else {
-        st.U = st.U * st.T;
-        st.V = st.V * st.T;
+        U = U * st.T;
+        V = V * st.T;
     }
-    st.SumL = (t.cL * st.U + st.SumL) + t.sL * st.V;
-    st.SumR = (t.cR * st.U + st.SumR) + t.sR * st.V;
-    st.SumB = (t.cB * st.U + st.SumB) + t.sB * st.V;
+    SumL = (t.cL * U + SumL) + t.sL * V;
+    SumR = (t.cR * U + SumR) + t.sR * V;
+    SumB = (t.cB * U + SumB) + t.sB * V;
 }
 
 void BuildPlanetTable(SolarState& st, long double M, int jMin)
@@ -196,8 +198,16 @@ void BuildPlanetTable(SolarState& st, long double M, int jMin)
 
 void AddGroup(SolarState& st, const TermGroup& g)
 {
+    // Running values in locals: 80-bit values sent through memory at every
+    // row cost more than the arithmetic.
+    long double U = st.U, V = st.V, SumL = st.SumL, SumR = st.SumR, SumB = st.SumB;
     for (int k = g.first; k < g.last; ++k)
-        AddPlanetTerm(st, PlanetTerms[k]);
+        AddPlanetTerm(st, PlanetTerms[k], U, V, SumL, SumR, SumB);
+    st.U = U;
+    st.V = V;
+    st.SumL = SumL;
+    st.SumR = SumR;
+    st.SumB = SumB;
 }
 
 void VenusTerms(SolarState& st)

@@ -1,0 +1,422 @@
+// The base window: key codes, mouse state, caption, help page, nested ticks,
+// ending the program.
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "framework/FensterGraf.h"
+#include "framework/Shapes.h"
+#include "framework/Surface.h"
+
+namespace {
+
+uint32_t PixelAt(int x, int y) {
+    const QRgb p = SurfaceImage().pixel(x, y);
+    return uint32_t(qRed(p)) | (uint32_t(qGreen(p)) << 8) | (uint32_t(qBlue(p)) << 16);
+}
+
+int CountNotWhite() {
+    int n = 0;
+    const QImage& img = SurfaceImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (PixelAt(x, y) != 0xFFFFFF) ++n;
+    return n;
+}
+
+void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(Grundfenster, &e);
+}
+
+void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(pos), QPointF(pos), button, held, Qt::NoModifier);
+    QApplication::sendEvent(Grundfenster, &e);
+}
+
+// One base window per test, with the framework's routines reset.
+class WindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TGrundfenster> window;
+    void SetUp() override {
+        StepRoutine = EmptyRoutine;
+        MainRoutine = EmptyRoutine;
+        KeyBuffer.clear();
+        HelpShown = false;
+        CaptionStatus.clear();
+        ColourMode = 1;
+        SurfaceCanvas = TCanvas();
+        window = std::make_unique<TGrundfenster>();
+        InitGraphics(false, false, "Courier", 10, 0);
+        InitPalette();
+    }
+    void TearDown() override {
+        window.reset();
+        StepRoutine = EmptyRoutine;
+        KeyBuffer.clear();
+    }
+};
+
+std::string Codes(std::initializer_list<int> codes) {
+    std::string s;
+    for (int c : codes) s.push_back(static_cast<char>(c));
+    return s;
+}
+
+TEST_F(WindowTest, KeyCodes) {
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        std::string codes;
+    };
+    const auto Shift = Qt::ShiftModifier, Ctrl = Qt::ControlModifier, Alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers None = Qt::NoModifier;
+    const Case cases[] = {
+        {"F1", Qt::Key_F1, None, "", Codes({1})},
+        {"F12", Qt::Key_F12, None, "", Codes({12})},
+        {"Shift+F1", Qt::Key_F1, Shift, "", Codes({28})},
+        {"Shift+F12", Qt::Key_F12, Shift, "", Codes({39})},
+        {"Ctrl+F1", Qt::Key_F1, Ctrl, "", ""},
+        {"Alt+F1", Qt::Key_F1, Alt, "", ""},
+        {"Ctrl+Shift+F1", Qt::Key_F1, Ctrl | Shift, "", ""},
+        {"Left", Qt::Key_Left, None, "", Codes({13})},
+        {"Ctrl+Alt+Left", Qt::Key_Left, Ctrl | Alt, "", Codes({13})},
+        {"Shift+Right", Qt::Key_Right, Shift, "", Codes({14})},
+        {"keypad Up", Qt::Key_Up, Qt::KeypadModifier, "", Codes({15})},
+        {"Alt+Down", Qt::Key_Down, Alt, "", Codes({16})},
+        {"Home", Qt::Key_Home, Ctrl, "", Codes({17})},
+        {"End", Qt::Key_End, Shift, "", Codes({18})},
+        {"Page Up", Qt::Key_PageUp, None, "", Codes({19})},
+        {"Page Down", Qt::Key_PageDown, Ctrl | Shift, "", Codes({20})},
+        {"Insert", Qt::Key_Insert, None, "", Codes({21})},
+        {"Delete carrying DEL", Qt::Key_Delete, None, QString(QChar(0x7F)), Codes({22})},
+        {"Return", Qt::Key_Return, None, "\r", Codes({23})},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", Codes({23})},
+        {"Esc", Qt::Key_Escape, None, "\x1b", Codes({27})},
+        {"p", Qt::Key_P, None, "p", Codes({112})},
+        {"Shift+P", Qt::Key_P, Shift, "P", Codes({80})},
+        {"ä", Qt::Key_Adiaeresis, None, QString::fromUtf8("ä"), Codes({228})},
+        {"° (Shift+^ on a German keyboard)", Qt::Key_degree, Shift, QString::fromUtf8("°"), Codes({176})},
+        {"€ has no one-byte code", Qt::Key_unknown, Alt, QString::fromUtf8("€"), ""},
+        {"Shift alone", Qt::Key_Shift, Shift, "", ""},
+        {"Ctrl alone", Qt::Key_Control, Ctrl, "", ""},
+        {"Alt alone", Qt::Key_Alt, Alt, "", ""},
+        {"Ctrl+Shift+C", Qt::Key_C, Ctrl | Shift, "\x03", Codes({3})},
+        {"Ctrl+A", Qt::Key_A, Ctrl, "\x01", Codes({1})},
+        {"Tab", Qt::Key_Tab, None, "\t", Codes({9})},
+        {"Backspace", Qt::Key_Backspace, None, "\b", Codes({8})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyBuffer.clear();
+        Key(c.key, c.mods, c.text);
+        EXPECT_EQ(KeyBuffer, c.codes);
+    }
+}
+
+TEST_F(WindowTest, KeyBufferHoldsAtMost255Codes) {
+    EXPECT_EQ(TakeKey(), 0) << "empty buffer";
+    EXPECT_FALSE(KeyWaiting());
+    for (int i = 0; i < 300; ++i) Key(Qt::Key_A, Qt::NoModifier, i < 255 ? "a" : "b");
+    EXPECT_EQ(KeyBuffer.size(), 255u);
+    EXPECT_EQ(KeyBuffer.find('b'), std::string::npos) << "the later keys were dropped";
+    EXPECT_EQ(TakeKey(), 'a');
+    Key(Qt::Key_F2);
+    EXPECT_EQ(KeyBuffer.size(), 255u);
+    EXPECT_EQ(static_cast<uint8_t>(KeyBuffer.back()), 2) << "one free place takes one key";
+    Key(Qt::Key_F3);
+    EXPECT_EQ(static_cast<uint8_t>(KeyBuffer.back()), 2);
+}
+
+TEST_F(WindowTest, KeysComeOutOldestFirstAndCodeZeroIsStored) {
+    Key(Qt::Key_E, Qt::NoModifier, "e");
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));  // Ctrl+Space types NUL
+    ASSERT_EQ(KeyBuffer.size(), 3u);
+    EXPECT_TRUE(KeyWaiting());
+    EXPECT_EQ(TakeKey(), 101);
+    EXPECT_EQ(TakeKey(), 13);
+    EXPECT_TRUE(KeyWaiting());
+    EXPECT_EQ(TakeKey(), 0) << "the typed NUL";
+    EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(WindowTest, CaptionShowsTheStatusBehindTheName) {
+    ProgramName = "Demo";
+    int steps = 0;
+    static int* counter;
+    counter = &steps;
+    StepRoutine = [] { ++*counter; };
+    window->OnTimer();
+    EXPECT_EQ(window->windowTitle(), "Demo");
+    CaptionStatus = "Pause";
+    window->OnTimer();
+    EXPECT_EQ(window->windowTitle(), "Demo: Pause");
+    ClearScreen();
+    window->OnTimer();
+    EXPECT_EQ(window->windowTitle(), "Demo");
+    EXPECT_EQ(steps, 3);
+}
+
+TEST_F(WindowTest, CreationTakesTheScreenAndTheFormFont) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(ScreenWidth, screen.width());
+    EXPECT_EQ(ScreenHeight, screen.height());
+    EXPECT_EQ(SurfaceMaxX(), screen.width() - 1);
+    EXPECT_EQ(SurfaceMaxY(), screen.height() - 1);
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(window->Timer->isActive());
+    EXPECT_EQ(window->Timer->interval(), 1);
+
+    // At creation every colour variable is still 0, so all standard colours
+    // land in entry 0 and the last one ($808000) stays there.
+    window.reset();
+    for (int32_t* v : {&ColBlack, &ColBlue, &ColGreen, &ColCyan, &ColRed, &ColMagenta, &ColBrown,
+                       &ColLightGray, &ColDarkGray, &ColLightBlue, &ColLightGreen, &ColLightCyan,
+                       &ColLightRed, &ColLightMagenta, &ColYellow, &ColWhite})
+        *v = 0;
+    for (uint32_t& c : ColourTable) c = 0;
+    window = std::make_unique<TGrundfenster>();
+    EXPECT_EQ(ColourTable[0], 0x808000u);
+    for (int i = 1; i < 256; ++i) EXPECT_EQ(ColourTable[i], 0u) << i;
+    // The form font is measured and the text cursor stands one cell in.
+    EXPECT_EQ(SurfaceCanvas.FontName, "System");
+    EXPECT_EQ(SurfaceFont().pixelSize(), 13);
+    EXPECT_GT(TextCellWidth, 0);
+    EXPECT_GE(TextCellHeight, 13);
+    EXPECT_EQ(TextCursorX, TextCellWidth);
+    EXPECT_EQ(TextCursorY, TextCellHeight);
+}
+
+TEST_F(WindowTest, ShownWindowCoversTheScreenAndIsActive) {
+    ShowBaseWindow();
+    QElapsedTimer t;
+    t.start();
+    while (!window->Active() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(window->Active());
+    EXPECT_EQ(window->geometry(), QGuiApplication::primaryScreen()->geometry());
+    window->hide();
+}
+
+TEST_F(WindowTest, RepaintShowsTheSurface) {
+    // A covered part of the window comes back from the surface.
+    SetFillColor(255, ColRed, ColBlue);
+    FillBox(10, 10, 30, 20);
+    const QImage shown = window->grab(QRect(0, 0, 60, 40)).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(60, 40));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(shown.pixel(x, y), SurfaceImage().pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(WindowTest, MouseButtonsAndPosition) {
+    struct Case {
+        const char* name;
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::MouseButtons held;
+        int32_t buttons;
+    };
+    const Case cases[] = {
+        {"move, nothing held", QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 0},
+        {"move, left held", QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 1},
+        {"move, right held", QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 2},
+        {"move, both held", QEvent::MouseMove, Qt::NoButton, Qt::LeftButton | Qt::RightButton, 3},
+        {"move, middle ignored", QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton | Qt::LeftButton, 1},
+        {"release of left, right still held", QEvent::MouseButtonRelease, Qt::LeftButton, Qt::RightButton, 2},
+        {"release, nothing held", QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseButtons = -1;
+        const QPoint pos(10 + n, 20 + 2 * n);
+        Mouse(c.type, pos, c.button, c.held);
+        EXPECT_EQ(MouseX, pos.x());
+        EXPECT_EQ(MouseY, pos.y());
+        EXPECT_EQ(MouseButtons, c.buttons);
+        ++n;
+    }
+    // A press alone is not reported.
+    MouseX = -7;
+    Mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(MouseX, -7);
+}
+
+class HelpPageTest : public WindowTest {
+protected:
+    QTemporaryDir dir;
+    std::string helpFile;
+    void SetUp() override {
+        WindowTest::SetUp();
+        helpFile = dir.filePath("Hilfe.txt").toStdString();
+        QFile f(QString::fromStdString(helpFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Hilfe\r\nTasten: p Pause, Esc neu\r\n");
+    }
+    void ShowHelp() {
+        SetFont("Courier", 16, 0);
+        SetTextCursor(0, 0);
+        ShowHelpPage(helpFile, 10);
+        ASSERT_TRUE(HelpShown);
+        ASSERT_GT(CountNotWhite(), 50);
+    }
+};
+
+TEST_F(HelpPageTest, ShowsTheLinesAndKeepsTheHelpCellSize) {
+    SetFont("Courier", 10, 0);
+    const int32_t cell10 = TextCellHeight;
+    ShowHelp();
+    EXPECT_EQ(SurfaceCanvas.FontSize, 16) << "the font size comes back";
+    EXPECT_EQ(SurfaceCanvas.FontName, "Courier");
+    EXPECT_EQ(TextCellHeight, cell10) << "the cell size stays the help page's";
+    // A blank first line, then two lines: the cursor ends three cells down.
+    EXPECT_EQ(TextCursorY, 3 * cell10);
+    EXPECT_EQ(TextCursorX, TextCellWidth);
+    // WriteLine sets a line on the cursor row: the blank line stands above
+    // the surface, the two lines of the file fill the first two cell rows.
+    int rows[3] = {0, 0, 0};
+    for (int r = 0; r < 3; ++r)
+        for (int y = 0; y < cell10; ++y)
+            for (int x = 0; x < 300; ++x) rows[r] += PixelAt(x, r * cell10 + y) != 0xFFFFFF;
+    EXPECT_GT(rows[0], 20);
+    EXPECT_GT(rows[1], rows[0]) << "the second line is longer";
+    EXPECT_EQ(rows[2], 0);
+}
+
+TEST_F(HelpPageTest, MissingFileLeavesTheSurface) {
+    SetFillColor(255, ColRed, ColRed);
+    FillBox(5, 5, 10, 10);
+    ShowHelpPage(dir.filePath("fehlt.txt").toStdString(), 10);
+    EXPECT_FALSE(HelpShown);
+    EXPECT_EQ(CountNotWhite(), 100);
+}
+
+TEST_F(HelpPageTest, CharacterKeyDismissesButArrowDoesNot) {
+    ShowHelp();
+    Key(Qt::Key_Left);
+    Key(Qt::Key_F5);
+    EXPECT_TRUE(HelpShown) << "navigation and function keys leave the help page";
+    EXPECT_GT(CountNotWhite(), 50);
+    CaptionStatus = "x";
+    Key(Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_FALSE(HelpShown);
+    EXPECT_EQ(CountNotWhite(), 0);
+    EXPECT_EQ(CaptionStatus, "");
+    EXPECT_EQ(KeyBuffer, Codes({13, 5, 'x'})) << "the character still enters the buffer";
+}
+
+TEST_F(HelpPageTest, MouseReleaseDismissesButMoveDoesNot) {
+    ShowHelp();
+    Mouse(QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(HelpShown);
+    Mouse(QEvent::MouseButtonRelease, QPoint(3, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(HelpShown);
+    EXPECT_EQ(CountNotWhite(), 0);
+}
+
+TEST_F(HelpPageTest, InitGraphicsShowsTheHelpPageOnRequest) {
+    HelpFileName = helpFile;
+    InitGraphics(true, false, "Courier", 12, 0);
+    EXPECT_TRUE(HelpShown);
+    EXPECT_EQ(SurfaceCanvas.FontSize, 12);
+}
+
+// Ticks must also arrive inside a modal loop entered from a tick.
+struct NestedProbe {
+    int outer = 0;
+    int nested = 0;
+    bool inDialog = false;
+    bool done = false;
+};
+NestedProbe* probe = nullptr;
+
+void NestedStep() {
+    if (probe->inDialog) {
+        ++probe->nested;
+        return;
+    }
+    if (probe->done) return;
+    ++probe->outer;
+    probe->inDialog = true;
+    {
+        QDialog dialog;
+        ModalTicks ticks;
+        QTimer::singleShot(150, &dialog, &QDialog::accept);
+        dialog.exec();
+    }
+    probe->inDialog = false;
+    probe->done = true;
+}
+
+TEST_F(WindowTest, TicksArriveInsideAModalLoop) {
+    NestedProbe p;
+    probe = &p;
+    StepRoutine = NestedStep;
+    QElapsedTimer t;
+    t.start();
+    while (!p.done && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    StepRoutine = EmptyRoutine;
+    probe = nullptr;
+    ASSERT_TRUE(p.done);
+    EXPECT_EQ(p.outer, 1);
+    // 150 ms at 1 ms per tick; a loaded machine delivers far fewer.
+    EXPECT_GE(p.nested, 10);
+}
+
+// Ending the program: run this test binary again with one child test and a
+// variable that tells it which keys to send.
+TEST(EndProgramChild, SendsTheKey) {
+    const char* which = std::getenv("MOND_END_CHILD");
+    if (!which) GTEST_SKIP() << "runs only as a child of EndProgram tests";
+    TGrundfenster window;
+    KeyBuffer.clear();
+    const std::string w = which;
+    if (w == "ctrl-c") Key(Qt::Key_C, Qt::ControlModifier, "\x03");
+    if (w == "ctrl-shift-c") Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "\x03");
+    if (w == "close") window.close();
+    // Still running: tell the parent what the buffer holds.
+    std::_Exit(KeyBuffer == "\x03" ? 7 : 8);
+}
+
+int RunChild(const char* which) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MOND_END_CHILD", which);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EndProgramChild.SendsTheKey"});
+    if (!child.waitForFinished(60000)) return -1;
+    if (child.exitStatus() != QProcess::NormalExit) return -2;
+    return child.exitCode();
+}
+
+TEST(EndProgram, CtrlCEndsTheProgramWithCodeZero) {
+    EXPECT_EQ(RunChild("ctrl-c"), 0);
+}
+
+TEST(EndProgram, CtrlShiftCIsAKeyLikeOthers) {
+    EXPECT_EQ(RunChild("ctrl-shift-c"), 7);
+}
+
+TEST(EndProgram, ClosingTheWindowEndsTheProgram) {
+    EXPECT_EQ(RunChild("close"), 0);
+}
+
+}  // namespace

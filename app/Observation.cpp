@@ -197,13 +197,18 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
                              " ist in UTF-16 gespeichert; bitte als CSV-Datei "
                              "(Trennzeichen Semikolon) speichern.");
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    if (!IsUtf8(text)) text = Windows1252ToUtf8(text);
 
+    // Line ends are the same bytes in both encodings; the encoding is judged
+    // on the lines that are read, not on a cut-off rest.
     std::size_t terminated = 0;
     lines = SplitLines(text, terminated);
     if (!wholeFile && terminated < FileLines)
         return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
+    bool utf8 = true;
+    for (const std::string& line : lines) utf8 = utf8 && IsUtf8(line);
+    if (!utf8)
+        for (std::string& line : lines) line = Windows1252ToUtf8(line);
     return Outcome::Fine();
 }
 

@@ -147,6 +147,8 @@ TEST(MeasurementFile, LineEndsBomEncodingsAndBlanksAccepted) {
         {"blanks and tabs around fields", JoinLines(spaced)},
         {"empty fields at the ends of the lines", JoinLines(spreadsheet, "\r\n")},
         {"lines after 13", JoinLines(lines) + "noch eine Zeile;x\n\n;;;\n"},
+        // a long tail is not read, whatever it holds (here: cut UTF-8)
+        {"two megabytes after line 13", JoinLines(lines) + std::string(2u << 20, '\xC3')},
     };
     TempDir dir;
     for (const auto& c : cases) {

@@ -74,6 +74,19 @@ void WalkTicks(long double origin, long double From, long double To, long double
     }
 }
 
+// A rejected number is answered by the character 7 at the text cursor. The
+// surface's fonts draw that character as a visible box, so it is sounded
+// instead of drawn; the text cursor moves as WriteText would move it.
+void RejectionSignal() {
+    QApplication::beep();
+    const int32_t w = TextWidth(std::string(1, '\x07'));
+    if (TextCursorX + w > SurfaceMaxX()) {
+        TextCursorX = TextCellWidth;
+        TextCursorY = TextCursorY + TextCellHeight;
+    }
+    TextCursorX = TextCursorX + w;
+}
+
 }  // namespace
 
 void PenMove(int32_t X, int32_t Y) {
@@ -200,10 +213,7 @@ void PromptReal(const std::string& Prompt, std::string& Answer, long double& Val
         std::string number = Answer;  // the answer itself keeps its commas
         std::replace(number.begin(), number.end(), ',', '.');
         TextToReal(number, Value, code);
-        if (code != 0) {
-            QApplication::beep();
-            WriteText(std::string(1, '\x07'));
-        }
+        if (code != 0) RejectionSignal();
     } while (code != 0);
 }
 
@@ -212,9 +222,6 @@ void PromptInt(const std::string& Prompt, std::string& Answer, int32_t& Value) {
     do {
         PromptText(Prompt, Answer);
         TextToInt(Answer, Value, code);
-        if (code != 0) {
-            QApplication::beep();
-            WriteText(std::string(1, '\x07'));
-        }
+        if (code != 0) RejectionSignal();
     } while (code != 0);
 }

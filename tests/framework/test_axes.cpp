@@ -168,8 +168,10 @@ TEST_F(AxisTest, HorizontalTicksLabelsAndTitle) {
         ChartAxisX("Stunden", ColRed, ColBlue, 0, 0, c.from, c.to, 0.5L, 1.1L);
         const int axisY = ChartY(0);
         const int tick = 10;  // SurfaceMaxX() is 999
-        // The axis line spans From..To on its row (end point excluded).
-        EXPECT_EQ(Pixel(std::min(ChartX(c.from), ChartX(c.to)), axisY), axis);
+        // The axis line runs from From to To on its row (end point excluded).
+        EXPECT_EQ(Pixel(ChartX(c.from), axisY), axis);
+        EXPECT_EQ(Pixel((ChartX(c.from) + ChartX(c.to)) / 2, axisY), axis);
+        EXPECT_NE(Pixel(ChartX(c.to), axisY), axis);
         // Ticks hang from the axis: not at ±1.5, at the five inner grid values.
         EXPECT_EQ(AxisColumns(axisY + 1), Columns({-1, -0.5L, 0, 0.5L, 1}));
         EXPECT_EQ(AxisColumns(axisY + tick - 1), Columns({-1, -0.5L, 0, 0.5L, 1}));
@@ -184,7 +186,7 @@ TEST_F(AxisTest, HorizontalTicksLabelsAndTitle) {
             EXPECT_EQ(!box.isEmpty(), labelled);
             if (labelled) {
                 EXPECT_GE(box.top(), labelTop);
-                EXPECT_NEAR((box.left() + box.right()) / 2.0, ChartX(t), 3.0);
+                // The label text is centred on the tick, its padding blanks included.
                 const QRect want(ChartX(t) - TextWidth(FormatReal(t, 1.1L)) / 2, labelTop,
                                  TextWidth(FormatReal(t, 1.1L)), TextHeight(FormatReal(t, 1.1L)));
                 EXPECT_TRUE(want.adjusted(-1, -1, 1, 1).contains(box));
@@ -338,7 +340,8 @@ TEST_F(AxisTest, DegenerateAxesDrawTheLineOnly) {
             for (int y = axisY + 1; y <= SurfaceMaxY(); ++y)
                 if (Ink(x, y)) FAIL() << "ink at " << x << ", " << y;
         }
-        EXPECT_TRUE(AxisRows(axisX - 1).empty()) << "no ticks on the vertical axis";
+        for (int row : AxisRows(axisX - 1))
+            EXPECT_EQ(row, axisY) << "no ticks on the vertical axis, only the horizontal line";
     }
     // Grids far too fine or too long to draw: the call returns, ticks are capped.
     struct Slow { const char* name; long double origin, from, to, step; };

@@ -206,8 +206,26 @@ TEST_F(PromptTest, AnswerLengthCountsCharactersNotBytes) {
     EXPECT_EQ(user.seen[0].editWidth, 24 * 15);
 }
 
+// The base window for a test that needs one; a window made here goes again
+// at the end, so that later tests find the state they expect.
+class BaseWindowScope {
+public:
+    BaseWindowScope() : own_(Grundfenster == nullptr) {
+        if (own_) new TGrundfenster;  // sets Grundfenster
+        ShowBaseWindow();
+    }
+    ~BaseWindowScope() {
+        if (own_) delete Grundfenster;
+    }
+    BaseWindowScope(const BaseWindowScope&) = delete;
+    BaseWindowScope& operator=(const BaseWindowScope&) = delete;
+private:
+    bool own_;
+};
+
 TEST_F(PromptTest, CentredOnTheBaseWindow) {
-    if (!Grundfenster) GTEST_SKIP() << "no base window in this run";
+    BaseWindowScope base;
+    ASSERT_NE(Grundfenster, nullptr);
     ScriptedUser user({Ok("1")});
     std::string a = "0";
     PromptText("Frage", a);
@@ -298,11 +316,15 @@ TEST_F(PromptTest, PromptIntTakesNoComma) {
     }
 }
 
-// The rejected answer leaves its signal at the text cursor: the character 7
-// is written there, which moves the cursor by its (possibly zero) width and
-// leaves no visible mark.
+// A rejected answer is signalled by the character 7 at the text cursor: the
+// cursor moves by its width (wrapping as running text does), and nothing
+// visible is left on the surface.
 TEST_F(PromptTest, RejectionWritesTheBellCharacterInvisibly) {
     CreateSurface(640, 480);
+    InitPalette();  // as in the program: white text background
+    SetFont("Courier", 10, 0);
+    SetFillColor(255, ColYellow, ColYellow);
+    FillBox(150, 150, 200, 100);  // something under the cursor that must survive
     SetTextCursor(200, 200);
     const int32_t bellWidth = TextWidth(std::string(1, '\x07'));
     const QImage before = SurfaceImage().copy();
@@ -315,7 +337,24 @@ TEST_F(PromptTest, RejectionWritesTheBellCharacterInvisibly) {
     }
     EXPECT_EQ(TextCursorX, 200 + 2 * bellWidth);
     EXPECT_EQ(TextCursorY, 200);
-    EXPECT_TRUE(SurfaceImage() == before) << "the bell character must draw nothing";
+    // At the right edge the cursor wraps to the next row first.
+    SetTextCursor(SurfaceMaxX() - bellWidth + 1, 200);
+    {
+        ScriptedUser user({Ok("x"), Ok("5")});
+        std::string answer = "1";
+        int32_t value = 0;
+        PromptInt("Zahl", answer, value);
+        EXPECT_EQ(value, 5);
+    }
+    EXPECT_EQ(TextCursorX, TextCellWidth + bellWidth);
+    EXPECT_EQ(TextCursorY, 200 + TextCellHeight);
+    QRect changed;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (SurfaceImage().pixel(x, y) != before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(changed.isEmpty()) << "the bell character must draw nothing; width " << bellWidth
+                                   << ", changed " << changed.x() << "," << changed.y() << " "
+                                   << changed.width() << "x" << changed.height();
 }
 
 // A step routine like the application's: it prompts from inside a timer tick
@@ -339,10 +378,7 @@ struct TickProbe {
 };
 
 TEST_F(PromptTest, TicksGoOnWhileAPromptIsOpen) {
-    if (!Grundfenster) {
-        new TGrundfenster;
-        ShowBaseWindow();
-    }
+    BaseWindowScope base;
     ASSERT_NE(Grundfenster, nullptr);
     TickProbe::inPrompt = TickProbe::done = false;
     TickProbe::nestedTicks = TickProbe::nestedWhileActive = 0;

@@ -73,7 +73,14 @@ public:
 private:
     void Poll() {
         TEingabeDialog* dlg = EingabeDialog;
-        if (!dlg || !dlg->isVisible()) return;
+        if (!dlg || !dlg->isVisible()) {
+            shownFor_.invalidate();
+            return;
+        }
+        // A person answers once the dialog has come up: give the activation a
+        // moment to arrive (it comes queued on the offscreen platform).
+        if (!shownFor_.isValid()) shownFor_.start();
+        if (!dlg->isActiveWindow() && shownFor_.elapsed() < 1000) return;
         if (waitFor && !waitFor()) return;
         Seen s;
         s.prompt = dlg->Label1->text().toStdString();
@@ -93,6 +100,7 @@ private:
         s.dialogY = dlg->y();
         s.editHasFocus = dlg->Edit->hasFocus();
         seen.push_back(s);
+        shownFor_.invalidate();
 
         Reply r{Reply::Ok, "0"};
         if (next_ < replies_.size()) {
@@ -130,6 +138,7 @@ private:
     std::vector<Reply> replies_;
     std::size_t next_ = 0;
     bool overrun_ = false;
+    QElapsedTimer shownFor_;
     QTimer timer_;
 };
 

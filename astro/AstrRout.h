@@ -35,7 +35,9 @@ void SiteFactors(long double& rhoSinLat, long double& rhoCosLat, long double lat
 void TopocentricShift(long double& ra, long double& dec, long double distAu,
                       long double rhoSinLat, long double rhoCosLat, long double theta);
 /// In: right ascension, declination. Out (same arguments): azimuth from the
-/// south, positive towards the west, and altitude.
+/// south, positive towards the west, and altitude. Due north the azimuth is π,
+/// in the zenith 0.
 void EquToHorizon(long double& raToAz, long double& decToAlt, long double sinLat,
                   long double cosLat, long double theta);
+/// Radians in [0, π]; exactly 0 for two identical positions.
 long double AngularDistance(long double ra1, long double dec1, long double ra2, long double dec2);

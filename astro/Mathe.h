@@ -23,8 +23,10 @@ struct TPolar {
 /// The degree sign appended to angles in texts, as UTF-8 text.
 extern const std::string DegreeSign;
 
+/// Arguments a hair beyond ±1 (rounding) are clamped: ±π/2, 0 or π, never NaN.
 long double ArcSine(long double x);
 long double ArcCosine(long double x);
+/// Angle of the point (x, y) in (-π, π]; 0 for the origin.
 long double ArcTangent2(long double y, long double x);
 
 void VecNormalize(TVector& v);
@@ -33,4 +35,5 @@ void VecScale(TVector& v, long double f);
 void VecCross(const TVector& a, const TVector& b, TVector& c);
 long double VecDot(const TVector& a, const TVector& b);
 void VecFromPolar(const TPolar& p, TVector& v);
+/// Lon in [0, 2π). On the Z axis Lat is ±π/2 and Lon 0; the origin gives 0, 0.
 void VecToPolar(const TVector& v, TPolar& p);

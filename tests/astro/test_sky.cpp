@@ -25,6 +25,7 @@ TEST(EarthConstants, NearestToTheirDecimals)
     EXPECT_EQ(RadPerDeg, 0x8.efa351294e9c8aep-9L);
     EXPECT_NEAR_L(EarthFlattening, 0.0033528131778969144L, 1e-20L);
     EXPECT_NEAR_L(EarthEccentricity, 0.0818192214555232L, 1e-16L);
+    EXPECT_EQ(EarthEccentricity, std::sqrt(2.0L * EarthFlattening - EarthFlattening * EarthFlattening));
     EXPECT_NEAR_L(std::sqrt(1 - EarthEccentricity * EarthEccentricity), 1 - EarthFlattening, 1e-19L);
     EXPECT_NEAR_L(SolarParallax, 0.0000426345151167726L, 1e-20L);
 }
@@ -282,6 +283,57 @@ TEST(EquToHorizon, AgreesWithTwoArgumentForm)
                 EXPECT_NEAR_L(alt, alt0, 1e-15L);
                 EXPECT_NEAR_L(AngleDiff(az, az0), 0.0L, 1e-12L);
             }
+}
+
+// Ecliptic position -> equatorial -> topocentric -> horizon, as the program
+// chains them, checked at points whose answers are known.
+TEST(SkyChain, EclipticToHorizon)
+{
+    long double eps = 0, sinEps = 0, cosEps = 0;
+    Obliquity(eps, sinEps, cosEps, JulianCenturies(2451545.0L));
+    auto toEquator = [&](long double lon, long double lat) {
+        TVector v{};
+        VecFromPolar({1.0L, lon, lat}, v);
+        RotatePlane(v.Y, v.Z, sinEps, cosEps);  // ecliptic to equator, as the program does
+        TPolar p{};
+        VecToPolar(v, p);
+        return p;
+    };
+    // Summer solstice point: 6 h, +ε.
+    TPolar p = toEquator(HalfPi, 0.0L);
+    EXPECT_NEAR_L(p.Lon, HalfPi, 1e-18L);
+    EXPECT_NEAR_L(p.Lat, eps, 1e-18L);
+    // Vernal equinox stays at 0 h, 0°.
+    p = toEquator(0.0L, 0.0L);
+    EXPECT_NEAR_L(p.Lon, 0.0L, 1e-18L);
+    EXPECT_NEAR_L(p.Lat, 0.0L, 1e-18L);
+    // Ecliptic north pole: 18 h, 90° - ε.
+    p = toEquator(0.3L, HalfPi);
+    EXPECT_NEAR_L(p.Lon, 3 * HalfPi, 1e-17L);
+    EXPECT_NEAR_L(p.Lat, HalfPi - eps, 1e-17L);
+
+    // The solstice point culminating over a site at 48.93° N: altitude 90° - (φ - ε).
+    const long double lat = 48.93L * RadPerDeg;
+    long double rs = 0, rc = 0;
+    SiteFactors(rs, rc, lat);
+    p = toEquator(HalfPi, 0.0L);
+    const long double theta = p.Lon;  // on the meridian
+    long double az = p.Lon, alt = p.Lat;
+    EquToHorizon(az, alt, std::sin(lat), std::cos(lat), theta);
+    EXPECT_NEAR_L(alt, HalfPi - (lat - eps), 1e-15L);
+    EXPECT_NEAR_L(az, 0.0L, 1e-15L);
+    // The Moon there: parallax lowers it by about its horizontal parallax times sin z.
+    long double ra = p.Lon, dec = p.Lat;
+    TopocentricShift(ra, dec, MoonDistAu, rs, rc, theta);
+    EXPECT_EQ(ra, p.Lon);
+    const long double z = lat - eps;
+    const long double horizontalParallax = std::asin(std::sin(SolarParallax) / MoonDistAu);
+    EXPECT_NEAR_L(p.Lat - dec, horizontalParallax * std::sin(z), 0.01L * RadPerDeg);
+    az = ra;
+    alt = dec;
+    EquToHorizon(az, alt, std::sin(lat), std::cos(lat), theta);
+    EXPECT_LT(alt, HalfPi - z);
+    EXPECT_NEAR_L(az, 0.0L, 1e-15L);
 }
 
 TEST(AngularDistance, Examples)

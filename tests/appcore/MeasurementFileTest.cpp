@@ -88,6 +88,17 @@ TEST(MeasurementFile, DefaultObservationReadsBack) {
     EXPECT_EQ(Dec3Text, "dec3?");
 }
 
+TEST(MeasurementFile, SampleFileShippedWithTheProgram) {
+    const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                        "data" / "MesswerteMondparallaxe.csv";
+    if (!std::filesystem::exists(sample)) GTEST_SKIP() << sample << " not found";
+    SetDefaults();
+    const Outcome r = ReadMeasurementFile(sample.string());
+    ASSERT_TRUE(r.ok) << r.message;
+    ExpectDefaultValuesRead();
+    EXPECT_TRUE(ComputeParallax().ok);
+}
+
 TEST(MeasurementFile, ReadingTwiceGivesTheSameObservation) {
     TempDir dir;
     const std::string name = dir.File("twice.csv", JoinLines(DefaultFileLines()));

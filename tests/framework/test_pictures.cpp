@@ -1,0 +1,177 @@
+// Bitmap files: saving a rectangle of the surface and loading a picture.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "framework/FensterGraf.h"
+#include "framework/Shapes.h"
+#include "framework/Surface.h"
+
+namespace {
+
+// Bits per pixel from the BMP info header (offset 28, two bytes little-endian).
+int BmpBitCount(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray head = f.read(30);
+    if (head.size() < 30 || !head.startsWith("BM")) return -2;
+    return uint8_t(head[28]) | (uint8_t(head[29]) << 8);
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        CreateSurface(320, 200);
+        SurfaceCanvas = TCanvas();
+        SetLineWidth(1);
+        ColourMode = 1;
+        InitPalette();
+        ClearScreen();
+        // A pattern in all sixteen colours, with single pixels at the corners
+        // of the saved rectangle.
+        for (int i = 0; i < 16; ++i) {
+            SetFillColor(255, i, i);
+            FillBox(i * 6, 0, 6, 50);
+        }
+        PlotPixel(0, 0, ColRed);
+        PlotPixel(99, 49, ColBlue);
+        PlotPixel(100, 50, ColGreen);  // just outside
+        DrawLine(0, 25, 120, 40, ColYellow);
+    }
+    void TearDown() override { ColourMode = 1; }
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+};
+
+TEST_F(PictureTest, SavedRectangleReadsBackPixelForPixel) {
+    const std::string name = Path("Bild01.bmp");
+    const Outcome r = SavePicture(name, 0, 0, 99, 49);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(BmpBitCount(QString::fromStdString(name)), 24);
+    QImage back(QString::fromStdString(name));
+    ASSERT_FALSE(back.isNull());
+    ASSERT_EQ(back.size(), QSize(100, 50));
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(back.pixel(x, y), SurfaceImage().pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(PictureTest, InnerRectangleStartsAtItsCorner) {
+    const std::string name = Path("Teil.bmp");
+    ASSERT_TRUE(SavePicture(name, 10, 5, 29, 14).ok);
+    QImage back(QString::fromStdString(name));
+    ASSERT_EQ(back.size(), QSize(20, 10));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(back.pixel(x, y), SurfaceImage().pixel(x + 10, y + 5)) << x << "," << y;
+}
+
+TEST_F(PictureTest, MonochromeModeWritesOneBitWhiteStaysWhite) {
+    ColourMode = 0;
+    const std::string name = Path("Mono.bmp");
+    ASSERT_TRUE(SavePicture(name, 0, 0, 199, 99).ok);
+    EXPECT_EQ(BmpBitCount(QString::fromStdString(name)), 1);
+    QImage back(QString::fromStdString(name));
+    ASSERT_EQ(back.size(), QSize(200, 100));
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QRgb expected = (SurfaceImage().pixel(x, y) | 0xFF000000u) == white ? white : black;
+            ASSERT_EQ(back.pixel(x, y) | 0xFF000000u, expected) << x << "," << y;
+        }
+    // Light grey (196) and the near-white entry 31 (252) become black.
+    EXPECT_EQ(back.pixel(7 * 6 + 2, 10) | 0xFF000000u, black);
+}
+
+TEST_F(PictureTest, ReplacesAnExistingFile) {
+    const std::string name = Path("alt.bmp");
+    {
+        QFile f(QString::fromStdString(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(200000, 'x'));
+    }
+    ASSERT_TRUE(SavePicture(name, 0, 0, 9, 9).ok);
+    QImage back(QString::fromStdString(name));
+    EXPECT_EQ(back.size(), QSize(10, 10));
+    EXPECT_LT(QFileInfo(QString::fromStdString(name)).size(), 2000);
+}
+
+TEST_F(PictureTest, UnwritableFileIsReportedNotFatal) {
+    QDir(dir.path()).mkdir("Ordner.bmp");
+    struct Case { const char* name; std::string file; const char* says; };
+    std::vector<Case> cases = {
+        {"a folder of that name", Path("Ordner.bmp"), "Ordner"},
+        {"a folder that does not exist", Path("fehlt/Bild.bmp"), "angelegt"},
+        {"a full disk", "/dev/full", "Datenträger voll"},
+        {"an empty rectangle", Path("leer.bmp"), "kein Bild"},
+    };
+    if (geteuid() != 0) {  // root writes into a read-only folder all the same
+        QDir(dir.path()).mkdir("nurlesen");
+        QFile::setPermissions(dir.filePath("nurlesen"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        cases.push_back({"a read-only folder", Path("nurlesen/Bild.bmp"), "schreibgeschützt"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool empty = std::string(c.says) == "kein Bild";
+        const Outcome r = empty ? SavePicture(c.file, 10, 10, 9, 20) : SavePicture(c.file, 0, 0, 9, 9);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("Bilddatei"), std::string::npos) << r.message;
+    }
+    QFile::setPermissions(dir.filePath("nurlesen"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+}
+
+TEST_F(PictureTest, LoadPictureAtItsPlaceOrCentred) {
+    // A 10 x 6 picture: red with a blue top-left pixel.
+    QImage pic(10, 6, QImage::Format_RGB32);
+    pic.fill(qRgb(160, 28, 28));
+    pic.setPixel(0, 0, qRgb(0, 0, 160));
+    QDir(dir.path()).mkdir("sub");
+    const std::string name = Path("sub/Start.bmp");
+    ASSERT_TRUE(pic.save(QString::fromStdString(name), "BMP"));
+    const QRgb blue = qRgb(0, 0, 160);
+
+    ClearScreen();
+    StartPictureName = Path("sub/Anders.bmp");
+    LoadPicture(name, 30, 40);
+    EXPECT_EQ(SurfaceImage().pixel(30, 40), blue);
+    EXPECT_EQ(SurfaceImage().pixel(39, 45), qRgb(160, 28, 28));
+    EXPECT_EQ(SurfaceImage().pixel(40, 45), qRgb(255, 255, 255));
+
+    // Named exactly as the start picture: centred, X and Y ignored.
+    ClearScreen();
+    StartPictureName = name;
+    LoadPicture(name, 30, 40);
+    const int x = (SurfaceMaxX() - 10) / 2, y = (SurfaceMaxY() - 6) / 2;  // 154, 96
+    EXPECT_EQ(SurfaceImage().pixel(x, y), blue);
+    EXPECT_EQ(SurfaceImage().pixel(30, 40), qRgb(255, 255, 255));
+
+    // The same file under another spelling of its path is not the start picture.
+    ClearScreen();
+    LoadPicture(Path("sub/./Start.bmp"), 0, 0);
+    EXPECT_EQ(SurfaceImage().pixel(0, 0), blue);
+    EXPECT_EQ(SurfaceImage().pixel(x, y), qRgb(255, 255, 255));
+}
+
+TEST_F(PictureTest, MissingOrBrokenPictureDrawsNothing) {
+    ClearScreen();
+    LoadPicture(Path("fehlt.bmp"), 0, 0);
+    const std::string broken = Path("kaputt.bmp");
+    {
+        QFile f(QString::fromStdString(broken));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BM not really a bitmap");
+    }
+    LoadPicture(broken, 0, 0);
+    const QImage& img = SurfaceImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255));
+}
+
+}  // namespace

@@ -266,6 +266,21 @@ TEST(EquToHorizon, ExactlyNorthIsPiAndZenithIsZero)
     EXPECT_NEAR_L(alt, HalfPi, 1e-9L);
 }
 
+TEST(EquToHorizon, NextToNorthNoFlipToSouth)
+{
+    // Within a hair of north the half-angle denominator is all rounding; a
+    // wrong sign there would put the body in the south.
+    const long double lat = 48.93L * RadPerDeg;
+    for (long double H : {1e-14L, -1e-14L, 1e-10L, -1e-10L, 1e-7L, Pi - 1e-12L, -Pi + 1e-12L, Pi})
+        for (int decDeg : {55, 70, 85}) {
+            SCOPED_TRACE(testing::Message() << static_cast<double>(H) << " " << decDeg);
+            const long double dec = decDeg * RadPerDeg;
+            long double az = 2.0L - H, alt = dec;
+            EquToHorizon(az, alt, std::sin(lat), std::cos(lat), 2.0L);
+            EXPECT_LT(AngleDiff(az, Pi), 1e-6L);
+        }
+}
+
 TEST(EquToHorizon, AgreesWithTwoArgumentForm)
 {
     for (int latDeg : {-60, -10, 0, 30, 48, 75})

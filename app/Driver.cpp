@@ -1,9 +1,9 @@
 #include "app/Driver.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/DriverState.h"
 #include "app/EffectChart.h"
@@ -44,27 +44,48 @@ struct Entered {
     ~Entered() { flag = false; }
 };
 
-void ShowLines(int32_t x, int32_t y, const std::string& text, int32_t colour) {
-    std::string::size_type from = 0;
-    for (;;) {
-        const auto to = text.find('\n', from);
-        TextAt(x, y, text.substr(from, to == std::string::npos ? std::string::npos : to - from),
-               colour);
-        if (to == std::string::npos) break;
-        from = to + 1;
-        y += TextCellHeight;
+// Breaks a message at blanks so that each line fits the surface.
+std::vector<std::string> WrapText(const std::string& text, int32_t widthPx) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && TextWidth(joined) > widthPx) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flushWord();
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            }
+        } else {
+            word += c;
+        }
     }
+    flushWord();
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 // Below the last heading (14 cells), so the next dialogue draws around it.
 void ShowRejection(const std::string& message) {
     const int32_t h = TextCellHeight;
     SetTextAnchor(0, 0);
-    TextAt(0, 17 * h, " Die Eingaben wurden nicht übernommen:", ColRed);
-    ShowLines(0, 18 * h, " " + message, ColRed);
-    const int32_t lines = 1 + static_cast<int32_t>(std::count(message.begin(), message.end(), '\n'));
-    TextAt(0, (19 + lines) * h, " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.",
-           ColRed);
+    int32_t y = 17 * h;
+    TextAt(0, y, " Die Eingaben wurden nicht übernommen:", ColRed);
+    for (const std::string& line : WrapText(message, SurfaceMaxX() - 3 * TextCellWidth)) {
+        y += h;
+        TextAt(0, y, "   " + line, ColRed);
+    }
+    TextAt(0, y + 2 * h, " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", ColRed);
 }
 
 void Heading(int32_t cells, const std::string& text) {
@@ -131,9 +152,14 @@ void DrawNextChart() {
         ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
     }
     if (!ChartNotice.empty()) {
-        // The foot row is free on both charts.
+        // The foot rows are free on both charts.
         SetTextAnchor(0, 0);
-        TextAt(0, SurfaceMaxY(), " " + ChartNotice, ColRed);
+        const auto lines = WrapText(ChartNotice, SurfaceMaxX() - 2 * TextCellWidth);
+        int32_t y = SurfaceMaxY() - static_cast<int32_t>(lines.size() - 1) * TextCellHeight;
+        for (const std::string& line : lines) {
+            TextAt(0, y, " " + line, ColRed);
+            y += TextCellHeight;
+        }
         ChartNotice.clear();
     }
 }

@@ -1,0 +1,135 @@
+#pragma once
+// Shared set-up for the program's tests: a fresh offscreen surface, the
+// default observation from the shipped measurement file, pixel counting by
+// colour index and a scratch working directory.
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/DriverState.h"
+#include "app/Observation.h"
+#include "app/Parallax.h"
+#include "framework/Surface.h"
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+/// A file of the repository's data folder (the shipped title page and sample).
+inline std::string ShippedFile(const std::string& name) {
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / name).string();
+}
+
+/// A surface of the given size as the program sets it up: Courier 10, the
+/// palette of the first dialogue and the dialogue's defaults.
+inline void FreshSurface(int32_t width, int32_t height) {
+    CreateSurface(width, height);
+    InitGraphics(false, false, "Courier", 10, 0);
+    InitPaletteHook = InitPalette;
+    DefaultsDone = false;
+    SetDefaults();
+}
+
+/// The default observation, read from the shipped file, and its computation.
+inline void LoadDefaultObservation() {
+    const Outcome read = ReadMeasurementFile(ShippedFile("MesswerteMondparallaxe.csv"));
+    ASSERT_TRUE(read.ok) << read.message;
+    const Outcome computed = ComputeParallax();
+    ASSERT_TRUE(computed.ok) << computed.message;
+}
+
+/// The surface colour of a colour index, as QImage gives it (0xRRGGBB).
+inline uint32_t Rgb(int32_t colourIndex) {
+    const uint32_t c = ColourTable[colourIndex];  // 0x00BBGGRR
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+inline uint32_t PixelRgb(int32_t x, int32_t y) { return SurfaceImage().pixel(x, y) & 0xFFFFFF; }
+
+inline bool PixelIs(int32_t x, int32_t y, int32_t colourIndex) {
+    return PixelRgb(x, y) == Rgb(colourIndex);
+}
+
+/// Pixels of exactly the colour of the index, in the rectangle (whole surface when empty).
+inline int CountColour(const QImage& image, int32_t colourIndex, QRect area = QRect()) {
+    if (area.isNull()) area = image.rect();
+    area = area.intersected(image.rect());
+    const uint32_t want = Rgb(colourIndex);
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == want) ++n;
+    return n;
+}
+inline int CountColour(int32_t colourIndex, QRect area = QRect()) {
+    return CountColour(SurfaceImage(), colourIndex, area);
+}
+
+/// Pixels darker than mid-grey in every channel: text, whatever its smoothing.
+inline int CountDark(QRect area) {
+    const QImage& image = SurfaceImage();
+    area = area.intersected(image.rect());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) ++n;
+        }
+    return n;
+}
+
+/// Pixels of the colour of the index blended with the white background to at
+/// least the given share: smoothed text in that colour.
+inline int CountTinted(int32_t colourIndex, QRect area, double minShare = 0.4) {
+    const QImage& image = SurfaceImage();
+    area = area.intersected(image.rect());
+    const uint32_t c = Rgb(colourIndex);
+    const int want[3] = {int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c) & 0xFF};
+    int key = 0;  // the channel farthest from white decides the share
+    for (int i = 1; i < 3; ++i)
+        if (want[i] < want[key]) key = i;
+    if (want[key] == 255) return 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int got[3] = {qRed(p), qGreen(p), qBlue(p)};
+            const double share = double(255 - got[key]) / (255 - want[key]);
+            if (share < minShare || share > 1.05) continue;
+            bool match = true;
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(255 - got[i] - share * (255 - want[i])) > 14) match = false;
+            if (match) ++n;
+        }
+    return n;
+}
+
+/// Makes a fresh directory the working directory for the lifetime of the object.
+class ScratchDir {
+public:
+    ScratchDir() : previous_(fs::current_path()) {
+        std::string pattern = (fs::temp_directory_path() / "mondapp-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        fs::current_path(dir_);
+    }
+    ~ScratchDir() {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const fs::path& Path() const { return dir_; }
+
+private:
+    fs::path previous_;
+    fs::path dir_;
+};
+
+}  // namespace apptest

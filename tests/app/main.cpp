@@ -1,0 +1,16 @@
+// The program's drawing and driver tests run on the offscreen platform unless
+// told otherwise.
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "framework/ProgramNames.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    // The names the program derives from its own file: screenshots and title page.
+    DeriveProgramNames("/opt/kurs/Mondparallaxe");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,311 @@
+// The two charts drawn into an offscreen surface and checked by their pixels.
+
+#include <QImage>
+#include <QRect>
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "app/AngularSpeed.h"
+#include "app/DriverState.h"
+#include "app/EffectChart.h"
+#include "app/Interpolation.h"
+#include "app/MoonChart.h"
+#include "app/Observation.h"
+#include "app/Parallax.h"
+#include "astro/Mathe.h"
+#include "framework/Charts.h"
+#include "framework/Shapes.h"
+#include "framework/Surface.h"
+#include "tests/app/AppTestSupport.h"
+
+using apptest::CountColour;
+using apptest::CountDark;
+using apptest::CountTinted;
+using apptest::PixelIs;
+
+namespace {
+
+constexpr int32_t Width = 1280;
+constexpr int32_t Height = 1024;
+
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        apptest::FreshSurface(Width, Height);
+        apptest::LoadDefaultObservation();
+    }
+    // Where the Moon-motion chart puts a position held in radians.
+    static int32_t MoonX(const TPolar& p) { return ChartX(p.Lon / RadPerDeg / 15); }
+    static int32_t MoonY(const TPolar& p) { return ChartY(p.Lat / RadPerDeg); }
+};
+
+// ---------------------------------------------------------------------------
+// Dots
+
+TEST(PlotDotTest, PaintsTheSquareAroundThePointAndNothingElse) {
+    apptest::FreshSurface(100, 80);
+    struct Case { const char* name; void (*plot)(int32_t, int32_t, int32_t); int r; };
+    const Case cases[] = {{"PlotDot3", PlotDot3, 1}, {"PlotDot5", PlotDot5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearScreen();
+        c.plot(40, 30, ColRed);
+        const int side = 2 * c.r + 1;
+        EXPECT_EQ(CountColour(ColRed), side * side);
+        EXPECT_EQ(CountColour(ColRed, QRect(40 - c.r, 30 - c.r, side, side)), side * side);
+        // Corners inside, the ring around them outside.
+        EXPECT_TRUE(PixelIs(40 - c.r, 30 - c.r, ColRed));
+        EXPECT_TRUE(PixelIs(40 + c.r, 30 + c.r, ColRed));
+        EXPECT_TRUE(PixelIs(40 + c.r + 1, 30, ColWhite));
+        EXPECT_TRUE(PixelIs(40, 30 - c.r - 1, ColWhite));
+
+        // At the corner of the surface only the part inside is painted.
+        ClearScreen();
+        c.plot(0, 0, ColBlue);
+        EXPECT_EQ(CountColour(ColBlue), (c.r + 1) * (c.r + 1));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Moon-motion chart
+
+TEST_F(ChartTest, MoonChartShowsBothPathsDiscsAndTextsInTheirColours) {
+    WaitForKey = false;
+    ShowEffectChart = false;
+    DrawMoonMotionChart();
+    EXPECT_TRUE(WaitForKey);
+    EXPECT_TRUE(ShowEffectChart);
+
+    EXPECT_GT(CountColour(ColWhite), Width * Height * 9 / 10) << "white background";
+    struct Row { const char* what; int32_t colour; int atLeast; };
+    const Row rows[] = {
+        {"geocentric path and marks", ColBlue, 1000},
+        {"topocentric path, Sun below the horizon", ColRed, 500},
+        {"topocentric path, Sun above the horizon", ColLightGray, 100},
+        {"three measured discs and their line", ColLightRed, 3 * 45},
+        {"axes and texts", ColBlack, 2000},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_GE(CountColour(r.colour), r.atLeast);
+    }
+    // Colours of the other chart only.
+    EXPECT_EQ(CountColour(ColLightGreen), 0);
+    EXPECT_EQ(CountColour(ColLightBlue), 0);
+    EXPECT_EQ(CountColour(ColMagenta), 0);
+}
+
+TEST_F(ChartTest, MoonChartPutsTheMeasuredDiscsOnTopAndMarksFullHours) {
+    DrawMoonMotionChart();
+    // Discs are drawn after the paths.
+    for (const TPolar* m : {&Measured1, &Measured2, &Measured3}) {
+        EXPECT_TRUE(PixelIs(MoonX(*m), MoonY(*m), ColLightRed));
+        EXPECT_TRUE(PixelIs(MoonX(*m) + 3, MoonY(*m), ColLightRed));
+    }
+    // The geocentric path begins and ends with a full 5x5 blue hour mark.
+    const int last = 4 * SpanHours;
+    ASSERT_EQ(last, 100);  // 25 hours for the default observation
+    for (int j : {0, last}) {
+        SCOPED_TRACE(j);
+        const int32_t x = ChartX(TrackRa[1][j]);
+        const int32_t y = ChartY(TrackDec[1][j]);
+        EXPECT_EQ(CountColour(ColBlue, QRect(x - 2, y - 2, 5, 5)), 25);
+    }
+    // Topocentric hour marks are grey where the Sun is up and red where it is down.
+    int wrong = 0;
+    for (int j = 0; j <= last; j += 4) {
+        const int32_t colour = SunAltitude[j] >= 0 ? ColLightGray : ColRed;
+        if (!PixelIs(ChartX(TrackRa[2][j]), ChartY(TrackDec[2][j]), colour)) ++wrong;
+    }
+    EXPECT_LE(wrong, 1) << "hour marks in the wrong colour (one may lie under the measured line)";
+}
+
+TEST_F(ChartTest, MoonChartDotsTheTopocentricPathWhereTheMoonIsDown) {
+    DrawMoonMotionChart();
+    // A segment ends at every sample with the Moon above the horizon; a sample
+    // below it gets a dot and no segment. The midpoint between two samples
+    // (about ten pixels apart) tells which.
+    int segments = 0, gaps = 0, wrong = 0;
+    for (int j = 1; j <= 4 * SpanHours; ++j) {
+        const int32_t x = (ChartX(TrackRa[2][j - 1]) + ChartX(TrackRa[2][j])) / 2;
+        const int32_t y = (ChartY(TrackDec[2][j - 1]) + ChartY(TrackDec[2][j])) / 2;
+        if (MoonAltitude[j] > 0) {
+            ++segments;
+            const int32_t colour = SunAltitude[j] >= 0 ? ColLightGray : ColRed;
+            if (!PixelIs(x, y, colour)) ++wrong;
+        } else {
+            ++gaps;
+            if (!PixelIs(x, y, ColWhite)) ++wrong;
+        }
+    }
+    EXPECT_GT(segments, 10);
+    EXPECT_GT(gaps, 10) << "the default observation has the Moon below the horizon for hours";
+    EXPECT_LE(wrong, 3) << "the measured line may cross the path at a midpoint or two";
+}
+
+TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
+    DrawMoonMotionChart();
+    const int32_t Y = SurfaceMaxY();
+    const int32_t h = TextCellHeight;
+    const int32_t w = TextCellWidth;
+    const int32_t half = h / 2;
+    EXPECT_EQ(CountColour(ColBlue, QRect(48, Y - 2 * h - half - 2, 5, 5)), 25);
+    EXPECT_EQ(CountColour(ColRed, QRect(68, Y - 2 * h - half - 2, 5, 5)), 25);
+    EXPECT_TRUE(PixelIs(75, Y - 4 * h - half, ColBlue)) << "geocentric legend line";
+    EXPECT_TRUE(PixelIs(75, Y - 3 * h - half, ColRed)) << "topocentric legend line";
+    for (int k = 0; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(CountColour(ColRed, QRect(120 + 16 * w + k * w - 1, Y - 3 * h - half - 1, 3, 3)), 9);
+    }
+    // "über" in light grey and "unter" in red on the hour legend's row.
+    EXPECT_GT(CountTinted(ColLightGray, QRect(90 + 23 * w, Y - 3 * h, 4 * w, h)), 10);
+    EXPECT_GT(CountTinted(ColRed, QRect(90 + 33 * w, Y - 3 * h, 5 * w, h)), 10);
+    EXPECT_EQ(CountTinted(ColRed, QRect(90 + 23 * w, Y - 3 * h, 4 * w, h)), 0);
+    EXPECT_EQ(CountTinted(ColLightGray, QRect(90 + 33 * w, Y - 3 * h, 5 * w, h)), 0);
+    // Title and the six lines below it are black text at the left.
+    for (int row : {2, 4, 5, 7, 8, 9, 10}) {
+        SCOPED_TRACE(row);
+        EXPECT_GT(CountDark(QRect(0, (row - 1) * h, 400, h)), 50);
+    }
+    EXPECT_EQ(CountDark(QRect(0, 5 * h + 2, 400, h - 4)), 0) << "row 6 stays empty";
+}
+
+TEST_F(ChartTest, MoonChartIsTheSameEveryTimeItIsDrawn) {
+    DrawMoonMotionChart();
+    const QImage first = SurfaceImage().copy();
+    DrawParallaxEffectChart();
+    DrawMoonMotionChart();
+    EXPECT_TRUE(SurfaceImage() == first);
+}
+
+TEST_F(ChartTest, MoonChartTitleQuotesTheTextsOfTheDialogue) {
+    // The title is built from the texts, not the numbers: a different text
+    // gives a different title row and leaves the rest alone.
+    DrawMoonMotionChart();
+    const QImage first = SurfaceImage().copy();
+    LatText = "48.930";
+    DrawMoonMotionChart();
+    const QImage second = SurfaceImage().copy();
+    const int32_t h = TextCellHeight;
+    EXPECT_FALSE(first.copy(0, h, Width, h) == second.copy(0, h, Width, h));
+    EXPECT_TRUE(first.copy(0, 2 * h + 1, Width, Height - 2 * h - 1) ==
+                second.copy(0, 2 * h + 1, Width, Height - 2 * h - 1));
+}
+
+TEST(MoonChartSizeTest, FitsSurfacesOfCommonSizes) {
+    struct Size { int32_t w, h; };
+    for (const Size s : {Size{800, 600}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        apptest::FreshSurface(s.w, s.h);
+        apptest::LoadDefaultObservation();
+        DrawMoonMotionChart();
+        EXPECT_EQ(ChartLeft, 50);
+        EXPECT_EQ(ChartRight, s.w - 1 - 120);
+        EXPECT_EQ(ChartTop, 100);
+        EXPECT_EQ(ChartBottom, s.h - 1 - 170);
+        EXPECT_GT(CountColour(ColBlue), 300);
+        EXPECT_GT(CountColour(ColLightRed), 100);
+        for (const TPolar* m : {&Measured1, &Measured2, &Measured3}) {
+            const int32_t x = ChartX(m->Lon / RadPerDeg / 15), y = ChartY(m->Lat / RadPerDeg);
+            EXPECT_TRUE(x > ChartLeft && x < ChartRight && y > ChartTop && y < ChartBottom);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Parallax-effect chart
+
+TEST_F(ChartTest, EffectChartShowsTheThreeCurvesAndTheMeasuredDiscs) {
+    DrawMoonMotionChart();  // as in the program: leaves the pen one pixel wide
+    DrawParallaxEffectChart();
+    EXPECT_FALSE(ShowEffectChart);
+    EXPECT_TRUE(WaitForKey) << "the effect chart leaves the waiting alone";
+
+    EXPECT_GT(CountColour(ColWhite), Width * Height * 9 / 10);
+    struct Row { const char* what; int32_t colour; int atLeast; };
+    const Row rows[] = {
+        {"true effect, three pixels wide", ColLightRed, 1500},
+        {"angle interpolation", ColLightBlue, 500},
+        {"coordinate interpolation", ColLightGreen, 500},
+        {"measured value, angle interpolation", ColLightMagenta, 50},
+        {"measured value, coordinate interpolation", ColMagenta, 50},
+        {"axes and labels", ColBlack, 1000},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_GE(CountColour(r.colour), r.atLeast);
+    }
+    EXPECT_EQ(CountColour(ColBlue), 0) << "no geocentric path";
+    EXPECT_EQ(CountColour(ColRed), 0) << "no topocentric path";
+}
+
+TEST_F(ChartTest, EffectChartUsesFixedBoundsAndStartsTheCurvesAtTheOrigin) {
+    DrawMoonMotionChart();
+    DrawParallaxEffectChart();
+    EXPECT_EQ(ChartLeft, 50);
+    EXPECT_EQ(ChartRight, Width - 1 - 50);
+    EXPECT_EQ(ChartTop, 50);
+    EXPECT_EQ(ChartBottom, Height - 1 - 50);
+    EXPECT_EQ(ChartXMin, -1.5L);
+    EXPECT_EQ(ChartXMax, 1.5L);
+    EXPECT_EQ(ChartYMin, -0.5L);
+    EXPECT_EQ(ChartYMax, 0.5L);
+    // Entry 0 of every table is the origin; the last curve drawn ends up on top there.
+    EXPECT_TRUE(PixelIs(ChartX(0), ChartY(0), ColLightGreen));
+    // The true effect is three pixels wide along its whole length: a point
+    // halfway through the 25 hours.
+    const int32_t x = ChartX(TrueEffectRa[25] / RadPerDeg), y = ChartY(TrueEffectDec[25] / RadPerDeg);
+    EXPECT_TRUE(PixelIs(x, y, ColLightRed) || PixelIs(x, y, ColLightBlue) ||
+                PixelIs(x, y, ColLightGreen));
+}
+
+TEST_F(ChartTest, EffectChartDiscsStandAtTheEffectsOfTheInstantOfInterest) {
+    DrawMoonMotionChart();
+    DrawParallaxEffectChart();
+    long double mAngleRa, mAngleDec, mLinearRa, mLinearDec;
+    MeasuredEffects(JdInterest, mAngleRa, mAngleDec, mLinearRa, mLinearDec);
+    long double tRa, tDec, aRa, aDec, lRa, lDec;
+    ParallaxEffects(JdInterest, tRa, tDec, aRa, aDec, lRa, lDec);
+    struct Disc { const char* what; long double ra, dec; int32_t colour; };
+    const Disc discs[] = {
+        {"measured, angle interpolation", mAngleRa, mAngleDec, ColLightMagenta},
+        {"measured, coordinate interpolation", mLinearRa, mLinearDec, ColMagenta},
+        {"true effect", tRa, tDec, ColLightRed},
+        {"angle interpolation", aRa, aDec, ColLightBlue},
+        {"coordinate interpolation", lRa, lDec, ColLightGreen},
+    };
+    for (const Disc& d : discs) {
+        SCOPED_TRACE(d.what);
+        const int32_t x = ChartX(d.ra / RadPerDeg), y = ChartY(d.dec / RadPerDeg);
+        // With the default observation the five discs lie apart from each other.
+        EXPECT_TRUE(PixelIs(x, y, d.colour));
+        EXPECT_TRUE(PixelIs(x - 4, y, d.colour));
+        EXPECT_TRUE(PixelIs(x, y + 4, d.colour));
+    }
+}
+
+TEST_F(ChartTest, EffectChartTextsStandInTheColoursOfTheirCurves) {
+    DrawMoonMotionChart();
+    DrawParallaxEffectChart();
+    const int32_t h = TextCellHeight;
+    struct Row { int cells; int32_t colour; };
+    const Row rows[] = {{2, ColLightRed}, {4, ColLightBlue}, {6, ColLightGreen},
+                        {8, ColLightMagenta}, {10, ColMagenta}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cells);
+        EXPECT_GT(CountTinted(r.colour, QRect(0, (r.cells - 1) * h, 600, h)), 50);
+    }
+}
+
+TEST_F(ChartTest, EffectChartIsTheSameEveryTimeItIsDrawn) {
+    DrawMoonMotionChart();
+    DrawParallaxEffectChart();
+    const QImage first = SurfaceImage().copy();
+    DrawMoonMotionChart();
+    DrawParallaxEffectChart();
+    EXPECT_TRUE(SurfaceImage() == first);
+}
+
+}  // namespace

@@ -67,7 +67,7 @@ TEST(ChartMapping, RoundsHalvesToEvenAndCapsAtTheLargestPixel) {
     EXPECT_EQ(ChartY(-1.5L), 2);  // 2.5 rounds to 2
 }
 
-TEST(ChartMapping, RangeOfNoWidthGivesScaleZero) {
+TEST(ChartMapping, DegenerateWorldRanges) {
     SetChartPixels(50, 950, 100, 600);
     SetChartWorld(3, 3, 2, 2);
     EXPECT_EQ(ChartScaleX, 0.0L);
@@ -75,9 +75,15 @@ TEST(ChartMapping, RangeOfNoWidthGivesScaleZero) {
     EXPECT_EQ(ChartX(3), 50);
     EXPECT_EQ(ChartX(1000), 50);
     EXPECT_EQ(ChartY(-7), 100);
+    // A NaN bound gives no pixel at all rather than an undefined conversion.
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    SetChartWorld(nan, 10, 0, nan);
+    EXPECT_EQ(ChartX(5), NoPixel);
+    EXPECT_EQ(ChartY(5), NoPixel);
     // A later sound world mapping works again.
     SetChartWorld(0, 10, 0, 5);
     EXPECT_EQ(ChartX(10), 950);
+    EXPECT_EQ(ChartY(0), 600);
 }
 
 TEST(PenPath, LineFromThePenAndMove) {

@@ -238,7 +238,8 @@ void ShowBaseWindow() {
 
 void ActivateBaseWindow() {
     if (!Grundfenster) return;
-    Grundfenster->raise();
+    // The offscreen platform has no stacking order and warns about raise().
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) Grundfenster->raise();
     Grundfenster->activateWindow();
 }
 

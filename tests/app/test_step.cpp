@@ -1,0 +1,316 @@
+// The step routine's state machine: keys put into KeyBuffer, one tick at a
+// time, with the dialogue replaced by a stand-in that fills in the default
+// observation (or fails the way the real one can).
+
+#include <QColor>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Driver.h"
+#include "app/DriverState.h"
+#include "framework/FensterGraf.h"
+#include "framework/Surface.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace fs = std::filesystem;
+using apptest::CountColour;
+using apptest::CountTinted;
+
+namespace {
+
+enum class Dialogue {
+    Completes,       // the user answered, the observation was computed
+    DoesNotStart,    // the base window was not active: returns at once
+    Throws,          // an error escapes
+    TickInsideIt,    // a timer tick arrives while a prompt waits, then completes
+};
+
+Dialogue StandIn = Dialogue::Completes;
+int DialogueRuns = 0;
+bool NestedTickChangedSomething = false;
+
+const QColor Marker(1, 2, 3);
+
+bool SurfaceUntouched() { return (SurfaceImage().pixel(1, 1) & 0xFFFFFF) == (Marker.rgb() & 0xFFFFFF); }
+
+void StandInDialogue() {
+    ++DialogueRuns;
+    switch (StandIn) {
+    case Dialogue::DoesNotStart:
+        return;
+    case Dialogue::Throws:
+        throw std::runtime_error("Lesefehler");
+    case Dialogue::TickInsideIt: {
+        const std::string keys = KeyBuffer;
+        const int runs = DialogueRuns;
+        SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
+        ParallaxStepRoutine();
+        NestedTickChangedSomething =
+            KeyBuffer != keys || DialogueRuns != runs || !SurfaceUntouched();
+        break;
+    }
+    case Dialogue::Completes:
+        break;
+    }
+    apptest::LoadDefaultObservation();
+    MainRoutineDone = true;
+    Aborting = false;
+    Paused = false;
+}
+
+enum class Drawn { Nothing, MoonChart, EffectChart };
+
+std::ostream& operator<<(std::ostream& os, Drawn d) {
+    return os << (d == Drawn::Nothing ? "nothing" : d == Drawn::MoonChart ? "Moon chart" : "effect chart");
+}
+
+constexpr char Esc = 27;
+
+class StepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        apptest::FreshSurface(640, 480);
+        KeyBuffer.clear();
+        MainRoutineDone = false;
+        Aborting = false;
+        Paused = false;
+        WaitForKey = false;
+        ShowEffectChart = false;
+        MainRoutine = StandInDialogue;
+        StepRoutine = EmptyRoutine;  // ticks come from the test alone
+        StandIn = Dialogue::Completes;
+        DialogueRuns = 0;
+        NestedTickChangedSomething = false;
+    }
+    void TearDown() override {
+        MainRoutine = EmptyRoutine;
+        KeyBuffer.clear();
+    }
+
+    /// One timer tick; tells which chart it drew, if any.
+    static Drawn Tick() {
+        SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
+        ParallaxStepRoutine();
+        if (SurfaceUntouched()) return Drawn::Nothing;
+        // Each chart leaves the flag pointing at the other one.
+        return ShowEffectChart ? Drawn::MoonChart : Drawn::EffectChart;
+    }
+    static Drawn Press(const std::string& keys) {
+        KeyBuffer += keys;
+        return Tick();
+    }
+    static bool Exists(const char* name) { return fs::exists(name); }
+};
+
+TEST_F(StepTest, FirstTickRunsTheDialogueAndDrawsTheMoonChartWithoutAKey) {
+    EXPECT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(DialogueRuns, 1);
+    EXPECT_TRUE(WaitForKey);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Tick(), Drawn::Nothing);
+    EXPECT_EQ(DialogueRuns, 1) << "the dialogue runs once, not on every tick";
+}
+
+TEST_F(StepTest, EveryOtherKeyDrawsTheOtherChart) {
+    apptest::ScratchDir dir;
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    // Upper-case letters are no commands; neither are Enter (23) and the Left arrow (13).
+    struct Case { const char* name; char key; Drawn expected; };
+    const Case cases[] = {
+        {"blank", ' ', Drawn::EffectChart}, {"E", 'E', Drawn::MoonChart},
+        {"P", 'P', Drawn::EffectChart},     {"S", 'S', Drawn::MoonChart},
+        {"Enter", 23, Drawn::EffectChart},  {"Left arrow", 13, Drawn::MoonChart},
+        {"x", 'x', Drawn::EffectChart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Press(std::string(1, c.key)), c.expected);
+        EXPECT_TRUE(KeyBuffer.empty());
+        EXPECT_FALSE(Paused);
+        EXPECT_TRUE(WaitForKey);
+        EXPECT_EQ(Tick(), Drawn::Nothing);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.Path())) << "no screenshot without s";
+    EXPECT_EQ(ShotCounter, 0);
+    EXPECT_EQ(DialogueRuns, 1);
+}
+
+TEST_F(StepTest, PauseThenEscOnlyEndsThePause) {
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(Press("p"), Drawn::EffectChart) << "the p itself draws the other chart";
+    EXPECT_TRUE(Paused);
+    EXPECT_EQ(Tick(), Drawn::Nothing);
+    EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
+    EXPECT_FALSE(Paused);
+    EXPECT_FALSE(Aborting);
+    EXPECT_TRUE(KeyBuffer.empty());
+    EXPECT_EQ(DialogueRuns, 1) << "the Esc was swallowed by the pause";
+    EXPECT_EQ(Press(" "), Drawn::MoonChart);
+}
+
+TEST_F(StepTest, AKeyAlreadyWaitingBehindThePauseEndingKeyActsAtOnce) {
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    ASSERT_EQ(Press("p"), Drawn::EffectChart);
+    EXPECT_EQ(Press("x "), Drawn::MoonChart);
+    EXPECT_FALSE(Paused);
+    EXPECT_TRUE(KeyBuffer.empty());
+}
+
+TEST_F(StepTest, ESwitchesTheWaitingForAKey) {
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    // With the Moon chart shown: the effect chart, then the Moon chart at the
+    // very next tick without a key, which turns the waiting on again.
+    EXPECT_EQ(Press("e"), Drawn::EffectChart);
+    EXPECT_FALSE(WaitForKey);
+    EXPECT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_TRUE(WaitForKey);
+    EXPECT_EQ(Tick(), Drawn::Nothing);
+    // With the effect chart shown it acts like any other key.
+    ASSERT_EQ(Press(" "), Drawn::EffectChart);
+    EXPECT_EQ(Press("e"), Drawn::MoonChart);
+    EXPECT_TRUE(WaitForKey);
+    EXPECT_EQ(Tick(), Drawn::Nothing);
+}
+
+TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
+    apptest::ScratchDir dir;
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    KeyBuffer += "sss";
+    EXPECT_EQ(Tick(), Drawn::EffectChart);
+    EXPECT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(Tick(), Drawn::EffectChart);
+    EXPECT_EQ(ShotCounter, 3);
+
+    struct Shot { const char* name; bool moonChart; };
+    for (const Shot s : {Shot{"Mondparallaxe01.bmp", true}, Shot{"Mondparallaxe02.bmp", false},
+                         Shot{"Mondparallaxe03.bmp", true}}) {
+        SCOPED_TRACE(s.name);
+        const QImage shot(s.name);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.width(), 640);
+        EXPECT_EQ(shot.height(), 480);
+        EXPECT_EQ(CountColour(shot, ColBlue) > 0, s.moonChart);
+        EXPECT_EQ(CountColour(shot, ColLightGreen) > 0, !s.moonChart);
+    }
+    EXPECT_FALSE(Exists("Mondparallaxe04.bmp"));
+}
+
+TEST_F(StepTest, ShotNumbersGetThreeDigitsFromTheHundredthAndReplaceOldFiles) {
+    apptest::ScratchDir dir;
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    ShotCounter = 98;
+    std::ofstream("Mondparallaxe99.bmp") << "a file of the same name from an earlier run";
+    EXPECT_EQ(Press("s"), Drawn::EffectChart);
+    EXPECT_EQ(Press("s"), Drawn::MoonChart);
+    const QImage replaced("Mondparallaxe99.bmp");
+    ASSERT_FALSE(replaced.isNull()) << "the old file was replaced by the picture";
+    EXPECT_GT(CountColour(replaced, ColBlue), 0);
+    const QImage hundredth("Mondparallaxe100.bmp");
+    ASSERT_FALSE(hundredth.isNull());
+    EXPECT_GT(CountColour(hundredth, ColLightGreen), 0);
+    EXPECT_FALSE(Exists("Mondparallaxe:0.bmp"));
+}
+
+TEST_F(StepTest, EscRunsTheDialogueAgainAndTheNumberingGoesOn) {
+    apptest::ScratchDir dir;
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    ASSERT_EQ(Press("s"), Drawn::EffectChart);
+    // Esc with the effect chart shown: dialogue, computation and the Moon
+    // chart, all in this tick.
+    EXPECT_EQ(Press(std::string(1, Esc)), Drawn::MoonChart);
+    EXPECT_EQ(DialogueRuns, 2);
+    EXPECT_FALSE(Aborting);
+    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_EQ(Press("s"), Drawn::EffectChart);
+    EXPECT_TRUE(Exists("Mondparallaxe02.bmp"));
+    EXPECT_EQ(ShotCounter, 2);
+}
+
+TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    StandIn = Dialogue::DoesNotStart;
+    EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
+    // Not stuck with Aborting set: the dialogue is due again.
+    EXPECT_FALSE(Aborting);
+    EXPECT_FALSE(MainRoutineDone);
+    EXPECT_EQ(DialogueRuns, 2);
+    // While it cannot start, ticks try again and keep the keys for later.
+    EXPECT_EQ(Press(" "), Drawn::Nothing);
+    EXPECT_EQ(DialogueRuns, 3);
+    EXPECT_EQ(KeyBuffer, " ");
+    StandIn = Dialogue::Completes;
+    EXPECT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(DialogueRuns, 4);
+    EXPECT_EQ(Tick(), Drawn::Nothing);
+    EXPECT_EQ(Press(" "), Drawn::EffectChart) << "the charts react to keys again";
+}
+
+TEST_F(StepTest, TheRealDialogueDoesNotStartWhileTheWindowIsNotActive) {
+    TGrundfenster* const window = Grundfenster;
+    Grundfenster = nullptr;  // no base window, so certainly not the active one
+    DefaultsDone = false;
+    MainRoutine = ParallaxMainRoutine;
+    EXPECT_EQ(Tick(), Drawn::Nothing);
+    EXPECT_FALSE(MainRoutineDone);
+    EXPECT_FALSE(DefaultsDone) << "returned before anything else";
+    Grundfenster = window;
+}
+
+TEST_F(StepTest, AnErrorEscapingTheDialogueLeavesTheProgramResponsive) {
+    StandIn = Dialogue::Throws;
+    EXPECT_EQ(Tick(), Drawn::Nothing);
+    EXPECT_FALSE(MainRoutineDone);
+    StandIn = Dialogue::Completes;
+    EXPECT_EQ(Tick(), Drawn::MoonChart) << "the first dialogue starts again";
+
+    StandIn = Dialogue::Throws;
+    EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
+    EXPECT_FALSE(Aborting);
+    EXPECT_FALSE(MainRoutineDone);
+    StandIn = Dialogue::Completes;
+    EXPECT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(Press(" "), Drawn::EffectChart);
+}
+
+TEST_F(StepTest, AScreenshotThatCannotBeWrittenIsShownAndTheChartsGoOn) {
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
+    EXPECT_EQ(Press("s"), Drawn::EffectChart);
+    EXPECT_EQ(ShotCounter, 1);
+    const int32_t h = TextCellHeight;
+    // The effect chart has no red of its own: the message at its foot is.
+    EXPECT_GT(CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 20);
+    EXPECT_EQ(Press(" "), Drawn::MoonChart);
+    EXPECT_EQ(Press(" "), Drawn::EffectChart);
+    EXPECT_EQ(CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 0)
+        << "the message goes with the next drawing";
+}
+
+TEST_F(StepTest, ATickArrivingInsideTheFirstDialogueDoesNothing) {
+    apptest::ScratchDir dir;
+    StandIn = Dialogue::TickInsideIt;
+    KeyBuffer = "s";
+    EXPECT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_FALSE(NestedTickChangedSomething);
+    EXPECT_EQ(DialogueRuns, 1);
+}
+
+TEST_F(StepTest, ATickArrivingInsideTheDialogueOfEscDoesNothing) {
+    apptest::ScratchDir dir;
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    StandIn = Dialogue::TickInsideIt;
+    KeyBuffer = std::string(1, Esc) + "s";
+    EXPECT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_FALSE(NestedTickChangedSomething);
+    EXPECT_EQ(DialogueRuns, 2);
+    EXPECT_EQ(KeyBuffer, "s");
+    EXPECT_FALSE(Exists("Mondparallaxe01.bmp"));
+    EXPECT_EQ(Tick(), Drawn::EffectChart);
+    EXPECT_TRUE(Exists("Mondparallaxe01.bmp"));
+}
+
+}  // namespace

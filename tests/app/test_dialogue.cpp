@@ -1,0 +1,267 @@
+// The real dialogue in the real base window (offscreen), answered by a
+// scripted user: the order of the prompts and their defaults, the headings,
+// and what happens to a rejected file or observation.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Driver.h"
+#include "app/DriverState.h"
+#include "app/Observation.h"
+#include "framework/Eingabe.h"
+#include "framework/FensterGraf.h"
+#include "framework/Surface.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace fs = std::filesystem;
+using apptest::CountColour;
+using apptest::CountTinted;
+
+namespace {
+
+const std::string Question = "Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?";
+const std::string FilePrompt = "name der csv-Datei";
+
+struct Seen {
+    std::string prompt, offered;
+};
+
+/// Answers the prompt dialog as a user would; "" keeps the offered answer.
+/// Past the script it takes the shipped file, so no dialogue can loop for ever.
+class ScriptedUser {
+public:
+    explicit ScriptedUser(std::vector<std::string> answers) : answers_(std::move(answers)) {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    ~ScriptedUser() { EXPECT_EQ(next_, answers_.size()) << "fewer prompts than answers"; }
+
+    /// Called with the index of each prompt before it is answered.
+    std::function<void(std::size_t)> onPrompt;
+    std::vector<Seen> seen;
+
+private:
+    void Poll() {
+        TEingabeDialog* dlg = EingabeDialog;
+        if (!dlg || !dlg->isVisible()) {
+            shown_.invalidate();
+            return;
+        }
+        // The activation arrives queued; a person answers once it is there.
+        if (!shown_.isValid()) shown_.start();
+        if (!dlg->isActiveWindow() && shown_.elapsed() < 1000) return;
+        shown_.invalidate();
+        seen.push_back({dlg->Label1->text().toStdString(), dlg->Edit->text().toStdString()});
+        if (onPrompt) onPrompt(seen.size() - 1);
+        std::string answer;
+        if (next_ < answers_.size()) {
+            answer = answers_[next_++];
+        } else {
+            ADD_FAILURE() << "unscripted prompt: " << seen.back().prompt;
+            if (seen.back().prompt == Question) answer = "j";
+            if (seen.back().prompt == FilePrompt)
+                answer = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+        }
+        if (!answer.empty()) dlg->Edit->setText(QString::fromStdString(answer));
+        dlg->OKBtn->click();
+    }
+
+    std::vector<std::string> answers_;
+    std::size_t next_ = 0;
+    QElapsedTimer shown_;
+    QTimer timer_;
+};
+
+std::vector<std::string> Repeat(std::size_t n, const std::string& s) {
+    return std::vector<std::string>(n, s);
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class DialogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StepRoutine = EmptyRoutine;  // no dialogue before the script is ready
+        if (!Grundfenster) Grundfenster = new TGrundfenster;
+        if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
+        ShowBaseWindow();
+        ASSERT_TRUE(WaitUntilActive());
+
+        InitGraphics(false, false, "Courier", 10, 0);
+        InitPaletteHook = InitPalette;
+        DefaultsDone = false;
+        MainRoutineDone = false;
+        Aborting = false;
+        Paused = false;
+        KeyBuffer.clear();
+        MainRoutine = ParallaxMainRoutine;
+        // Ticks of the prompts' own loops reach the step routine as in the program.
+        StepRoutine = ParallaxStepRoutine;
+        fs::copy_file(apptest::ShippedFile("Mondparallaxe.txt"), dir_.Path() / "Mondparallaxe.txt");
+    }
+    void TearDown() override {
+        StepRoutine = EmptyRoutine;
+        MainRoutine = EmptyRoutine;
+        KeyBuffer.clear();
+    }
+
+    static bool WaitUntilActive() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!Grundfenster->Active() && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return Grundfenster->Active();
+    }
+
+    /// A tick from the window's run loop.
+    static void Tick() { ParallaxStepRoutine(); }
+
+    apptest::ScratchDir dir_;
+};
+
+// Headings (their bottom row in text cells) and which of them stand on the
+// surface while each prompt of the item-by-item dialogue is open.
+constexpr int HeadingRows[] = {2, 4, 6, 8, 10, 12, 14};
+
+int HeadingsShown() {
+    const int32_t h = TextCellHeight;
+    int mask = 0;
+    for (int i = 0; i < 7; ++i) {
+        const QRect row(0, (HeadingRows[i] - 1) * h, 28 * TextCellWidth, h);
+        if (CountTinted(ColLightRed, row) > 20) mask |= 1 << i;
+    }
+    return mask;
+}
+
+TEST_F(DialogueTest, PromptsComeInOrderWithTheirDefaultsUnderTheirHeadings) {
+    std::vector<int> headings;
+    {
+        ScriptedUser user(std::vector<std::string>{"n"} + Repeat(20, ""));
+        user.onPrompt = [&](std::size_t) {
+            headings.push_back(HeadingsShown());
+        };
+        Tick();
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {Question, "j"},
+            {" geogr. Breite in Grad", "48.93"}, {" geogr. Länge in Grad", "8.95"},
+            {"Tag", "26"}, {"Monat", "12"}, {"Jahr", "2015"}, {"Uhrzeit (MEZ)", "21.172"},
+            {"Rektaszension in Grad", "113.38"}, {"Deklination in Grad", "16.67"},
+            {"Tag", "27"}, {"Monat", "12"}, {"Jahr", "2015"}, {"Uhrzeit (MEZ)", "22.119"},
+            {"Rektaszension in Grad", "127.67"}, {"Deklination in Grad", "14.57"},
+            {"Tag", "27"}, {"Monat", "12"}, {"Jahr", "2015"}, {"Uhrzeit (MEZ)", "7.113"},
+            {"Rektaszension in Grad", "117.87"}, {"Deklination in Grad", "15.84"},
+        };
+        ASSERT_EQ(user.seen.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(user.seen[i].prompt, expected[i].first);
+            EXPECT_EQ(user.seen[i].offered, expected[i].second);
+        }
+    }
+    // Each block's heading appears before its first prompt and stays.
+    const int blockOfPrompt[] = {-1, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 5, 5, 5, 5, 6, 6};
+    ASSERT_EQ(headings.size(), 21u);
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(headings[i], (1 << (blockOfPrompt[i] + 1)) - 1);
+    }
+    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(DefaultsDone);
+    EXPECT_EQ(UseFileAnswer, "n");
+    EXPECT_GT(CountColour(ColBlue), 500) << "the Moon chart follows in the same tick";
+}
+
+TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain) {
+    const auto endAtStart = std::vector<std::string>{"26", "12", "2015", "21.172"};
+    int redOnRetry = -1, blueOnRetry = -1;
+    {
+        ScriptedUser user(std::vector<std::string>{"n"} + Repeat(8, "") + endAtStart +
+                          Repeat(8, "") + std::vector<std::string>{""} + Repeat(8, "") +
+                          std::vector<std::string>{"27", "", "", "22.119"} + Repeat(8, ""));
+        user.onPrompt = [&](std::size_t i) {
+            if (i != 21) return;
+            const int32_t h = TextCellHeight;
+            redOnRetry = CountTinted(ColRed, QRect(0, 16 * h, SurfaceMaxX(), 6 * h));
+            blueOnRetry = CountColour(ColBlue);
+        };
+        Tick();
+        ASSERT_EQ(user.seen.size(), 42u);
+        EXPECT_EQ(user.seen[21].prompt, Question);
+        EXPECT_EQ(user.seen[21].offered, "n") << "the answers of the rejected run are offered";
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(user.seen[30 + k].offered, endAtStart[k]);
+    }
+    EXPECT_GT(redOnRetry, 100) << "the reason is shown in red below the headings";
+    EXPECT_EQ(blueOnRetry, 0) << "nothing was drawn from the rejected observation";
+    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_GT(CountColour(ColBlue), 500);
+}
+
+TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
+    {
+        std::ifstream in(apptest::ShippedFile("MesswerteMondparallaxe.csv"));
+        std::ofstream out("komma.csv");
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) out << (n == 4 ? "48,93;8,95" : line) << "\n";
+    }
+    int redOnRetry = -1;
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    {
+        ScriptedUser user({"", "fehlt.csv", "komma.csv", "", shipped});
+        user.onPrompt = [&](std::size_t i) {
+            if (i == 3) redOnRetry = CountTinted(ColRed, QRect(0, 0, SurfaceMaxX(), SurfaceMaxY()));
+        };
+        Tick();
+        ASSERT_EQ(user.seen.size(), 5u);
+        EXPECT_EQ(user.seen[0].prompt, Question);
+        EXPECT_EQ(user.seen[1].prompt, FilePrompt);
+        EXPECT_EQ(user.seen[1].offered, "MesswerteMondparallaxe.csv");
+        EXPECT_EQ(user.seen[2].prompt, FilePrompt) << "a missing file is asked for again";
+        EXPECT_EQ(user.seen[2].offered, "fehlt.csv");
+        EXPECT_EQ(user.seen[3].prompt, Question) << "the rejected file starts the dialogue again";
+        EXPECT_EQ(user.seen[3].offered, "j");
+        EXPECT_EQ(user.seen[4].offered, "komma.csv");
+    }
+    EXPECT_GT(redOnRetry, 100);
+    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_EQ(StartClockText.find("21.172") != std::string::npos, true);
+    EXPECT_GT(CountColour(ColBlue), 500);
+}
+
+TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
+    {
+        ScriptedUser user(std::vector<std::string>{"n", "50.5"} + Repeat(19, ""));
+        Tick();
+    }
+    ASSERT_TRUE(MainRoutineDone);
+    // Keys reach the base window only while it is active again.
+    ASSERT_TRUE(WaitUntilActive());
+    KeyBuffer = std::string(1, char(27));
+    {
+        ScriptedUser user(Repeat(21, ""));
+        Tick();
+        ASSERT_EQ(user.seen.size(), 21u);
+        EXPECT_EQ(user.seen[0].offered, "n");
+        EXPECT_EQ(user.seen[1].offered, "50.5");
+    }
+    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_FALSE(Aborting);
+    EXPECT_TRUE(KeyBuffer.empty());
+    EXPECT_GT(CountColour(ColBlue), 500);
+}
+
+}  // namespace

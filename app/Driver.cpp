@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -75,11 +76,12 @@ std::vector<std::string> WrapText(const std::string& text, int32_t widthPx) {
     return lines;
 }
 
-// Below the last heading (14 cells), so the next dialogue draws around it.
+// Below the last heading (14 cells) and below the title page (the text
+// cursor stands under its last line), so the next dialogue draws around it.
 void ShowRejection(const std::string& message) {
     const int32_t h = TextCellHeight;
     SetTextAnchor(0, 0);
-    int32_t y = 17 * h;
+    int32_t y = std::max(16 * h, TextCursorY) + h;
     TextAt(0, y, " Die Eingaben wurden nicht übernommen:", ColRed);
     for (const std::string& line : WrapText(message, SurfaceMaxX() - 3 * TextCellWidth)) {
         y += h;

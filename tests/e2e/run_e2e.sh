@@ -97,16 +97,16 @@ base_window() { xdotool search --onlyvisible --name '^Mondparallaxe' 2>/dev/null
 # Prints the id of a visible prompt other than $1.
 wait_prompt() {
     local prev=$1 end=$((SECONDS + ${2:-10})) id
-    while [ $SECONDS -lt $end ]; do
+    while :; do
         id=$(visible_prompt)
         if [ -n "$id" ] && [ "$id" != "$prev" ]; then
             echo "$id"
             return 0
         fi
         alive
+        [ $SECONDS -lt $end ] || return 1
         sleep 0.02
     done
-    return 1
 }
 
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -224,6 +225,39 @@ TEST_F(WindowTest, RepaintShowsTheSurface) {
             ASSERT_EQ(shown.pixel(x, y), SurfaceImage().pixel(x, y)) << x << "," << y;
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(WindowTest, DrawingAsksForOneMergedRepaint) {
+    ShowBaseWindow();
+    QApplication::processEvents();
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+    QApplication::processEvents();
+    counter.paints = 0;
+    for (int i = 0; i < 2000; ++i) PlotPixel(i % 300, i / 300, ColRed);
+    DrawLine(0, 100, 300, 120, ColBlue);
+    TextAt(10, 150, "Text", ColBlack);
+    EXPECT_EQ(counter.paints, 0) << "nothing is painted while drawing";
+    QElapsedTimer t;
+    t.start();
+    while (counter.paints == 0 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(counter.paints, 1);
+    // The next drawing asks again.
+    PlotPixel(5, 5, ColGreen);
+    t.restart();
+    while (counter.paints == 1 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(counter.paints, 2);
+    window->removeEventFilter(&counter);
+    window->hide();
+}
+
 TEST_F(WindowTest, MouseButtonsAndPosition) {
     struct Case {
         const char* name;
@@ -387,6 +421,7 @@ TEST(EndProgramChild, SendsTheKey) {
     if (!which) GTEST_SKIP() << "runs only as a child of EndProgram tests";
     TGrundfenster window;
     KeyBuffer.clear();
+    std::printf("vor dem Ende");  // no line end: stays in the buffer of a pipe
     const std::string w = which;
     if (w == "ctrl-c") Key(Qt::Key_C, Qt::ControlModifier, "\x03");
     if (w == "ctrl-shift-c") Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "\x03");
@@ -395,7 +430,7 @@ TEST(EndProgramChild, SendsTheKey) {
     std::_Exit(KeyBuffer == "\x03" ? 7 : 8);
 }
 
-int RunChild(const char* which) {
+int RunChild(const char* which, QByteArray* output = nullptr) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("MOND_END_CHILD", which);
@@ -404,11 +439,14 @@ int RunChild(const char* which) {
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EndProgramChild.SendsTheKey"});
     if (!child.waitForFinished(60000)) return -1;
     if (child.exitStatus() != QProcess::NormalExit) return -2;
+    if (output) *output = child.readAllStandardOutput();
     return child.exitCode();
 }
 
 TEST(EndProgram, CtrlCEndsTheProgramWithCodeZero) {
-    EXPECT_EQ(RunChild("ctrl-c"), 0);
+    QByteArray output;
+    EXPECT_EQ(RunChild("ctrl-c", &output), 0);
+    EXPECT_TRUE(output.contains("vor dem Ende")) << "pending output is written before the end";
 }
 
 TEST(EndProgram, CtrlShiftCIsAKeyLikeOthers) {

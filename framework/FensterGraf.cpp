@@ -85,6 +85,7 @@ QScreen* BaseScreen() {
 
 TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     Grundfenster = this;
+    SurfaceShown();  // a request pending for an earlier window is void
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -102,6 +103,7 @@ TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
 
 TGrundfenster::~TGrundfenster() {
     if (Grundfenster == this) Grundfenster = nullptr;
+    SurfaceShown();
 }
 
 bool TGrundfenster::Active() const { return isActiveWindow(); }

@@ -175,19 +175,34 @@ TEST_F(SurfaceTest, FillBoxFramesOnePixelBeyondTheFill) {
 }
 
 TEST_F(SurfaceTest, LineLeavesItsEndPointWithAThinPen) {
-    DrawLine(5, 5, 15, 5, ColRed);
+    struct Case { const char* name; int x1, y1, x2, y2; QRect box; int pixels; };
+    const Case cases[] = {
+        {"rightwards", 5, 5, 15, 5, QRect(QPoint(5, 5), QPoint(14, 5)), 10},
+        {"leftwards", 15, 5, 5, 5, QRect(QPoint(6, 5), QPoint(15, 5)), 10},
+        {"upwards", 30, 30, 30, 20, QRect(QPoint(30, 21), QPoint(30, 30)), 10},
+        {"diagonal", 20, 20, 30, 30, QRect(QPoint(20, 20), QPoint(29, 29)), 10},
+        {"diagonal back", 30, 30, 20, 20, QRect(QPoint(21, 21), QPoint(30, 30)), 10},
+        {"length 0 paints nothing", 50, 50, 50, 50, QRect(), 0},
+    };
     const uint32_t red = ColourTable[ColRed];
-    EXPECT_EQ(BoxOf(red), QRect(QPoint(5, 5), QPoint(14, 5)));
-    EXPECT_EQ(SurfaceCanvas.PenColour, red) << "the pen keeps the line colour";
-
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearScreen();
+        DrawLine(c.x1, c.y1, c.x2, c.y2, ColRed);
+        EXPECT_EQ(BoxOf(red), c.box);
+        EXPECT_EQ(CountNot(White), c.pixels);
+        EXPECT_EQ(PixelAt(c.x2, c.y2), White);
+        EXPECT_EQ(SurfaceCanvas.PenColour, red) << "the pen keeps the line colour";
+    }
+    // A steep line has one pixel per row.
     ClearScreen();
-    DrawLine(20, 20, 30, 30, ColBlue);
-    EXPECT_EQ(BoxOf(ColourTable[ColBlue]), QRect(QPoint(20, 20), QPoint(29, 29)));
-    EXPECT_EQ(CountNot(White), 10);
-
-    ClearScreen();
-    DrawLine(50, 50, 50, 50, ColBlue);
-    EXPECT_EQ(CountNot(White), 0) << "a line of length 0 paints nothing";
+    DrawLine(40, 40, 43, 60, ColBlue);
+    for (int y = 40; y < 60; ++y) {
+        int n = 0;
+        for (int x = 35; x < 50; ++x) n += PixelAt(x, y) != White;
+        EXPECT_EQ(n, 1) << "row " << y;
+    }
+    EXPECT_EQ(CountNot(White), 20);
 }
 
 TEST_F(SurfaceTest, PathOfThinLinesIsClosedByItsSegments) {

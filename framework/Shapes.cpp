@@ -25,7 +25,7 @@ void DrawCircle(int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY) {
             p.setBrush(Qt::NoBrush);
         // The box is symmetric about the centre: the outline passes through
         // X - RadiusX and X + RadiusX alike.
-        p.drawEllipse(QRect(X - RadiusX, Y - RadiusY, 2 * RadiusX, 2 * RadiusY));
+        p.drawEllipse(QRectF(double(X) - RadiusX, double(Y) - RadiusY, 2.0 * RadiusX, 2.0 * RadiusY));
         p.end();
         SurfaceTouched();
     }

@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QStringDecoder>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -81,6 +82,10 @@ QRgb ToRgb(uint32_t c) {
 
 uint32_t FromRgb(QRgb p) {
     return uint32_t(qRed(p)) | (uint32_t(qGreen(p)) << 8) | (uint32_t(qBlue(p)) << 16);
+}
+
+int32_t Clamp32(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 bool Inside(const QImage& img, int32_t x, int32_t y) {
@@ -321,22 +326,26 @@ void SetFillColor(int32_t Brightness, int32_t Colour, int32_t Frame) {
 
 void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
     QImage& img = Image();
+    // 64-bit corners: a box near the end of the pixel range must not wrap.
+    const int64_t x2 = int64_t(X) + Width, y2 = int64_t(Y) + Height;
     if (!img.isNull() && Width > 0 && Height > 0) {
-        const QRect r = QRect(X, Y, Width, Height).intersected(img.rect());
-        if (!r.isEmpty()) {
+        const int64_t left = std::max<int64_t>(X, 0), top = std::max<int64_t>(Y, 0);
+        const int64_t right = std::min<int64_t>(x2, img.width()), bottom = std::min<int64_t>(y2, img.height());
+        if (left < right && top < bottom) {
             const QRgb fill = ToRgb(FillColour);
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-                std::fill(line + r.left(), line + r.right() + 1, fill);
+            for (int64_t y = top; y < bottom; ++y) {
+                QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(int(y)));
+                std::fill(line + left, line + right, fill);
             }
             SurfaceTouched();
         }
     }
     if (!FrameHidden) {
-        DrawLine(X, Y, X + Width, Y, FrameColour);
-        DrawLine(X + Width, Y, X + Width, Y + Height, FrameColour);
-        DrawLine(X + Width, Y + Height, X, Y + Height, FrameColour);
-        DrawLine(X, Y + Height, X, Y, FrameColour);
+        const int32_t r = Clamp32(x2), b = Clamp32(y2);
+        DrawLine(X, Y, r, Y, FrameColour);
+        DrawLine(r, Y, r, b, FrameColour);
+        DrawLine(r, b, X, b, FrameColour);
+        DrawLine(X, b, X, Y, FrameColour);
     }
 }
 
@@ -360,22 +369,25 @@ void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
     const int32_t h = cf.metrics.height();
     SurfaceCanvas.FontColour = TableColour(Colour);
 
-    // Anchors other than 1 and 2 act as 0.
-    int32_t left = X;
-    if (TextAnchorH == 1) left = X - w / 2;
-    else if (TextAnchorH == 2) left = X - w;
-    int32_t top = Y - h;
-    if (TextAnchorV == 1) top = Y - h / 2;
+    // Anchors other than 1 and 2 act as 0. 64-bit: a chart may place a
+    // label at the end of the pixel range.
+    int64_t left = X;
+    if (TextAnchorH == 1) left = int64_t(X) - w / 2;
+    else if (TextAnchorH == 2) left = int64_t(X) - w;
+    int64_t top = int64_t(Y) - h;
+    if (TextAnchorV == 1) top = int64_t(Y) - h / 2;
     else if (TextAnchorV == 2) top = Y;
 
     QImage& img = Image();
     if (img.isNull()) return;
+    if (left >= img.width() || top >= img.height() || left + w <= 0 || top + h <= 0) return;
     SurfacePainter p;
-    if (TextBackground != -1) p.fillRect(QRect(left, top, w, h), DisplayColour(TableColour(TextBackground)));
+    const QRect box(int(left), int(top), w, h);
+    if (TextBackground != -1) p.fillRect(box, DisplayColour(TableColour(TextBackground)));
     if (!text.isEmpty()) {
         p.setFont(cf.font);
         p.setPen(DisplayColour(SurfaceCanvas.FontColour));
-        p.drawText(QPoint(left, top + cf.metrics.ascent()), text);
+        p.drawText(QPoint(box.left(), box.top() + cf.metrics.ascent()), text);
     }
     SurfaceTouched();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/NumberTexts.h"
+#include "framework/Outcome.h"
 #include "framework/ProgramNames.h"
 
 class QImage;
@@ -90,5 +91,7 @@ void WriteText(const std::string& Text);
 void WriteLine(const std::string& Text);
 void SetPaletteEntry(int32_t Index, int32_t Factor, int32_t R, int32_t G, int32_t B);
 void InitPalette();
+/// The same as in FensterGraf: writes the surface rectangle as a BMP file.
+Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
                   int32_t FontSize, int32_t Bold);

@@ -238,6 +238,26 @@ TEST_F(SurfaceTest, HugeCoordinatesAreClipped) {
     EXPECT_EQ(BoxOf(ColourTable[ColBlue]), QRect(QPoint(0, 200), QPoint(399, 200)));
 }
 
+TEST_F(SurfaceTest, ShapesAndTextAtTheEndOfThePixelRangeDrawNothing) {
+    constexpr int32_t Far = 2147483647;
+    SetTextBackground(ColYellow);
+    for (uint8_t a = 0; a <= 2; ++a) {
+        SetTextAnchor(a, a);
+        TextAt(Far, 10, "12.5", ColRed);
+        TextAt(-Far, 10, "12.5", ColRed);
+        TextAt(10, Far, "12.5", ColRed);
+    }
+    SetFillColor(100, ColRed, ColBlack);
+    FillBox(Far - 5, 0, 100, 10);
+    FillBox(0, Far - 5, 10, 100);
+    DrawCircle(Far, Far, 4, 4);
+    EXPECT_EQ(CountNot(White), 0);
+    // A box reaching into the surface from far left is cut at the edge.
+    SetFillColor(100, ColRed, ColRed);
+    FillBox(-1000000, 10, 1000020, 5);
+    EXPECT_EQ(BoxOf(Rgb(72, 13, 13)), QRect(0, 10, 20, 5));
+}
+
 TEST_F(SurfaceTest, CircleWithItsOwnColourIsASolidDisc) {
     SetFillColor(255, ColRed, ColRed);
     DrawCircle(50, 60, 4, 4);

@@ -268,8 +268,12 @@ TEST_F(SurfaceTest, CircleWithItsOwnColourIsASolidDisc) {
             const double d = std::hypot(x - 50, y - 60);
             const uint32_t p = PixelAt(x, y);
             EXPECT_TRUE(p == red || p == White) << x << "," << y;
-            if (d <= 3.5) EXPECT_EQ(p, red) << "inside the disc " << x << "," << y;
-            if (d >= 5.0) EXPECT_EQ(p, White) << "outside the disc " << x << "," << y;
+            if (d <= 3.5) {
+                EXPECT_EQ(p, red) << "inside the disc " << x << "," << y;
+            }
+            if (d >= 5.0) {
+                EXPECT_EQ(p, White) << "outside the disc " << x << "," << y;
+            }
             // The disc is symmetric about its centre.
             EXPECT_EQ(p, PixelAt(100 - x, 120 - y)) << x << "," << y;
             painted += (p == red);

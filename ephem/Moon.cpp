@@ -1,4 +1,5 @@
 #include "ephem/Moon.h"
+#include "ephem/SeriesTrig.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ long double Frac01(long double x)
 
 long double Sin2Pi(long double x)
 {
-    return std::sin(TwoPiSeries * Frac01(x));
+    return series_trig::Sin(TwoPiSeries * Frac01(x));
 }
 
 }  // namespace moon_detail
@@ -318,8 +319,8 @@ void LunarArguments(long double T, LunarState& st)
         const int o = MultipleOffset;
         st.cosArg[o][k] = 1.0L;
         st.sinArg[o][k] = 0.0L;
-        st.cosArg[o + 1][k] = std::cos(x[k]) * e[k];
-        st.sinArg[o + 1][k] = std::sin(x[k]) * e[k];
+        st.cosArg[o + 1][k] = series_trig::Cos(x[k]) * e[k];
+        st.sinArg[o + 1][k] = series_trig::Sin(x[k]) * e[k];
         for (int m = 2; m <= MaxMultiple[k]; ++m)
             AddCosSin(st.cosArg[o + m - 1][k], st.sinArg[o + m - 1][k], st.cosArg[o + 1][k],
                       st.sinArg[o + 1][k], st.cosArg[o + m][k], st.sinArg[o + m][k]);
@@ -407,7 +408,7 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
 
     const long double S = SumS / ArcsecPerRadian + st.F;
     const long double f = 139.978L * st.de + 1.000002708L;
-    Lat = (((std::sin(S) * ((18519.7L + SumG) * f)) - 6.24L * std::sin(3.0L * S)) + LatSum)
+    Lat = (((series_trig::Sin(S) * ((18519.7L + SumG) * f)) - 6.24L * series_trig::Sin(3.0L * S)) + LatSum)
           / 3600.0L / 180.0L * PiFull;
 
     R = ArcsecPerRadian / (0.999953253L * ParallaxSum);

@@ -1,4 +1,5 @@
 #include "ephem/Planets1.h"
+#include "ephem/SeriesTrig.h"
 
 #include <cmath>
 
@@ -189,8 +190,8 @@ long double MeanArgumentRad(const MeanArgument& a, long double T)
 void BuildPlanetTable(SolarState& st, long double M, int jMin)
 {
     const int o = PlanetOffset;
-    st.cosPlanet[o - 1] = std::cos(M);
-    st.sinPlanet[o - 1] = -std::sin(M);
+    st.cosPlanet[o - 1] = series_trig::Cos(M);
+    st.sinPlanet[o - 1] = -series_trig::Sin(M);
     for (int j = -1; j >= jMin + 1; --j)
         AddCosSin(st.cosPlanet[o + j], st.sinPlanet[o + j], st.cosPlanet[o - 1],
                   st.sinPlanet[o - 1], st.cosPlanet[o + j - 1], st.sinPlanet[o + j - 1]);
@@ -239,11 +240,11 @@ void SaturnTerms(SolarState& st)
 void MoonTerms(SolarState& st)
 {
     const long double D = st.D, l = st.l, ME = st.ME;
-    st.SumL = st.SumL + 6.45L * std::sin(D) - 0.42L * std::sin(D - l) + 0.18L * std::sin(D + l)
-              + 0.17L * std::sin(D - ME) - 0.06L * std::sin(D + ME);
-    st.SumR = st.SumR + 30.76L * std::cos(D) - 3.06L * std::cos(D - l) + 0.85L * std::cos(D + l)
-              - 0.58L * std::cos(D + ME) + 0.57L * std::cos(D - ME);
-    st.SumB = st.SumB + 0.576L * std::sin(st.F);
+    st.SumL = st.SumL + 6.45L * series_trig::Sin(D) - 0.42L * series_trig::Sin(D - l) + 0.18L * series_trig::Sin(D + l)
+              + 0.17L * series_trig::Sin(D - ME) - 0.06L * series_trig::Sin(D + ME);
+    st.SumR = st.SumR + 30.76L * series_trig::Cos(D) - 3.06L * series_trig::Cos(D - l) + 0.85L * series_trig::Cos(D + l)
+              - 0.58L * series_trig::Cos(D + ME) + 0.57L * series_trig::Cos(D - ME);
+    st.SumB = st.SumB + 0.576L * series_trig::Sin(st.F);
 }
 
 }  // namespace
@@ -270,8 +271,8 @@ void SunPosition(long double T, long double& Lon, long double& Lat, long double&
     const int o = EarthOffset;
     st.cosEarth[o] = 1.0L;
     st.sinEarth[o] = 0.0L;
-    st.cosEarth[o + 1] = std::cos(st.ME);
-    st.sinEarth[o + 1] = std::sin(st.ME);
+    st.cosEarth[o + 1] = series_trig::Cos(st.ME);
+    st.sinEarth[o + 1] = series_trig::Sin(st.ME);
     st.cosEarth[o - 1] = st.cosEarth[o + 1];
     st.sinEarth[o - 1] = -st.sinEarth[o + 1];
     for (int i = 1; i <= EarthMax - 1; ++i)
@@ -285,10 +286,10 @@ void SunPosition(long double T, long double& Lon, long double& Lat, long double&
     MoonTerms(st);
 
     // Long-period terms; their arguments are not reduced to one turn.
-    st.SumL = st.SumL + 6.4L * std::sin(TwoPiSeries * (0.0561L * T + 0.6983L))
-              + 1.87L * std::sin(TwoPiSeries * (0.4174L * T + 0.5764L))
-              + 0.27L * std::sin(TwoPiSeries * (0.3306L * T + 0.4189L))
-              + 0.2L * std::sin(TwoPiSeries * (2.4814L * T + 0.3581L));
+    st.SumL = st.SumL + 6.4L * series_trig::Sin(TwoPiSeries * (0.0561L * T + 0.6983L))
+              + 1.87L * series_trig::Sin(TwoPiSeries * (0.4174L * T + 0.5764L))
+              + 0.27L * series_trig::Sin(TwoPiSeries * (0.3306L * T + 0.4189L))
+              + 0.2L * series_trig::Sin(TwoPiSeries * (2.4814L * T + 0.3581L));
 
     // Not moved into [0, 2π): for T < 0 the longitude may be negative.
     Lon = Frac((st.ME / TwoPiSeries + 0.7859453L) + ((1.1L * T + 6191.2L) * T + st.SumL) / 1296000.0L)

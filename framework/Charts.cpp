@@ -57,7 +57,8 @@ bool TicksUsable(long double From, long double To, long double Step) {
 /// Walks the tick grid through the origin; calls tick(t, labelled) for every tick.
 template <typename TickFn>
 void WalkTicks(long double origin, long double From, long double To, long double Step,
-               bool withLabels, TickFn tick) {    const long double dir = To > From ? 1.0L : -1.0L;
+               bool withLabels, TickFn tick) {
+    const long double dir = To > From ? 1.0L : -1.0L;
     long double t = origin;
     long n = 0;
     while (dir * (t - dir * Step) > dir * From) {
@@ -74,17 +75,11 @@ void WalkTicks(long double origin, long double From, long double To, long double
     }
 }
 
-// A rejected number is answered by the character 7 at the text cursor. The
-// surface's fonts draw that character as a visible box, so it is sounded
-// instead of drawn; the text cursor moves as WriteText would move it.
+// A rejected number is answered by the character 7 at the text cursor, which
+// the surface does not draw; the beep is what a user notices.
 void RejectionSignal() {
     QApplication::beep();
-    const int32_t w = TextWidth(std::string(1, '\x07'));
-    if (TextCursorX + w > SurfaceMaxX()) {
-        TextCursorX = TextCellWidth;
-        TextCursorY = TextCursorY + TextCellHeight;
-    }
-    TextCursorX = TextCursorX + w;
+    WriteText(std::string(1, '\x07'));
 }
 
 }  // namespace

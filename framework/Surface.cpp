@@ -378,16 +378,24 @@ void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
     if (TextAnchorV == 1) top = int64_t(Y) - h / 2;
     else if (TextAnchorV == 2) top = Y;
 
+    // Control characters (the bell of a rejected number) have no picture: the
+    // fonts would show them as boxes. A text of nothing else leaves no trace.
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) shown.append(c);
+    if (shown.isEmpty() && !text.isEmpty()) return;
+
     QImage& img = Image();
     if (img.isNull()) return;
     if (left >= img.width() || top >= img.height() || left + w <= 0 || top + h <= 0) return;
     SurfacePainter p;
     const QRect box(int(left), int(top), w, h);
     if (TextBackground != -1) p.fillRect(box, DisplayColour(TableColour(TextBackground)));
-    if (!text.isEmpty()) {
+    if (!shown.isEmpty()) {
         p.setFont(cf.font);
         p.setPen(DisplayColour(SurfaceCanvas.FontColour));
-        p.drawText(QPoint(box.left(), box.top() + cf.metrics.ascent()), text);
+        p.drawText(QPoint(box.left(), box.top() + cf.metrics.ascent()), shown);
     }
     SurfaceTouched();
 }

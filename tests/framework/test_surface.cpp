@@ -353,6 +353,27 @@ TEST_F(SurfaceTest, TransparentTextHasNoBox) {
     EXPECT_TRUE(SurfaceCanvas.BrushSolid);
 }
 
+// The bell of a rejected number must not leave a box glyph or a text box
+// on the title page; inside a text a control character is simply left out.
+TEST_F(SurfaceTest, ControlCharactersAreNotDrawn) {
+    FillBox(0, 0, 400, 300);
+    SetFillColor(255, ColLightGray, ColLightGray);
+    FillBox(0, 0, 400, 300);
+    SetTextBackground(ColWhite);
+    TextAt(100, 100, std::string(1, '\x07'), ColBlack);
+    EXPECT_EQ(CountNot(ColourTable[ColLightGray]), 0);
+
+    TextAt(100, 200, "A\x07" "B", ColBlack);
+    const QImage withBell = SurfaceImage().copy();
+    FillBox(0, 0, 400, 300);
+    TextAt(100, 200, "AB", ColBlack);
+    int differing = 0;
+    for (int y = 150; y < 210; ++y)
+        for (int x = 100; x < 100 + TextWidth("AB"); ++x)
+            if (withBell.pixel(x, y) != SurfaceImage().pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SurfaceTest, FontsHaveTheGlyphsOfGermanTexts) {
     // A machine without a fitting font would draw boxes; the glyphs must exist.
     for (const char* name : {"Courier", "System"}) {

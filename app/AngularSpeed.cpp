@@ -35,13 +35,7 @@ long double DegreesBetween(double raHours1, double decDeg1, long double ra2, lon
 }  // namespace
 
 TPolar SunEquatorial(long double jd) {
-    TPolar p{};
-    SunPosition(JulianCenturies(jd), p.Lon, p.Lat, p.R);
-    TVector v{};
-    VecFromPolar(p, v);
-    RotatePlane(v.Y, v.Z, SinEps, CosEps);
-    VecToPolar(v, p);
-    return p;
+    return EquatorialPosition(SunPosition, jd, SinEps, CosEps);
 }
 
 void EvaluateAngularSpeed() {

@@ -32,15 +32,6 @@ constexpr long double LeastCrossLength = 1e-12L;
 constexpr long double LeastJd = 0;
 constexpr long double GreatestJd = 2.0e9L;
 
-TPolar EquatorialFrom(long double jd, long double sinEps, long double cosEps) {
-    TPolar p{};
-    MoonPosition(JulianCenturies(jd), p.Lon, p.Lat, p.R);
-    TVector v{};
-    VecFromPolar(p, v);
-    RotatePlane(v.Y, v.Z, sinEps, cosEps);
-    VecToPolar(v, p);
-    return p;
-}
 
 long double RoundHalfEven(long double x) {
     const long double f = std::floor(x);
@@ -97,7 +88,20 @@ std::string HoursText(long double hours) {
 
 }  // namespace
 
-TPolar MoonEquatorial(long double jd) { return EquatorialFrom(jd, SinEps, CosEps); }
+TPolar EquatorialPosition(EclipticSeries series, long double jd, long double sinEps,
+                          long double cosEps) {
+    TPolar p{};
+    series(JulianCenturies(jd), p.Lon, p.Lat, p.R);
+    TVector v{};
+    VecFromPolar(p, v);
+    RotatePlane(v.Y, v.Z, sinEps, cosEps);
+    VecToPolar(v, p);
+    return p;
+}
+
+TPolar MoonEquatorial(long double jd) {
+    return EquatorialPosition(MoonPosition, jd, SinEps, CosEps);
+}
 
 void MakeTopocentric(TPolar& p, const TCalDate& date, long double clock, long double lon,
                      long double dist) {
@@ -138,13 +142,13 @@ Outcome ComputeParallax() {
                              " Stunden zu lang: höchstens 120 Stunden.");
     const int32_t spanHours = static_cast<int32_t>(spanRounded);
 
-    TPolar topoStart = EquatorialFrom(jdStart, sinEps, cosEps);
+    TPolar topoStart = EquatorialPosition(MoonPosition, jdStart, sinEps, cosEps);
     MakeTopocentric(topoStart, StartDate, StartClock, Site.Lon, topoStart.R / EarthRadiiPerAu);
     TVector u1{};
     VecFromPolar(topoStart, u1);
     VecNormalize(u1);
 
-    TPolar topoEnd = EquatorialFrom(jdEnd, sinEps, cosEps);
+    TPolar topoEnd = EquatorialPosition(MoonPosition, jdEnd, sinEps, cosEps);
     MakeTopocentric(topoEnd, EndDate, EndClock, Site.Lon, topoEnd.R / EarthRadiiPerAu);
     TVector u2{};
     VecFromPolar(topoEnd, u2);

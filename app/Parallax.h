@@ -26,6 +26,12 @@ extern long double DecMin, DecMax;  // degrees
 /// changes nothing and is explained in German.
 Outcome ComputeParallax();
 
+/// An ecliptic series (MoonPosition, SunPosition): T in, Lon, Lat, R out.
+using EclipticSeries = void (*)(long double T, long double& Lon, long double& Lat, long double& R);
+/// The series' position at jd turned to right ascension (Lon) and declination
+/// (Lat) with the obliquity given by its sine and cosine; R unchanged.
+TPolar EquatorialPosition(EclipticSeries series, long double jd, long double sinEps,
+                          long double cosEps);
 TPolar MoonEquatorial(long double jd);
 void MakeTopocentric(TPolar& p, const TCalDate& date, long double clock, long double lon,
                      long double dist);

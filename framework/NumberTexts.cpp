@@ -108,13 +108,10 @@ std::string FixedText(long double Value, int d)
     size_t first = 0;
     while (first + 1 < intCount && ds[first] == 0)
         ++first;
-    bool allZero = true;
-    for (int x : ds)
-        if (x != 0)
-            allZero = false;
     std::string s;
-    // A result that shows as zero gets no minus sign.
-    if (Value < 0 && !allZero)
+    // Every negative value keeps its sign, also one that rounds to zero
+    // (-0.0001 with one decimal is "-0.0"); -0 is not negative.
+    if (Value < 0)
         s += '-';
     for (size_t i = first; i < intCount; ++i)
         s += static_cast<char>('0' + ds[i]);

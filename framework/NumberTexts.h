@@ -7,8 +7,8 @@
 #include <string>
 
 /// Code w.d: with d > 0 fixed point in a field of w + d + 2, halves away from
-/// zero; otherwise an integer in a field of w, halves to even. A result that
-/// shows as zero has no minus sign. Fields are never cut.
+/// zero, "-" before every negative value; otherwise an integer in a field of
+/// w, halves to even. Fields are never cut.
 std::string FormatReal(long double Value, long double Code);
 /// Decimal, or hexadecimal after "$", "x", "X", "0x", "0X". Out of the 32-bit
 /// range: Code is the position of the digit that leaves it.

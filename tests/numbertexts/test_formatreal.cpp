@@ -84,15 +84,20 @@ TEST(FormatReal, CodeDigitsComeFromRounding)
     EXPECT_EQ(FormatReal(1.0L, 5.2), "     1.00");
 }
 
-TEST(FormatReal, NoMinusOnAZeroResult)
+TEST(FormatReal, MinusSignOfNegativeValues)
 {
-    // Deliberate: a value that shows as zero is written without a sign.
-    EXPECT_EQ(FormatReal(-0.0001L, 0.1L), "0.0");
-    EXPECT_EQ(FormatReal(-0.0L, 0.2L), "0.00");
-    EXPECT_EQ(FormatReal(-0.4L, 0.0L), "0");
-    EXPECT_EQ(FormatReal(-0.0L, 2.0L), " 0");
-    // ...but a value that rounds away from zero keeps it.
-    EXPECT_EQ(FormatReal(-0.05L, 0.1L), "-0.1");
+    // With decimals every negative value carries its "-", also when its
+    // digits round to zero; -0 is not negative.
+    const FormatCase cases[] = {
+        {"negative, rounds to zero", -0.0001L, 0.1L, "-0.0"},
+        {"an axis tick a hair below zero", -1.3877787807814457e-17L, 1.1L, "-0.0"},
+        {"negative, rounds away from zero", -0.05L, 0.1L, "-0.1"},
+        {"minus zero with decimals", -0.0L, 0.2L, "0.00"},
+        // Without decimals the rounded integer is written: 0 has no sign.
+        {"negative, rounds to the integer 0", -0.4L, 0.0L, "0"},
+        {"minus zero as an integer", -0.0L, 2.0L, " 0"},
+    };
+    CheckAll(std::begin(cases), std::end(cases));
 }
 
 TEST(FormatReal, NonFiniteValues)

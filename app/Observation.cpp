@@ -247,6 +247,25 @@ Outcome NoSemicolon(const std::string& line) {
                          "gefunden: " + Quote(line));
 }
 
+// The characters of a field, each as its UTF-8 bytes: a separator column
+// may hold any one character, also one of several bytes ("26·12·2015").
+std::vector<std::string> Characters(const std::string& s) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (chars.empty() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            chars.emplace_back();
+        chars.back() += s[i];
+    }
+    return chars;
+}
+
+// Characters first .. first + count - 1 (0-based) joined again.
+std::string Columns(const std::vector<std::string>& chars, std::size_t first, std::size_t count) {
+    std::string piece;
+    for (std::size_t k = first; k < first + count; ++k) piece += chars[k];
+    return piece;
+}
+
 // A column piece converted as an integer; the whole piece must be a number.
 bool PieceToInt(const std::string& piece, int32_t& value) {
     int32_t code = 0;
@@ -280,9 +299,10 @@ Outcome ParseDateField(const std::string& rawField, std::string& dayText, std::s
     const std::string field = Trim(rawField);
     if (field.empty()) return Outcome::Fail("leer; erwartet wird ein Datum der Form TT.MM.JJJJ");
     const std::string bad = Quote(field) + " ist kein Datum der Form TT.MM.JJJJ";
-    if (field.size() != 10) return Outcome::Fail(bad);
-    const std::string day = field.substr(0, 2), month = field.substr(3, 2),
-                      year = field.substr(6, 4);
+    const std::vector<std::string> chars = Characters(field);
+    if (chars.size() != 10) return Outcome::Fail(bad);
+    const std::string day = Columns(chars, 0, 2), month = Columns(chars, 3, 2),
+                      year = Columns(chars, 6, 4);
     TCalDate d{};
     if (!PieceToInt(day, d.Day) || !PieceToInt(month, d.Month) || !PieceToInt(year, d.Year))
         return Outcome::Fail(bad);
@@ -297,10 +317,11 @@ Outcome ParseClockField(const std::string& rawField, std::string& clockText, lon
     const std::string field = Trim(rawField);
     if (field.empty()) return Outcome::Fail("leer; erwartet wird eine Uhrzeit der Form hh:mm:ss");
     const std::string bad = Quote(field) + " ist keine Uhrzeit der Form hh:mm:ss";
-    if (field.size() != 8) return Outcome::Fail(bad);
+    const std::vector<std::string> chars = Characters(field);
+    if (chars.size() != 8) return Outcome::Fail(bad);
     int32_t hh = 0, mm = 0, ss = 0;
-    if (!PieceToInt(field.substr(0, 2), hh) || !PieceToInt(field.substr(3, 2), mm) ||
-        !PieceToInt(field.substr(6, 2), ss))
+    if (!PieceToInt(Columns(chars, 0, 2), hh) || !PieceToInt(Columns(chars, 3, 2), mm) ||
+        !PieceToInt(Columns(chars, 6, 2), ss))
         return Outcome::Fail(bad);
     const long double hours = static_cast<long double>(hh) +
                               (static_cast<long double>(mm) + static_cast<long double>(ss) / 60) / 60;

@@ -352,14 +352,42 @@ TEST(MeasurementFileFields, ClockReadingIsHoursMinutes) {
 }
 
 TEST(MeasurementFileFields, DateColumnsWithAnySeparator) {
-    std::string d, m, y;
-    TCalDate date{};
-    const Outcome r = detail::ParseDateField("26/12-2015", d, m, y, date);
+    // Columns count characters: a separator of several UTF-8 bytes is one.
+    const char* fields[] = {"26/12-2015", "26.12.2015", "26 12 2015",
+                            "26\xC2\xB7" "12\xC2\xB7" "2015",  // middle dot
+                            "26\xE2\x80\x93" "12\xE2\x80\x93" "2015"};  // en dash
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        std::string d, m, y;
+        TCalDate date{};
+        const Outcome r = detail::ParseDateField(field, d, m, y, date);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(d, "26");
+        EXPECT_EQ(m, "12");
+        EXPECT_EQ(y, "2015");
+        EXPECT_TRUE(SameDate(date, {26, 12, 2015}));
+    }
+    std::string text;
+    long double clock = -1;
+    const Outcome r = detail::ParseClockField("21\xC2\xB7" "17\xC2\xB7" "12", text, clock);
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(d, "26");
-    EXPECT_EQ(m, "12");
-    EXPECT_EQ(y, "2015");
-    EXPECT_TRUE(SameDate(date, {26, 12, 2015}));
+    EXPECT_NEAR(clock, 21.172L, 1e-15L);
+}
+
+TEST(MeasurementFile, Windows1252SeparatorsInDateAndClock) {
+    // Byte 0xB7 is the middle dot in Windows-1252: one character per column.
+    auto lines = DefaultFileLines();
+    lines[5] = "26\xB7" "12\xB7" "2015;21\xB7" "17\xB7" "12";
+    TempDir dir;
+    const std::string name = dir.File("dots.csv", JoinLines(lines, "\r\n"));
+    SetDefaults();
+    const Outcome r = ReadMeasurementFile(name);
+    ASSERT_TRUE(r.ok) << r.message;
+    ExpectDefaultValuesRead();
+    EXPECT_EQ(StartDayText, "26");
+    EXPECT_EQ(StartMonthText, "12");
+    EXPECT_EQ(StartYearText, "2015");
+    EXPECT_EQ(StartClockText, " 21.172");
 }
 
 }  // namespace

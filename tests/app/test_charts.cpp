@@ -4,6 +4,8 @@
 #include <QRect>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "app/Parallax.h"
 #include "astro/Mathe.h"
 #include "framework/Charts.h"
+#include "framework/NumberTexts.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
 #include "tests/app/AppTestSupport.h"
@@ -40,6 +43,41 @@ protected:
     static int32_t MoonX(const TPolar& p) { return ChartX(p.Lon / RadPerDeg / 15); }
     static int32_t MoonY(const TPolar& p) { return ChartY(p.Lat / RadPerDeg); }
 };
+
+// A text as a chart must place it: anchoring, anchor point, characters, colour.
+struct PlacedText {
+    const char* what;
+    uint8_t anchorH, anchorV;
+    int32_t x, y;
+    std::string text;
+    int32_t colour;
+};
+
+// Pixels of the text's box on the chart that differ from the text alone drawn
+// the same way on a blank surface; pixels inside `skip` are not compared.
+// Leaves the surface blank.
+int TextBoxDifferences(const QImage& chart, const PlacedText& t,
+                       const std::vector<QRect>& skip = {}) {
+    ClearScreen();
+    const uint8_t savedH = TextAnchorH, savedV = TextAnchorV;
+    SetTextAnchor(t.anchorH, t.anchorV);
+    TextAt(t.x, t.y, t.text, t.colour);
+    SetTextAnchor(savedH, savedV);
+    const int32_t tw = TextWidth(t.text), th = TextHeight(t.text);
+    const int32_t left = t.anchorH == 0 ? t.x : t.anchorH == 1 ? t.x - tw / 2 : t.x - tw;
+    const int32_t top = t.anchorV == 0 ? t.y - th : t.anchorV == 1 ? t.y - th / 2 : t.y;
+    const QRect box = QRect(left, top, tw, th).intersected(chart.rect());
+    const QImage& alone = SurfaceImage();
+    int differences = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            bool skipped = false;
+            for (const QRect& r : skip) skipped = skipped || r.contains(x, y);
+            if (!skipped && (chart.pixel(x, y) & 0xFFFFFF) != (alone.pixel(x, y) & 0xFFFFFF))
+                ++differences;
+        }
+    return box.isEmpty() ? -1 : differences;
+}
 
 // ---------------------------------------------------------------------------
 // Dots
@@ -172,6 +210,55 @@ TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
     EXPECT_EQ(CountDark(QRect(0, 5 * h + 2, 400, h - 4)), 0) << "row 6 stays empty";
 }
 
+TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
+    DrawMoonMotionChart();
+    const QImage chart = SurfaceImage().copy();
+    const int32_t Y = SurfaceMaxY();
+    const int32_t h = TextCellHeight;
+    const int32_t w = TextCellWidth;
+    const int32_t half = h / 2;
+    long double raLow, raHigh, decLow, decHigh;
+    MoonChartBounds(raLow, raHigh, decLow, decHigh);
+    const int32_t tick = 10;  // surface 800 or more wide
+    const std::string deg = "\u00B0";
+    const PlacedText texts[] = {
+        // The file's clock text is formatted with code 2.3: a field of 7, one blank ahead.
+        {"title", 0, 0, w, 2 * h,
+         "Mondbewegung ab 26.12.2015,  21.172, Uhr, in 25 Stunden, geogr. Breite: 48.93" +
+             deg + ", geogr. L\u00E4nge: 8.95" + deg,
+         ColBlack},
+        {"extent in right ascension", 0, 0, 0, 4 * h,
+         " delta_alpha=" + FormatReal(std::fabs(RaMin - RaMax) * 15, 2.1L) + deg, ColBlack},
+        {"extent in declination", 0, 0, 0, 5 * h,
+         " delta_delta=" + FormatReal(std::fabs(DecMin - DecMax), 2.1L) + deg, ColBlack},
+        {"least speed", 0, 0, 0, 7 * h, MinSpeedText, ColBlack},
+        {"greatest speed", 0, 0, 0, 8 * h, MaxSpeedText, ColBlack},
+        {"mean speed computed", 0, 0, 0, 9 * h, MeanComputedText, ColBlack},
+        {"mean speed measured", 0, 0, 0, 10 * h, MeanMeasuredText, ColBlack},
+        {"geocentric legend", 0, 0, 120, Y - 4 * h, " geozentrisch", ColBlack},
+        {"topocentric legend", 0, 0, 120, Y - 3 * h,
+         "topozentrisch (               Mond unter Horizont)", ColBlack},
+        {"hour legend", 0, 0, 90, Y - 2 * h, "(volle Stunden), Sonne ", ColBlack},
+        {"above", 0, 0, 90 + 23 * w, Y - 2 * h, "\u00FCber ", ColLightGray},
+        {"or", 0, 0, 90 + 28 * w, Y - 2 * h, "bzw. ", ColBlack},
+        {"below", 0, 0, 90 + 33 * w, Y - 2 * h, "unter ", ColRed},
+        {"the horizon", 0, 0, 90 + 39 * w, Y - 2 * h, "dem Horizont ", ColBlack},
+        // Axis titles: below the labels at the right end of the hour axis (RaLow),
+        // left of the labels (format 2.2: 2 + 2 + 2 cells) at the top of the degree axis.
+        {"hour axis title", 2, 2, ChartX(raLow), ChartY(decLow) + 2 * tick + 2 * h, "alpha in h",
+         ColBlack},
+        {"degree axis title", 2, 2, ChartX(raLow) - tick - 6 * w, ChartY(decHigh),
+         "delta in Grad", ColBlack},
+    };
+    // The thirteen dots of the topocentric legend stand in the blanks of its text.
+    std::vector<QRect> dots;
+    for (int k = 0; k <= 12; ++k) dots.emplace_back(120 + 16 * w + k * w - 1, Y - 3 * h - half - 1, 3, 3);
+    for (const PlacedText& t : texts) {
+        SCOPED_TRACE(t.what);
+        EXPECT_EQ(TextBoxDifferences(chart, t, dots), 0);
+    }
+}
+
 TEST_F(ChartTest, MoonChartIsTheSameEveryTimeItIsDrawn) {
     DrawMoonMotionChart();
     const QImage first = SurfaceImage().copy();
@@ -296,6 +383,38 @@ TEST_F(ChartTest, EffectChartTextsStandInTheColoursOfTheirCurves) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.cells);
         EXPECT_GT(CountTinted(r.colour, QRect(0, (r.cells - 1) * h, 600, h)), 50);
+    }
+}
+
+TEST_F(ChartTest, EffectChartTextsAreExactlyTheseAtTheirPlaces) {
+    DrawMoonMotionChart();
+    DrawParallaxEffectChart();
+    const QImage chart = SurfaceImage().copy();
+    const int32_t h = TextCellHeight;
+    const int32_t w = TextCellWidth;
+    const int32_t tick = 10;
+    const PlacedText texts[] = {
+        {"true effect", 0, 0, 0, 2 * h, " tats\u00E4chlicher parallaktischer Effekt", ColLightRed},
+        {"angle interpolation", 0, 0, 0, 4 * h,
+         " durch Winkel-Interpolation gewonnener parallaktischer Effekt", ColLightBlue},
+        {"coordinate interpolation", 0, 0, 0, 6 * h,
+         " durch lineare Koordinaten-Interpolation gewonnener parallaktischer Effekt",
+         ColLightGreen},
+        {"measured, angle interpolation", 0, 0, 0, 8 * h,
+         " durch lineare Winkel-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015",
+         ColLightMagenta},
+        {"measured, coordinate interpolation", 0, 0, 0, 10 * h,
+         " durch lineare Koordinaten-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015",
+         ColMagenta},
+        // Axes through the origin; labels of format 1.1 are 1 + 1 + 2 cells wide.
+        {"right-ascension axis title", 2, 2, ChartX(1.5L), ChartY(0) + 2 * tick + 2 * h,
+         "dRekt in Grad", ColBlack},
+        {"declination axis title", 2, 2, ChartX(0) - tick - 4 * w, ChartY(0.5L), "dDekl in Grad",
+         ColBlack},
+    };
+    for (const PlacedText& t : texts) {
+        SCOPED_TRACE(t.what);
+        EXPECT_EQ(TextBoxDifferences(chart, t), 0);
     }
 }
 

@@ -22,7 +22,18 @@ TEST(ShotFileName, TwoDigitsThenThreeAndNeverAColon) {
 }
 
 int PaletteCalls = 0;
-void CountPaletteCall() { ++PaletteCalls; }
+// What the palette step sees: the file names are set before it, the texts
+// and the driver state after it.
+std::string TitleAtPalette, PrefixAtPalette, LatTextAtPalette, AnswerAtPalette;
+bool DoneAtPalette = true;
+void CountPaletteCall() {
+    ++PaletteCalls;
+    TitleAtPalette = TitleFileName;
+    PrefixAtPalette = ShotPrefix;
+    LatTextAtPalette = LatText;
+    AnswerAtPalette = UseFileAnswer;
+    DoneAtPalette = DefaultsDone;
+}
 
 TEST(SetDefaults, FillsTextsNamesAndDriverState) {
     const std::string savedName = ProgramName;
@@ -40,6 +51,11 @@ TEST(SetDefaults, FillsTextsNamesAndDriverState) {
     EXPECT_EQ(TitleFileName, "Mondparallaxe.txt");
     EXPECT_EQ(ShotPrefix, "Mondparallaxe");
     EXPECT_EQ(PaletteCalls, 1);
+    EXPECT_EQ(TitleAtPalette, "Mondparallaxe.txt");
+    EXPECT_EQ(PrefixAtPalette, "Mondparallaxe");
+    EXPECT_EQ(LatTextAtPalette, "1");
+    EXPECT_EQ(AnswerAtPalette, "n");
+    EXPECT_FALSE(DoneAtPalette);
     EXPECT_EQ(UseFileAnswer, "j");
     EXPECT_TRUE(DefaultsDone);
     EXPECT_EQ(ShotCounter, 0);

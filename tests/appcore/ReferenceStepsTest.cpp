@@ -286,6 +286,68 @@ TEST(ReferenceSteps, SamplingEqualsThreeIndependentPasses) {
     }
 }
 
+// The effects as written, with the held-back longitude formed as
+// ((jd - JdStart)·24·15)·π/180.
+void RefEffects(long double jd, long double e[6]) {
+    TCalDate d{};
+    long double c = 0;
+    CalendarDate(d, c, jd);
+    const long double t = (jd - JdStart) * 24;
+    TPolar a = RefEquatorial(MoonPosition, jd, SinEps, CosEps);
+    TPolar b = a;
+    TopocentricShift(a.Lon, a.Lat, a.R / RefAu, RhoSinLat, RhoCosLat,
+                     SiderealTime(d, c, Site.Lon));
+    TopocentricShift(b.Lon, b.Lat, b.R / RefAu, RhoSinLat, RhoCosLat,
+                     SiderealTime(d, c, Site.Lon - ((jd - JdStart) * 24 * 15) * RefRad));
+    e[0] = a.Lon - b.Lon;
+    e[1] = a.Lat - b.Lat;
+    TVector u = CompU, w = CompW, g{};
+    VecScale(u, std::cos(CompOmega * t));
+    VecScale(w, std::sin(CompOmega * t));
+    VecAdd(u, w, g);
+    TPolar gp{};
+    VecToPolar(g, gp);
+    e[2] = a.Lon - gp.Lon;
+    e[3] = a.Lat - gp.Lat;
+    e[4] = a.Lon - (CompRaRate * t + TopoStart.Lon);
+    e[5] = a.Lat - (CompDecRate * t + TopoStart.Lat);
+}
+
+void RefMeasuredEffects(long double jd, long double e[4]) {
+    const long double t = (jd - JdStart) * 24;
+    TVector u = MeasU, w = MeasW, g{};
+    VecScale(u, std::cos(MeasOmega * t));
+    VecScale(w, std::sin(MeasOmega * t));
+    VecAdd(u, w, g);
+    TPolar gp{};
+    VecToPolar(g, gp);
+    e[0] = Measured3.Lon - gp.Lon;
+    e[1] = Measured3.Lat - gp.Lat;
+    e[2] = Measured3.Lon - (MeasRaRate * t + Measured1.Lon);
+    e[3] = Measured3.Lat - (MeasDecRate * t + Measured1.Lat);
+}
+
+TEST(ReferenceSteps, EffectsAsWritten) {
+    for (const auto& o : Observations) {
+        SCOPED_TRACE(o.name);
+        Enter(o);
+        ASSERT_TRUE(ComputeParallax().ok);
+        FillEffectTables();
+        for (int i = 0; i < EffectEntries; ++i) {
+            long double ref[6];
+            RefEffects(JdStart + static_cast<long double>(i) / 48, ref);
+            const long double got[6] = {TrueEffectRa[i],   TrueEffectDec[i],
+                                        AngleEffectRa[i],  AngleEffectDec[i],
+                                        LinearEffectRa[i], LinearEffectDec[i]};
+            for (int k = 0; k < 6; ++k) ASSERT_TRUE(SameBits(got[k], ref[k])) << i << " " << k;
+        }
+        long double ref[4], got[4];
+        RefMeasuredEffects(JdInterest, ref);
+        MeasuredEffects(JdInterest, got[0], got[1], got[2], got[3]);
+        for (int k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(got[k], ref[k])) << k;
+    }
+}
+
 // The running sum and the closed formula JdStart - (1/24)/SpanHours +
 // (j + 1)/96 part in the last bits; the samples must follow the running sum.
 TEST(ReferenceSteps, SampleInstantsAreTheRunningSum) {

@@ -257,6 +257,7 @@ bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines)
 void ClearScreen() {
     CaptionStatus.clear();
     const uint32_t savedBrush = SurfaceCanvas.BrushColour;
+    const bool savedPenSolid = SurfaceCanvas.PenSolid;
     SurfaceCanvas.BrushColour = WindowColour;
     SurfaceCanvas.PenSolid = true;
     QImage& img = Image();
@@ -271,6 +272,7 @@ void ClearScreen() {
         SurfaceTouched();
     }
     SurfaceCanvas.BrushColour = savedBrush;
+    SurfaceCanvas.PenSolid = savedPenSolid;
 }
 
 int32_t SurfaceMaxX() { return Image().isNull() ? ScreenWidth - 1 : Image().width() - 1; }

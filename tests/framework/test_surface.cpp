@@ -476,8 +476,9 @@ TEST_F(SurfaceTest, ClearScreenPaintsWhiteAndEmptiesTheStatus) {
     ClearScreen();
     EXPECT_EQ(CountNot(White), 0);
     EXPECT_EQ(CaptionStatus, "");
-    EXPECT_TRUE(SurfaceCanvas.PenSolid);
+    EXPECT_FALSE(SurfaceCanvas.PenSolid) << "the pen style is restored";
     EXPECT_EQ(SurfaceCanvas.BrushColour, ColourTable[ColRed]) << "the brush is restored";
+    SurfaceCanvas.PenSolid = true;
     EXPECT_EQ(SurfaceMaxX(), 399);
     EXPECT_EQ(SurfaceMaxY(), 299);
 }

@@ -60,16 +60,26 @@ protected:
 };
 
 TEST_F(SurfaceTest, PaletteHoldsTheBaseColoursTimesFour) {
-    // Base rows times 4; entry 15 set apart to pure white.
-    EXPECT_EQ(ColourTable[0], Rgb(0, 0, 0));
-    EXPECT_EQ(ColourTable[1], Rgb(0, 0, 160));
-    EXPECT_EQ(ColourTable[4], Rgb(160, 28, 28));
-    EXPECT_EQ(ColourTable[14], Rgb(252, 252, 72));
-    EXPECT_EQ(ColourTable[15], Rgb(255, 255, 255));
-    EXPECT_EQ(ColourTable[16], ColourTable[0]);
-    EXPECT_EQ(ColourTable[20], ColourTable[4]);
-    EXPECT_EQ(ColourTable[31], Rgb(252, 252, 252));
-    EXPECT_EQ(ColourTable[255], Rgb(252, 252, 252));
+    // The 6-bit base colours of the sixteen rows, times 4; entry 15 alone is
+    // set apart to pure white, its repeats keep 252, 252, 252.
+    struct Row { const char* name; const int32_t* var; uint32_t r, g, b; };
+    const Row rows[16] = {
+        {"black", &ColBlack, 0, 0, 0},          {"blue", &ColBlue, 0, 0, 160},
+        {"green", &ColGreen, 0, 160, 0},        {"cyan", &ColCyan, 0, 160, 160},
+        {"red", &ColRed, 160, 28, 28},          {"magenta", &ColMagenta, 160, 0, 160},
+        {"brown", &ColBrown, 160, 120, 0},      {"light grey", &ColLightGray, 196, 196, 196},
+        {"dark grey", &ColDarkGray, 104, 104, 104}, {"light blue", &ColLightBlue, 0, 0, 252},
+        {"light green", &ColLightGreen, 36, 252, 36}, {"light cyan", &ColLightCyan, 0, 252, 252},
+        {"light red", &ColLightRed, 252, 40, 40}, {"light magenta", &ColLightMagenta, 176, 0, 252},
+        {"yellow", &ColYellow, 252, 252, 72},   {"white", &ColWhite, 252, 252, 252},
+    };
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(*rows[i].var, i);
+        const uint32_t base = Rgb(rows[i].r, rows[i].g, rows[i].b);
+        EXPECT_EQ(ColourTable[i], i == 15 ? Rgb(255, 255, 255) : base);
+        for (int k = i + 16; k < 256; k += 16) EXPECT_EQ(ColourTable[k], base) << k;
+    }
     EXPECT_EQ(ColWhite, 15);
     EXPECT_EQ(ColLightRed, 12);
     EXPECT_EQ(ColYellow, 14);
@@ -87,12 +97,22 @@ TEST_F(SurfaceTest, PaletteEntryIsWhatTheSurfaceShows) {
 TEST_F(SurfaceTest, StandardColoursInColourMode) {
     ColourMode = 1;
     SetStandardColours();
-    // Worked from the standard colour table: $00BBGGRR values.
-    EXPECT_EQ(ColourTable[ColBlue], 0xFF0000u);
-    EXPECT_EQ(ColourTable[ColRed], 0x0000FFu);
-    EXPECT_EQ(ColourTable[ColLightRed], 0x808000u);
-    EXPECT_EQ(ColourTable[ColYellow], 0x00FFFFu);
-    EXPECT_EQ(ColourTable[ColWhite], 0xFFFFFFu);
+    // The standard colour table: $00BBGGRR values, one per colour variable.
+    struct Standard { const char* name; const int32_t* var; uint32_t colour; };
+    const Standard standards[] = {
+        {"black", &ColBlack, 0x000000},         {"blue", &ColBlue, 0xFF0000},
+        {"green", &ColGreen, 0x008000},         {"cyan", &ColCyan, 0x800000},
+        {"red", &ColRed, 0x0000FF},             {"magenta", &ColMagenta, 0x800080},
+        {"brown", &ColBrown, 0x000080},         {"light grey", &ColLightGray, 0xC0C0C0},
+        {"dark grey", &ColDarkGray, 0x808080},  {"light blue", &ColLightBlue, 0xFFFF00},
+        {"light green", &ColLightGreen, 0x00FF00}, {"light cyan", &ColLightCyan, 0x008080},
+        {"light red", &ColLightRed, 0x808000},  {"light magenta", &ColLightMagenta, 0xFF00FF},
+        {"yellow", &ColYellow, 0x00FFFF},       {"white", &ColWhite, 0xFFFFFF},
+    };
+    for (const Standard& s : standards) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(ColourTable[*s.var], s.colour);
+    }
     EXPECT_EQ(ColourTable[16], Rgb(0, 0, 0)) << "entries above 15 keep the palette";
 }
 

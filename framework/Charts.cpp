@@ -48,11 +48,9 @@ long double Scale(int32_t pixelLow, int32_t pixelHigh, long double worldLow, lon
     return static_cast<long double>(pixelHigh - pixelLow) / width;
 }
 
-// A step that is not positive, a NaN end or an axis of no length would never
-// end the tick walk: such an axis is drawn as its line alone.
-bool TicksUsable(long double From, long double To, long double Step) {
-    return Step > 0.0L && !std::isnan(From) && !std::isnan(To) && From != To;
-}
+// A step that is not positive (or NaN) would never end the tick walk: such
+// an axis gets its line and title but no ticks.
+bool TicksUsable(long double Step) { return Step > 0.0L; }
 
 /// Walks the tick grid through the origin; calls tick(t, labelled) for every tick.
 template <typename TickFn>
@@ -123,8 +121,8 @@ void ChartAxisX(const std::string& Title, int32_t AxisColour, int32_t LabelColou
     const int32_t axisY = ChartY(OriginY);
     DrawLine(ChartX(From), axisY, ChartX(To), axisY, AxisColour);
 
-    if (TicksUsable(From, To, Step)) {
-        SetTextAnchor(1, 2);
+    SetTextAnchor(1, 2);
+    if (TicksUsable(Step)) {
         WalkTicks(OriginX, From, To, Step, LabelCode != 0.0L, [&](long double t, bool label) {
             const int32_t x = ChartX(t);
             DrawLine(x, axisY, x, PixelSum(int64_t{axisY} + tick), AxisColour);
@@ -132,10 +130,10 @@ void ChartAxisX(const std::string& Title, int32_t AxisColour, int32_t LabelColou
                 TextAt(x, PixelSum(int64_t{axisY} + tick + TextCellHeight), FormatReal(t, LabelCode),
                        LabelColour);
         });
-        SetTextAnchor(2, 2);
-        TextAt(ChartX(To), PixelSum(int64_t{axisY} + 2 * tick + 2 * int64_t{TextCellHeight}), Title,
-               LabelColour);
     }
+    SetTextAnchor(2, 2);
+    TextAt(ChartX(To), PixelSum(int64_t{axisY} + 2 * tick + 2 * int64_t{TextCellHeight}), Title,
+           LabelColour);
     SetTextAnchor(savedH, savedV);
 }
 
@@ -154,18 +152,18 @@ void ChartAxisY(const std::string& Title, int32_t AxisColour, int32_t LabelColou
     const int32_t axisX = ChartX(OriginX);
     DrawLine(axisX, ChartY(From), axisX, ChartY(To), AxisColour);
 
-    if (TicksUsable(From, To, Step)) {
-        SetTextAnchor(2, 1);
+    SetTextAnchor(2, 1);
+    if (TicksUsable(Step)) {
         WalkTicks(OriginY, From, To, Step, LabelCode != 0.0L, [&](long double t, bool label) {
             const int32_t y = ChartY(t);
             DrawLine(PixelSum(int64_t{axisX} - tick), y, axisX, y, AxisColour);
             if (label)
                 TextAt(PixelSum(int64_t{axisX} - 2 * tick), y, FormatReal(t, LabelCode), LabelColour);
         });
-        SetTextAnchor(2, 2);
-        TextAt(PixelSum(int64_t{axisX} - tick - labelCells * TextCellWidth), ChartY(To), Title,
-               LabelColour);
     }
+    SetTextAnchor(2, 2);
+    TextAt(PixelSum(int64_t{axisX} - tick - labelCells * TextCellWidth), ChartY(To), Title,
+           LabelColour);
     SetTextAnchor(savedH, savedV);
 }
 

@@ -320,34 +320,52 @@ TEST_F(AxisTest, AnchoringIsRestored) {
     }
 }
 
-// An axis that the tick walk cannot handle is drawn as its line alone, and
-// the call comes back.
-TEST_F(AxisTest, DegenerateAxesDrawTheLineOnly) {
+// An axis without a usable tick walk still gets its line and its title: a
+// step that is not positive is taken as no ticks (the walk would never end);
+// NaN ends or an axis of no length end the walk by themselves, without ticks
+// here since the origin is not beyond the ends.
+TEST_F(AxisTest, DegenerateAxesDrawLineAndTitleWithoutTicks) {
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     const long double inf = std::numeric_limits<long double>::infinity();
-    struct Case { const char* name; long double from, to, step; };
+    struct Case { const char* name; long double from, to, step; bool titles; };
     const Case cases[] = {
-        {"step 0", -1.5L, 1.5L, 0},
-        {"negative step", -1.5L, 1.5L, -0.5L},
-        {"NaN step", -1.5L, 1.5L, nan},
-        {"NaN From", nan, 1.5L, 0.5L},
-        {"NaN To", -1.5L, nan, 0.5L},
-        {"From equals To", 1.0L, 1.0L, 0.5L},
+        {"step 0", -1.5L, 1.5L, 0, true},
+        {"negative step", -1.5L, 1.5L, -0.5L, true},
+        {"NaN step", -1.5L, 1.5L, nan, true},
+        {"NaN From", nan, 1.5L, 0.5L, true},
+        {"NaN To: the titles stand at the overflow pixel", -1.5L, nan, 0.5L, false},
+        {"From equals To", 1.0L, 1.0L, 0.5L, true},
+    };
+    // Text ink: anything on the surface but white and the axis colour.
+    auto labelBox = [&](int x1, int y1, int x2, int y2) {
+        QRect box;
+        for (int y = std::max(0, y1); y <= std::min(SurfaceMaxY(), y2); ++y)
+            for (int x = std::max(0, x1); x <= std::min(SurfaceMaxX(), x2); ++x)
+                if (Ink(x, y) && Pixel(x, y) != axis) box |= QRect(x, y, 1, 1);
+        return box;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
         ChartAxisX("Titel", ColRed, ColBlue, 0, 0, c.from, c.to, c.step, 1.1L);
         ChartAxisY("Titel", ColRed, ColBlue, 0, 0, c.from, c.to, c.step, 1.1L);
-        const int axisY = ChartY(0), axisX = ChartX(0);
-        // Nothing below the horizontal axis line other than the vertical axis.
-        for (int x = 0; x <= SurfaceMaxX(); ++x) {
-            if (x == axisX) continue;
-            for (int y = axisY + 1; y <= SurfaceMaxY(); ++y)
-                if (Ink(x, y)) FAIL() << "ink at " << x << ", " << y;
-        }
-        for (int row : AxisRows(axisX - 1))
-            EXPECT_EQ(row, axisY) << "no ticks on the vertical axis, only the horizontal line";
+        const int axisY = ChartY(0), axisX = ChartX(0), tick = 10;
+        for (int col : AxisColumns(axisY + 1)) EXPECT_EQ(col, axisX) << "no tick below the axis";
+        for (int row : AxisRows(axisX - 1)) EXPECT_EQ(row, axisY) << "no tick left of the axis";
+        // Below the horizontal axis only its title; above it only the other title.
+        const QRect below = labelBox(0, axisY + 1, SurfaceMaxX(), SurfaceMaxY());
+        const QRect above = labelBox(0, 0, SurfaceMaxX(), axisY - 1);
+        EXPECT_EQ(!below.isEmpty(), c.titles);
+        EXPECT_EQ(!above.isEmpty(), c.titles);
+        if (!c.titles) continue;
+        const int titleTop = axisY + 2 * tick + 2 * TextCellHeight;
+        EXPECT_TRUE(QRect(QPoint(ChartX(c.to) - TextWidth("Titel") - 1, titleTop),
+                          QPoint(ChartX(c.to), titleTop + TextCellHeight))
+                        .contains(below));
+        const int titleRight = axisX - tick - 4 * TextCellWidth;
+        EXPECT_TRUE(QRect(QPoint(titleRight - TextWidth("Titel") - 1, ChartY(c.to)),
+                          QPoint(titleRight, ChartY(c.to) + TextCellHeight))
+                        .contains(above));
     }
     // Grids far too fine or too long to draw: the call returns, ticks are capped.
     struct Slow { const char* name; long double origin, from, to, step; };

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -77,6 +78,19 @@ int TextBoxDifferences(const QImage& chart, const PlacedText& t,
                 ++differences;
         }
     return box.isEmpty() ? -1 : differences;
+}
+
+// How thick a line of the colour is at (x, y): the shorter of its horizontal
+// and vertical runs through the point (0 when the point has another colour).
+int LineThickness(int32_t x, int32_t y, int32_t colour) {
+    if (!PixelIs(x, y, colour)) return 0;
+    auto run = [&](int dx, int dy) {
+        int n = 1;
+        for (int s : {-1, 1})
+            for (int k = 1; k < 20 && PixelIs(x + s * k * dx, y + s * k * dy, colour); ++k) ++n;
+        return n;
+    };
+    return std::min(run(1, 0), run(0, 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -259,6 +273,61 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
     }
 }
 
+TEST_F(ChartTest, PenIsThreeWideOnTheMoonChartUpToTheMeasuredLineAndOneWideAfter) {
+    DrawMoonMotionChart();
+    const int32_t Y = SurfaceMaxY();
+    const int32_t h = TextCellHeight;
+    long double raLow, raHigh, decLow, decHigh;
+    MoonChartBounds(raLow, raHigh, decLow, decHigh);
+    const long double step = (raHigh - raLow) * 0.1L;
+    const int32_t xm = (MoonX(Measured1) + MoonX(Measured2)) / 2;
+    const int32_t ym = (MoonY(Measured1) + MoonY(Measured2)) / 2;
+    struct Case { const char* what; int32_t x, y, colour, thickness; };
+    const Case cases[] = {
+        // Between two ticks of the hour axis, and halfway up the degree axis.
+        {"hour axis", ChartX(raLow + 5.5L * step), ChartY(decLow), ColBlack, 3},
+        {"degree axis", ChartX(raLow), ChartY(decLow + 0.55L * (decHigh - decLow)), ColBlack, 3},
+        {"geocentric legend line", 75, Y - 4 * h - h / 2, ColBlue, 3},
+        {"topocentric legend line", 75, Y - 3 * h - h / 2, ColRed, 3},
+        {"line between the first two measured positions", xm, ym, ColLightRed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LineThickness(c.x, c.y, c.colour), c.thickness);
+    }
+    EXPECT_EQ(SurfaceCanvas.PenWidth, 1);
+    // Segments of the geocentric path: three wide nearly everywhere.
+    int thick = 0;
+    for (int j = 1; j <= 4 * SpanHours; ++j) {
+        const int32_t x = (ChartX(TrackRa[1][j - 1]) + ChartX(TrackRa[1][j])) / 2;
+        const int32_t y = (ChartY(TrackDec[1][j - 1]) + ChartY(TrackDec[1][j])) / 2;
+        if (LineThickness(x, y, ColBlue) >= 3) ++thick;
+    }
+    EXPECT_GE(thick, 4 * SpanHours * 9 / 10);
+
+    // The measured discs are outlined with the wide pen: as wide as a disc of
+    // radius 4 drawn with a three-pixel pen, wider than one with a one-pixel pen.
+    int measured[3];
+    for (int i = 0; i < 3; ++i) {
+        const TPolar& m = i == 0 ? Measured1 : i == 1 ? Measured2 : Measured3;
+        measured[i] = LineThickness(MoonX(m), MoonY(m), ColLightRed);
+    }
+    int reference[2];
+    for (int width : {1, 3}) {
+        ClearScreen();
+        SetLineWidth(width);
+        SetFillColor(255, ColLightRed, ColLightRed);
+        DrawCircle(100, 100, 4, 4);
+        reference[width / 2] = LineThickness(100, 100, ColLightRed);
+    }
+    SetLineWidth(1);
+    ASSERT_LT(reference[0], reference[1]);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(measured[i], reference[1]);
+    }
+}
+
 TEST_F(ChartTest, MoonChartIsTheSameEveryTimeItIsDrawn) {
     DrawMoonMotionChart();
     const QImage first = SurfaceImage().copy();
@@ -415,6 +484,39 @@ TEST_F(ChartTest, EffectChartTextsAreExactlyTheseAtTheirPlaces) {
     for (const PlacedText& t : texts) {
         SCOPED_TRACE(t.what);
         EXPECT_EQ(TextBoxDifferences(chart, t), 0);
+    }
+}
+
+TEST_F(ChartTest, EffectChartDrawsOnlyTheTrueEffectThreeWide) {
+    DrawMoonMotionChart();
+    DrawParallaxEffectChart();
+    struct Case { const char* what; int32_t x, y, colour, thickness; };
+    const Case cases[] = {
+        {"right-ascension axis", ChartX(-1.45L), ChartY(0), ColBlack, 1},
+        {"declination axis", ChartX(0), ChartY(-0.45L), ColBlack, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LineThickness(c.x, c.y, c.colour), c.thickness);
+    }
+    EXPECT_EQ(SurfaceCanvas.PenWidth, 1);
+    // Halfway along each segment; the curves cross, so the most common
+    // thickness of each tells.
+    struct Curve { const char* what; const long double* ra; const long double* dec; int32_t colour; int thickness; };
+    const Curve curves[] = {
+        {"true effect", TrueEffectRa, TrueEffectDec, ColLightRed, 3},
+        {"angle interpolation", AngleEffectRa, AngleEffectDec, ColLightBlue, 1},
+        {"coordinate interpolation", LinearEffectRa, LinearEffectDec, ColLightGreen, 1},
+    };
+    for (const Curve& c : curves) {
+        SCOPED_TRACE(c.what);
+        int count[4] = {0, 0, 0, 0};
+        for (int i = 1; i < EffectEntries; ++i) {
+            const int32_t x = (ChartX(c.ra[i - 1] / RadPerDeg) + ChartX(c.ra[i] / RadPerDeg)) / 2;
+            const int32_t y = (ChartY(c.dec[i - 1] / RadPerDeg) + ChartY(c.dec[i] / RadPerDeg)) / 2;
+            ++count[std::min(LineThickness(x, y, c.colour), 3)];
+        }
+        EXPECT_EQ(std::max_element(count + 1, count + 4) - count, c.thickness);
     }
 }
 

@@ -263,6 +263,10 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
          ColBlack},
         {"degree axis title", 2, 2, ChartX(raLow) - tick - 6 * w, ChartY(decHigh),
          "delta in Grad", ColBlack},
+        // The default observation spans 7.5 h to 8.6 h and 14 to 18 degrees: ticks
+        // every 0.11 h and 0.4 degrees from the origin, every second one labelled.
+        {"hour label", 1, 2, ChartX(7.72L), ChartY(14) + tick + h, "  7.72", ColBlack},
+        {"degree label", 2, 1, ChartX(7.5L) - 2 * tick, ChartY(14.8L), " 14.80", ColBlack},
     };
     // The thirteen dots of the topocentric legend stand in the blanks of its text.
     std::vector<QRect> dots;
@@ -480,6 +484,8 @@ TEST_F(ChartTest, EffectChartTextsAreExactlyTheseAtTheirPlaces) {
          "dRekt in Grad", ColBlack},
         {"declination axis title", 2, 2, ChartX(0) - tick - 4 * w, ChartY(0.5L), "dDekl in Grad",
          ColBlack},
+        {"right-ascension label", 1, 2, ChartX(0.2L), ChartY(0) + tick + h, " 0.2", ColBlack},
+        {"declination label", 2, 1, ChartX(0) - 2 * tick, ChartY(-0.2L), "-0.2", ColBlack},
     };
     for (const PlacedText& t : texts) {
         SCOPED_TRACE(t.what);

@@ -186,6 +186,27 @@ TEST_F(DialogueTest, PromptsComeInOrderWithTheirDefaultsUnderTheirHeadings) {
     EXPECT_GT(CountColour(ColBlue), 500) << "the Moon chart follows in the same tick";
 }
 
+TEST_F(DialogueTest, OnlyAnAnswerEndingInJOrCapitalJSelectsTheFile) {
+    // The question keeps the last character typed; the file needs "j" or "J".
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    struct Case { const char* typed; const char* kept; bool file; };
+    const Case cases[] = {
+        {"J", "J", true}, {"nj", "j", true}, {"ja", "a", false}, {"N", "N", false}, {"y", "y", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(WaitUntilActive());  // the dialogue starts only then
+        MainRoutineDone = false;
+        ScriptedUser user(std::vector<std::string>{c.typed} +
+                          (c.file ? std::vector<std::string>{shipped} : Repeat(20, "")));
+        Tick();
+        ASSERT_GE(user.seen.size(), 2u);
+        EXPECT_EQ(user.seen[1].prompt, c.file ? FilePrompt : " geogr. Breite in Grad");
+        EXPECT_EQ(UseFileAnswer, c.kept);
+        EXPECT_TRUE(MainRoutineDone);
+    }
+}
+
 TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain) {
     const auto endAtStart = std::vector<std::string>{"26", "12", "2015", "21.172"};
     int redOnRetry = -1, blueOnRetry = -1;

@@ -41,10 +41,6 @@ long double RoundHalfEven(long double x) {
     return std::fmod(f, 2.0L) == 0 ? f : f + 1;
 }
 
-// Two equal directions can give a dot product one unit in the last place
-// beyond ±1; the arc cosine has no value there.
-long double ClampUnit(long double x) { return x > 1 ? 1 : (x < -1 ? -1 : x); }
-
 bool Finite(long double x) { return std::isfinite(x); }
 bool Finite(const TPolar& p) { return Finite(p.R) && Finite(p.Lon) && Finite(p.Lat); }
 bool Finite(const TVector& v) { return Finite(v.R) && Finite(v.X) && Finite(v.Y) && Finite(v.Z); }
@@ -166,7 +162,7 @@ Outcome ComputeParallax() {
     VecCross(n, compU, compW);
 
     const long double h = (jdEnd - jdStart) * 24;
-    const long double compOmega = ArcCosine(ClampUnit(VecDot(u1, u2))) / h;
+    const long double compOmega = ArcCosine(VecDot(u1, u2)) / h;
     const long double compRaRate = (topoEnd.Lon - topoStart.Lon) / h;
     const long double compDecRate = (topoEnd.Lat - topoStart.Lat) / h;
 
@@ -196,7 +192,7 @@ Outcome ComputeParallax() {
     TVector measW{};
     VecCross(n2, measU, measW);
 
-    const long double measOmega = ArcCosine(ClampUnit(VecDot(v1, v2))) / h;
+    const long double measOmega = ArcCosine(VecDot(v1, v2)) / h;
     const long double measRaRate = (m2.Lon - m1.Lon) / h;
     const long double measDecRate = (m2.Lat - m1.Lat) / h;
 

@@ -1,7 +1,5 @@
 #include "framework/NumberTexts.h"
 
-#include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,13 +164,10 @@ int32_t Pos(size_t index)
 }
 
 // strtold of the "C" locale, whatever locale the program has set.
-long double StrToLdC(const std::string& s, bool& rangeError)
+long double StrToLdC(const std::string& s)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    errno = 0;
-    long double v = strtold_l(s.c_str(), nullptr, cLocale);
-    rangeError = (errno == ERANGE);
-    return v;
+    return strtold_l(s.c_str(), nullptr, cLocale);
 }
 
 }  // namespace
@@ -277,14 +272,13 @@ void TextToReal(const std::string& Text, long double& Value, int32_t& Code)
         Code = Pos(i);
         return;
     }
-    bool rangeError = false;
-    const long double v = StrToLdC(Text.substr(start), rangeError);
+    // An overflow is the reader's inf; an underflow (1e-5000) keeps the value
+    // the reader gives, 0 or subnormal.
+    const long double v = StrToLdC(Text.substr(start));
     if (std::isinf(v)) {
         Code = Pos(mantissa);  // too large for the extended type: the number's first digit
         return;
     }
-    // An underflow (1e-5000) keeps the value the reader gives, 0 or subnormal.
-    (void)rangeError;
     Value = v;
     Code = 0;
 }

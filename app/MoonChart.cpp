@@ -89,9 +89,8 @@ void DrawMoonMotionChart() {
 
     // The tables hold MaxSamples per pass; never read past them.
     const int32_t last = std::min<int32_t>(4 * SpanHours, MaxSamples - 1);
-    int32_t colour = ColBlue;
     for (int pass = 1; pass <= 2; ++pass) {
-        colour = pass == 1 ? ColBlue : ColRed;
+        int32_t colour = pass == 1 ? ColBlue : ColRed;
         DrawLegend(pass, Y, h, w);
         PenMove(ChartX(TrackRa[pass][0]), ChartY(TrackDec[pass][0]));
         for (int32_t j = 0; j <= last; ++j) {
@@ -106,7 +105,6 @@ void DrawMoonMotionChart() {
             }
             if (j % 4 == 0) PlotDot5(x, y, colour);  // full hour
         }
-        colour = ColRed;
     }
 
     SetFillColor(255, ColLightRed, ColLightRed);

@@ -39,10 +39,8 @@ void DrawParallaxEffectChart() {
 
     const int32_t h = TextCellHeight;
     TextAt(0, 2 * h, " tatsächlicher parallaktischer Effekt", ColLightRed);
-    PenMove(EffectX(TrueEffectRa[0]), EffectY(TrueEffectDec[0]));
     SetLineWidth(3);
-    for (int i = 1; i < EffectEntries; ++i)
-        PenLine(EffectX(TrueEffectRa[i]), EffectY(TrueEffectDec[i]), ColLightRed);
+    Curve(TrueEffectRa, TrueEffectDec, ColLightRed);
     SetLineWidth(1);
 
     TextAt(0, 4 * h, " durch Winkel-Interpolation gewonnener parallaktischer Effekt", ColLightBlue);

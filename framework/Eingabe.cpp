@@ -175,12 +175,9 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
     dlg.Edit->setGeometry((dialogWidth - editWidth) / 2, dlg.Edit->y(), editWidth,
                           dlg.Edit->height());
 
-    const QString answer = QString::fromStdString(Answer);
-    dlg.Edit->clear();
-    dlg.Edit->setText(answer);
+    dlg.Edit->setText(QString::fromStdString(Answer));
     dlg.Label1->setText(prompt);
     dlg.Label1->setGeometry((dialogWidth - tw) / 2, dlg.Label1->y(), tw, dlg.Label1->height());
-    dlg.Edit->setText(answer);
 
     dlg.setFixedSize(dialogWidth, DialogHeight);
     if (Grundfenster) {

@@ -17,7 +17,6 @@
 #include "framework/FensterGraf.h"
 #include "framework/NumberTexts.h"
 #include "framework/ProgramNames.h"
-#include "framework/Shapes.h"
 #include "framework/Surface.h"
 
 namespace {

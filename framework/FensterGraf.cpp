@@ -13,12 +13,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "framework/Shapes.h"
 #include "framework/Surface.h"
 
 void EmptyRoutine() {}

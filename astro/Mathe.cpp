@@ -102,31 +102,29 @@ long double VecDot(const TVector& a, const TVector& b)
 
 void VecFromPolar(const TPolar& p, TVector& v)
 {
-    const TPolar q = p;
-    const long double t = q.R * std::cos(q.Lat);
-    v.X = t * std::cos(q.Lon);
-    v.Y = t * std::sin(q.Lon);
-    v.Z = q.R * std::sin(q.Lat);
-    v.R = q.R;
+    const long double t = p.R * std::cos(p.Lat);
+    v.X = t * std::cos(p.Lon);
+    v.Y = t * std::sin(p.Lon);
+    v.Z = p.R * std::sin(p.Lat);
+    v.R = p.R;
 }
 
 void VecToPolar(const TVector& v, TPolar& p)
 {
-    const TVector u = v;
-    const long double rxy = std::sqrt(u.X * u.X + u.Y * u.Y);
+    const long double rxy = std::sqrt(v.X * v.X + v.Y * v.Y);
     long double lat;
     if (rxy == 0.0L)
         // On the Z axis the quotient is ±inf or 0/0; take the pole, or 0 at the origin.
-        lat = u.Z > 0 ? HalfPi : (u.Z < 0 ? -HalfPi : 0.0L);
+        lat = v.Z > 0 ? HalfPi : (v.Z < 0 ? -HalfPi : 0.0L);
     else
-        lat = std::atan(u.Z / rxy);
-    long double lon = ArcTangent2(u.Y, u.X);
+        lat = std::atan(v.Z / rxy);
+    long double lon = ArcTangent2(v.Y, v.X);
     if (lon < 0)
         lon = lon + TwoPi;
     // A tiny negative angle plus 2π rounds to 2π itself, which is the angle 0.
     if (lon >= TwoPi)
         lon = 0.0L;
-    p.R = u.R;
+    p.R = v.R;
     p.Lat = lat;
     p.Lon = lon;
 }

@@ -2,6 +2,9 @@
 #include "ephem/SeriesTrig.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 // The lunar series of this file: five mean arguments with long-period
 // corrections, 104 solar terms feeding four sums at once, a latitude series and
@@ -225,7 +228,6 @@ static_assert(sizeof(PlanetaryTermRows) / sizeof(PlanetaryTermRows[0]) == 11);
 
 // Highest multiple of each argument k = 1 (l), 2 (l′), 3 (F), 4 (D).
 constexpr int MaxMultiple[5] = {0, 4, 3, 4, 6};
-constexpr int MultipleOffset = 6;   // row of multiple 0 in the tables below
 
 constexpr bool InRange(int m, int k)
 {
@@ -252,11 +254,11 @@ struct LunarState {
     long double dL0, dl, dlp, dF, dD, de;
     // Mean arguments in radians.
     long double L0, l, lp, F, D;
-    // e(k)^|m|·cos(m·x(k)) and e(k)^|m|·sin(m·x(k)) at [m + MultipleOffset][k].
-    long double cosArg[2 * MultipleOffset + 1][5];
-    long double sinArg[2 * MultipleOffset + 1][5];
-    // The started sums, in arcseconds.
-    long double SumL, SumS, SumG, ParallaxSum;
+    // e(k)^m·cos(m·x(k)) and e(k)^m·sin(m·x(k)) at [m][k], m >= 0. The entries
+    // of -m would be the same cosine and the negated sine; the terms flip that
+    // sign themselves (a - b·(-s) is a + b·s bit for bit), so they are not kept.
+    long double cosArg[MaxMultiple[4] + 1][5];
+    long double sinArg[MaxMultiple[4] + 1][5];
 };
 
 [[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,
@@ -299,10 +301,6 @@ void LunarArguments(long double T, LunarState& st)
 {
     st.T = T;
     st.T2 = T * T;
-    st.SumL = 0.0L;
-    st.SumS = 0.0L;
-    st.SumG = 0.0L;
-    st.ParallaxSum = 3422.7L;
 
     LunarLongPeriod(T, st);
 
@@ -316,68 +314,105 @@ void LunarArguments(long double T, LunarState& st)
     const long double e[5] = {0.0L, 1.000002208L, 0.997504612L - 0.002495388L * T,
                               139.978L * st.de + 1.000002708L, 1.0L};
     for (int k = 1; k <= 4; ++k) {
-        const int o = MultipleOffset;
-        st.cosArg[o][k] = 1.0L;
-        st.sinArg[o][k] = 0.0L;
-        st.cosArg[o + 1][k] = series_trig::Cos(x[k]) * e[k];
-        st.sinArg[o + 1][k] = series_trig::Sin(x[k]) * e[k];
-        for (int m = 2; m <= MaxMultiple[k]; ++m)
-            AddCosSin(st.cosArg[o + m - 1][k], st.sinArg[o + m - 1][k], st.cosArg[o + 1][k],
-                      st.sinArg[o + 1][k], st.cosArg[o + m][k], st.sinArg[o + m][k]);
-        for (int m = 1; m <= MaxMultiple[k]; ++m) {
-            st.cosArg[o - m][k] = st.cosArg[o + m][k];
-            st.sinArg[o - m][k] = -st.sinArg[o + m][k];
+        st.cosArg[0][k] = 1.0L;
+        st.sinArg[0][k] = 0.0L;
+        const long double c1 = series_trig::Cos(x[k]) * e[k];
+        const long double s1 = series_trig::Sin(x[k]) * e[k];
+        st.cosArg[1][k] = c1;
+        st.sinArg[1][k] = s1;
+        long double c = c1, s = s1;
+        for (int m = 2; m <= MaxMultiple[k]; ++m) {
+            AddCosSin(c, s, c1, s1, c, s);
+            st.cosArg[m][k] = c;
+            st.sinArg[m][k] = s;
+        }
+    }
+}
+
+// The 114 table terms are the bulk of a call. Each row becomes straight-line
+// code at compile time: its zero multiples, table places and signs are known
+// from the constexpr row, so no loop, index or test is left at run time and the
+// running values stay in the FPU's registers. The operations and their order
+// are those of the plain loop over the rows.
+
+// Adds the multiple M of argument K to the angle (x, y); the first non-zero
+// multiple of a row starts the angle (1·c - 0·s and 0·c + 1·s are c and s).
+template <int K, int M, bool First>
+[[gnu::always_inline]] inline void AddMultiple(const LunarState& st, long double& x,
+                                               long double& y)
+{
+    if constexpr (M != 0) {
+        constexpr int a = M < 0 ? -M : M;
+        const long double c = st.cosArg[a][K];
+        const long double s = st.sinArg[a][K];
+        if constexpr (First) {
+            x = c;
+            y = M < 0 ? -s : s;
+        } else if constexpr (M > 0) {
+            AddCosSin(x, y, c, s, x, y);
+        } else {
+            const long double xc = x * c + y * s;
+            y = y * c - x * s;
+            x = xc;
         }
     }
 }
 
 // Scaled cosine X and sine Y of p·l + q·l′ + r·F + s·D, by the addition theorem.
-// Kept inline with local running values: 80-bit values sent through memory at
-// every step cost more than the arithmetic.
-[[gnu::always_inline]] inline void ArgumentCosSin(const LunarState& st, int p, int q, int r,
-                                                  int s, long double& X, long double& Y)
+template <int P, int Q, int R, int S>
+[[gnu::always_inline]] inline void ArgumentCosSin(const LunarState& st, long double& X,
+                                                  long double& Y)
 {
-    long double x = 1.0L;
-    long double y = 0.0L;
-    bool first = true;
-    const int multiple[5] = {0, p, q, r, s};
-    for (int k = 1; k <= 4; ++k) {
-        const int m = multiple[k];
-        if (m == 0)
-            continue;
-        const long double c = st.cosArg[m + MultipleOffset][k];
-        const long double sn = st.sinArg[m + MultipleOffset][k];
-        if (first) {
-            // Adding to the angle 0 (1·c - 0·s, 0·c + 1·s) gives c and s exactly.
-            x = c;
-            y = sn;
-            first = false;
-        } else {
-            AddCosSin(x, y, c, sn, x, y);
-        }
-    }
+    static_assert(P != 0 || Q != 0 || R != 0 || S != 0);
+    long double x = 1.0L, y = 0.0L;
+    AddMultiple<1, P, true>(st, x, y);
+    AddMultiple<2, Q, P == 0>(st, x, y);
+    AddMultiple<3, R, P == 0 && Q == 0>(st, x, y);
+    AddMultiple<4, S, P == 0 && Q == 0 && R == 0>(st, x, y);
     X = x;
     Y = y;
 }
 
-[[gnu::always_inline]] inline void AddSolarTerm(const LunarState& st, const SolarTerm& t,
-                                                long double& SumL, long double& SumS,
-                                                long double& SumG, long double& ParallaxSum)
+struct SolarSums {
+    long double SumL, SumS, SumG, ParallaxSum;
+};
+
+template <std::size_t I>
+[[gnu::always_inline]] inline void AddSolarTerm(const LunarState& st, SolarSums& sum)
 {
+    constexpr SolarTerm t = SolarTerms[I];
     long double X, Y;
-    ArgumentCosSin(st, t.p, t.q, t.r, t.s, X, Y);
-    SumL = t.cL * Y + SumL;
-    SumS = t.cS * Y + SumS;
-    SumG = t.cG * X + SumG;
-    ParallaxSum = t.cP * X + ParallaxSum;
+    ArgumentCosSin<t.p, t.q, t.r, t.s>(st, X, Y);
+    sum.SumL = t.cL * Y + sum.SumL;
+    sum.SumS = t.cS * Y + sum.SumS;
+    sum.SumG = t.cG * X + sum.SumG;
+    sum.ParallaxSum = t.cP * X + sum.ParallaxSum;
+    // Reads of the tables stay with their row: hoisted ahead, the values of
+    // many rows would wait in memory, as only eight x87 registers exist.
+    __asm__ volatile("" : : "r"(&st) : "memory");
 }
 
-[[gnu::always_inline]] inline void AddLatitudeTerm(const LunarState& st, const LatitudeTerm& t,
-                                                   long double& LatSum)
+template <std::size_t... I>
+[[gnu::always_inline]] inline void AddSolarTerms(const LunarState& st, SolarSums& sum,
+                                                 std::index_sequence<I...>)
 {
+    (AddSolarTerm<I>(st, sum), ...);   // rows in table order
+}
+
+template <std::size_t I>
+[[gnu::always_inline]] inline void AddLatitudeTerm(const LunarState& st, long double& LatSum)
+{
+    constexpr LatitudeTerm t = LatitudeTerms[I];
     long double X, Y;
-    ArgumentCosSin(st, t.p, t.q, t.r, t.s, X, Y);
+    ArgumentCosSin<t.p, t.q, t.r, t.s>(st, X, Y);
     LatSum = t.c * Y + LatSum;
+}
+
+template <std::size_t... I>
+[[gnu::always_inline]] inline void AddLatitudeTerms(const LunarState& st, long double& LatSum,
+                                                    std::index_sequence<I...>)
+{
+    (AddLatitudeTerm<I>(st, LatSum), ...);
 }
 
 void PlanetaryTerms(long double T, long double& SumL)
@@ -393,14 +428,14 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
     LunarState st;
     LunarArguments(T, st);
 
-    // The sums run in locals so that they can stay in registers.
-    long double SumL = st.SumL, SumS = st.SumS, SumG = st.SumG, ParallaxSum = st.ParallaxSum;
-    for (const SolarTerm& t : SolarTerms)
-        AddSolarTerm(st, t, SumL, SumS, SumG, ParallaxSum);
+    // The sums live in a local record so that they can stay in registers.
+    SolarSums sum = {0.0L, 0.0L, 0.0L, 3422.7L};
+    AddSolarTerms(st, sum, std::make_index_sequence<std::size(SolarTerms)>());
+    long double SumL = sum.SumL;
+    const long double SumS = sum.SumS, SumG = sum.SumG, ParallaxSum = sum.ParallaxSum;
 
     long double LatSum = 0.0L;
-    for (const LatitudeTerm& t : LatitudeTerms)
-        AddLatitudeTerm(st, t, LatSum);
+    AddLatitudeTerms(st, LatSum, std::make_index_sequence<std::size(LatitudeTerms)>());
 
     PlanetaryTerms(T, SumL);
 

@@ -31,6 +31,27 @@ void WaitingStep() {
     TakeKey();
 }
 
+// Each iteration runs the event loop for one second and counts the ticks.
+void MeasureIdleSeconds(benchmark::State& state) {
+    double cpu = 0, wall = 0;
+    long tickCount = 0;
+    for (auto _ : state) {
+        ticks = 0;
+        const double c0 = ProcessCpuSeconds(), w0 = WallSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double c1 = ProcessCpuSeconds(), w1 = WallSeconds();
+        cpu += c1 - c0;
+        wall += w1 - w0;
+        tickCount += ticks;
+        state.SetIterationTime(w1 - w0);
+    }
+    state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
+    state.counters["ticks_per_s"] = double(tickCount) / wall;
+    state.counters["us_cpu_per_tick"] = tickCount ? 1e6 * cpu / double(tickCount) : 0.0;
+}
+
 // range(0): 0 coarse timer (Qt's default), 1 precise timer.
 void BM_IdleWaitingForKey(benchmark::State& state) {
     TGrundfenster window;
@@ -38,48 +59,17 @@ void BM_IdleWaitingForKey(benchmark::State& state) {
     window.Timer->start();
     ShowBaseWindow();
     StepRoutine = WaitingStep;
-    double cpu = 0, wall = 0;
-    long tickCount = 0;
-    for (auto _ : state) {
-        ticks = 0;
-        const double c0 = ProcessCpuSeconds(), w0 = WallSeconds();
-        QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double c1 = ProcessCpuSeconds(), w1 = WallSeconds();
-        cpu += c1 - c0;
-        wall += w1 - w0;
-        tickCount += ticks;
-        state.SetIterationTime(w1 - w0);
-    }
+    MeasureIdleSeconds(state);
     StepRoutine = EmptyRoutine;
-    state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
-    state.counters["ticks_per_s"] = double(tickCount) / wall;
-    state.counters["us_cpu_per_tick"] = tickCount ? 1e6 * cpu / double(tickCount) : 0.0;
 }
+
 // The floor: a bare 1 ms timer with an empty slot and no window.
 void BM_IdleBareTimer(benchmark::State& state) {
     QTimer timer;
     timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [] { ++ticks; });
     timer.start();
-    double cpu = 0, wall = 0;
-    long tickCount = 0;
-    for (auto _ : state) {
-        ticks = 0;
-        const double c0 = ProcessCpuSeconds(), w0 = WallSeconds();
-        QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double c1 = ProcessCpuSeconds(), w1 = WallSeconds();
-        cpu += c1 - c0;
-        wall += w1 - w0;
-        tickCount += ticks;
-        state.SetIterationTime(w1 - w0);
-    }
-    state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
-    state.counters["ticks_per_s"] = double(tickCount) / wall;
-    state.counters["us_cpu_per_tick"] = tickCount ? 1e6 * cpu / double(tickCount) : 0.0;
+    MeasureIdleSeconds(state);
 }
 BENCHMARK(BM_IdleBareTimer)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -24,8 +24,7 @@ namespace {
 // The sample tables of the angular-speed evaluation hold 4 * 120 + 1 entries.
 constexpr long double ShortestSpanHours = 1;
 constexpr long double LongestSpanHours = 120;
-// Below this length of the cross product two directions count as one line:
-// the perpendicular of the great-circle basis would be noise.
+// Below this length of the cross product two directions count as one line.
 constexpr long double LeastCrossLength = 1e-12L;
 // Julian dates the calendar routines carry without overflow: from the year
 // -4712 to the five millions, where a day number still fits 32 bits.
@@ -74,6 +73,25 @@ Outcome CheckJd(long double jd, const char* instant) {
     return Outcome::Fail(std::string("Das Datum ") + instant +
                          " liegt außerhalb der Jahre -4712 bis 5000000, die das Programm "
                          "rechnen kann; bitte Datum und Uhrzeit prüfen.");
+}
+
+// A measured position in degrees as a direction in radians.
+TPolar MeasuredDirection(TPolar m) {
+    m.Lon = m.Lon * RadPerDeg;
+    m.Lat = m.Lat * RadPerDeg;
+    m.R = 1;
+    return m;
+}
+
+// w completes the great-circle basis (u, w) through the unit vectors u and v.
+// False when u and v lie on one line: the perpendicular would be noise.
+bool GreatCircleW(const TVector& u, const TVector& v, TVector& w) {
+    TVector n{};
+    VecCross(u, v, n);
+    if (!(n.R >= LeastCrossLength)) return false;
+    VecNormalize(n);
+    VecCross(n, u, w);
+    return true;
 }
 
 std::string HoursText(long double hours) {
@@ -151,36 +169,27 @@ Outcome ComputeParallax() {
     VecNormalize(u2);
 
     const TVector compU = u1;
-    TVector n{};
-    VecCross(u1, u2, n);
-    if (!(n.R >= LeastCrossLength))
+    TVector compW{};
+    if (!GreatCircleW(compU, u2, compW))
         return Outcome::Fail("Die berechneten Mondpositionen am Anfang und am Ende des "
                              "Bezugsintervalls haben dieselbe oder die entgegengesetzte Richtung; "
                              "bitte ein anderes Bezugsintervall wählen.");
-    VecNormalize(n);
-    TVector compW{};
-    VecCross(n, compU, compW);
 
     const long double h = (jdEnd - jdStart) * 24;
     const long double compOmega = ArcCosine(VecDot(u1, u2)) / h;
     const long double compRaRate = (topoEnd.Lon - topoStart.Lon) / h;
     const long double compDecRate = (topoEnd.Lat - topoStart.Lat) / h;
 
-    TPolar m1 = Measured1, m2 = Measured2, m3 = Measured3;
-    m1.Lon = m1.Lon * RadPerDeg;
-    m1.Lat = m1.Lat * RadPerDeg;
-    m1.R = 1;
-    m2.Lon = m2.Lon * RadPerDeg;
-    m2.Lat = m2.Lat * RadPerDeg;
-    m2.R = 1;
+    const TPolar m1 = MeasuredDirection(Measured1);
+    const TPolar m2 = MeasuredDirection(Measured2);
+    const TPolar m3 = MeasuredDirection(Measured3);
     TVector v1{}, v2{};
     VecFromPolar(m1, v1);
     VecFromPolar(m2, v2);
 
     const TVector measU = v1;
-    TVector n2{};
-    VecCross(v1, v2, n2);
-    if (!(n2.R >= LeastCrossLength)) {
+    TVector measW{};
+    if (!GreatCircleW(measU, v2, measW)) {
         if (VecDot(v1, v2) > 0)
             return Outcome::Fail("Die gemessenen Mondpositionen 1 und 2 haben dieselbe Richtung; "
                                  "bitte zwei verschiedene Positionen eingeben.");
@@ -188,17 +197,10 @@ Outcome ComputeParallax() {
                              "gegenüber; bitte zwei Positionen eingeben, zwischen denen der Mond "
                              "nur ein Stück seiner Bahn zurücklegt.");
     }
-    VecNormalize(n2);
-    TVector measW{};
-    VecCross(n2, measU, measW);
 
     const long double measOmega = ArcCosine(VecDot(v1, v2)) / h;
     const long double measRaRate = (m2.Lon - m1.Lon) / h;
     const long double measDecRate = (m2.Lat - m1.Lat) / h;
-
-    m3.Lon = m3.Lon * RadPerDeg;
-    m3.Lat = m3.Lat * RadPerDeg;
-    m3.R = 1;
 
     const bool allFinite = Finite(sinEps) && Finite(cosEps) && Finite(topoStart) &&
                            Finite(topoEnd) && Finite(compU) && Finite(compW) &&

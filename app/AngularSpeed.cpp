@@ -57,8 +57,7 @@ void EvaluateAngularSpeed() {
         long double s = JdStart - (1.0L / 24) / SpanHours;
         for (int32_t j = 0; j <= last; ++j) {
             s = s + 1.0L / 96;
-            long double lambda = Site.Lon;
-            if (pass == 3) lambda = Site.Lon - (((s - JdStart) * 24 * 15) * RadPerDeg);
+            const long double lambda = pass == 3 ? NonTurningLon(s) : Site.Lon;
             Sample& sample = Samples[j];
             if (pass == 1) {
                 CalendarDate(sample.date, sample.clock, s);

@@ -35,10 +35,8 @@ void ParallaxEffects(long double jd, long double& trueRa, long double& trueDec,
     TPolar a = MoonEquatorial(jd);
     TPolar b = a;
     MakeTopocentric(a, d, c, Site.Lon, a.R / EarthRadiiPerAu);
-    // A site held back by 15 degrees per hour keeps its sidereal time: what
-    // remains between a and b is the share of the Earth's turning.
-    MakeTopocentric(b, d, c, Site.Lon - (((jd - JdStart) * 24 * 15) * RadPerDeg),
-                    b.R / EarthRadiiPerAu);
+    // What remains between a and b is the share of the Earth's turning.
+    MakeTopocentric(b, d, c, NonTurningLon(jd), b.R / EarthRadiiPerAu);
     trueRa = a.Lon - b.Lon;
     trueDec = a.Lat - b.Lat;
 

@@ -123,6 +123,10 @@ void MakeTopocentric(TPolar& p, const TCalDate& date, long double clock, long do
     TopocentricShift(p.Lon, p.Lat, dist, RhoSinLat, RhoCosLat, theta);
 }
 
+long double NonTurningLon(long double jd) {
+    return Site.Lon - (((jd - JdStart) * 24 * 15) * RadPerDeg);
+}
+
 Outcome ComputeParallax() {
     // Everything is computed into locals and checked before anything is
     // stored, so a rejected observation leaves the previous results intact.

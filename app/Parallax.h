@@ -35,3 +35,6 @@ TPolar EquatorialPosition(EclipticSeries series, long double jd, long double sin
 TPolar MoonEquatorial(long double jd);
 void MakeTopocentric(TPolar& p, const TCalDate& date, long double clock, long double lon,
                      long double dist);
+/// The site's longitude held back by 15 degrees per hour since JdStart: a site
+/// that keeps its sidereal time, from which the sky does not turn.
+long double NonTurningLon(long double jd);

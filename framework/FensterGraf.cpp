@@ -113,12 +113,8 @@ void TGrundfenster::OnCreate() {
     setGeometry(screenRect);
 
     // The form font: "System", 13 pixels (10 points at 96 dpi), black.
-    SurfaceCanvas.FontName = "System";
-    SurfaceCanvas.FontSize = 10;
-    SurfaceCanvas.FontBold = false;
+    SetFont("System", 10, 0);
     SurfaceCanvas.FontColour = 0x000000;
-    TextCellHeight = TextHeight("T");
-    TextCellWidth = TextWidth("T");
     setWindowTitle(QString::fromStdString(ProgramName));
     SetTextCursor(TextCellWidth, TextCellHeight);
     SetStandardColours();
@@ -286,9 +282,7 @@ void SetStandardColours() {
 }
 
 void SetFontSize(int32_t Size) {
-    SurfaceCanvas.FontSize = Size;
-    TextCellWidth = TextWidth("T");
-    TextCellHeight = TextHeight("T");
+    SetFont(SurfaceCanvas.FontName, Size, SurfaceCanvas.FontBold ? 1 : 0);
 }
 
 void ShowHelpPage(const std::string& FileName, int32_t Size) {

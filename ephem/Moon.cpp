@@ -1,6 +1,7 @@
 #include "ephem/Moon.h"
 #include "ephem/SeriesTrig.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -20,9 +21,11 @@ constexpr long double ArcsecPerRadian = 206264.81L;
 
 }  // namespace
 
-namespace moon_detail {
+namespace {
 
-long double Frac01(long double x)
+// Inlined into the series: the x87 registers do not survive a call, so every
+// call would send the running values through memory.
+[[gnu::always_inline]] inline long double Frac01(long double x)
 {
     long double f = x - std::trunc(x);
     if (f < 0.0L) {
@@ -34,17 +37,22 @@ long double Frac01(long double x)
     return f;
 }
 
-long double Sin2Pi(long double x)
+[[gnu::always_inline]] inline long double Sin2Pi(long double x)
 {
     return series_trig::Sin(TwoPiSeries * Frac01(x));
 }
 
+}  // namespace
+
+namespace moon_detail {
+
+long double Frac01(long double x) { return ::Frac01(x); }
+
+long double Sin2Pi(long double x) { return ::Sin2Pi(x); }
+
 }  // namespace moon_detail
 
 namespace {
-
-using moon_detail::Frac01;
-using moon_detail::Sin2Pi;
 
 // Long-period corrections, one row per sine S1..S7. The argument is
 // arg0 + rate·T turns; a negative rate stands for arg0 - |rate|·T, which
@@ -248,17 +256,22 @@ constexpr bool MultiplesInRange(const Row (&rows)[N])
 static_assert(MultiplesInRange(SolarTerms));
 static_assert(MultiplesInRange(LatitudeTerms));
 
+// e(k)^m·cos(m·x(k)) and e(k)^m·sin(m·x(k)) at [m][k], m >= 0. The entries of
+// -m would be the same cosine and the negated sine; the terms flip that sign
+// themselves (a - b·(-s) is a + b·s bit for bit), so they are not kept.
+template <typename Value>
+struct MultipleAngles {
+    Value cosArg[MaxMultiple[4] + 1][5];
+    Value sinArg[MaxMultiple[4] + 1][5];
+};
+
 struct LunarState {
     long double T, T2;
     // Long-period corrections: arcseconds, except de (a pure number).
     long double dL0, dl, dlp, dF, dD, de;
     // Mean arguments in radians.
     long double L0, l, lp, F, D;
-    // e(k)^m·cos(m·x(k)) and e(k)^m·sin(m·x(k)) at [m][k], m >= 0. The entries
-    // of -m would be the same cosine and the negated sine; the terms flip that
-    // sign themselves (a - b·(-s) is a + b·s bit for bit), so they are not kept.
-    long double cosArg[MaxMultiple[4] + 1][5];
-    long double sinArg[MaxMultiple[4] + 1][5];
+    MultipleAngles<long double> angles;
 };
 
 [[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,
@@ -313,21 +326,145 @@ void LunarArguments(long double T, LunarState& st)
     const long double x[5] = {0.0L, st.l, st.lp, st.F, st.D};
     const long double e[5] = {0.0L, 1.000002208L, 0.997504612L - 0.002495388L * T,
                               139.978L * st.de + 1.000002708L, 1.0L};
+    MultipleAngles<long double>& a = st.angles;
     for (int k = 1; k <= 4; ++k) {
-        st.cosArg[0][k] = 1.0L;
-        st.sinArg[0][k] = 0.0L;
-        const long double c1 = series_trig::Cos(x[k]) * e[k];
-        const long double s1 = series_trig::Sin(x[k]) * e[k];
-        st.cosArg[1][k] = c1;
-        st.sinArg[1][k] = s1;
+        a.cosArg[0][k] = 1.0L;
+        a.sinArg[0][k] = 0.0L;
+        long double sx, cx;
+        series_trig::SinCos(x[k], sx, cx);
+        const long double c1 = cx * e[k];
+        const long double s1 = sx * e[k];
+        a.cosArg[1][k] = c1;
+        a.sinArg[1][k] = s1;
         long double c = c1, s = s1;
         for (int m = 2; m <= MaxMultiple[k]; ++m) {
             AddCosSin(c, s, c1, s1, c, s);
-            st.cosArg[m][k] = c;
-            st.sinArg[m][k] = s;
+            a.cosArg[m][k] = c;
+            a.sinArg[m][k] = s;
         }
     }
 }
+
+// An extended value as the sum of two doubles: hi the nearest double, lo the
+// remaining bits (at most eleven, so lo is exact unless it falls below the
+// doubles' range). The x87 loads a double several times faster than an
+// 80-bit value, and the table terms load about a thousand values per call.
+struct SplitValue {
+    double hi, lo;
+};
+
+constexpr SplitValue Split(long double v)
+{
+    const double hi = static_cast<double>(v);
+    return {hi, static_cast<double>(v - static_cast<long double>(hi))};
+}
+
+constexpr bool SplitsExactly(long double v)
+{
+    const SplitValue p = Split(v);
+    return static_cast<long double>(p.hi) + static_cast<long double>(p.lo) == v;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Written out so that the compiler can neither fold a constant pair back into
+// one 80-bit load nor load many values ahead of their use: with the four sums
+// in registers the FPU's eight registers are nearly full.
+[[gnu::always_inline]] inline long double Load(const SplitValue& v)
+{
+    long double r;
+    __asm__ volatile("fldl %1\n\tfaddl %2" : "=t"(r) : "m"(v.hi), "m"(v.lo));
+    return r;
+}
+
+// x·v, multiplied in the order v·x, which gives the same bits.
+[[gnu::always_inline]] inline long double Times(long double x, const SplitValue& v)
+{
+    long double r;
+    // The clobber of st(7) keeps a register free for the loaded value.
+    __asm__ volatile("fldl %2\n\tfaddl %3\n\tfmulp"
+                     : "=t"(r)
+                     : "0"(x), "m"(v.hi), "m"(v.lo)
+                     : "st(7)");
+    return r;
+}
+#else
+inline long double Load(const SplitValue& v)
+{
+    return static_cast<long double>(v.hi) + static_cast<long double>(v.lo);
+}
+inline long double Times(long double x, const SplitValue& v) { return x * Load(v); }
+#endif
+
+[[gnu::always_inline]] inline long double Load(const long double& v) { return v; }
+[[gnu::always_inline]] inline long double Times(long double x, const long double& v)
+{
+    return x * v;
+}
+
+// c·x for a constant c; a c that is a double itself needs no second part.
+[[gnu::always_inline]] inline long double CoefficientTimes(const SplitValue& c, long double x)
+{
+    return c.lo == 0.0 ? static_cast<long double>(c.hi) * x : Times(x, c);
+}
+
+// Splits v into out; false if the two doubles do not give v back exactly.
+bool SplitExactly(long double v, SplitValue& out)
+{
+    if (!(std::fabs(v) < 1e300L))   // beyond the doubles' range, or NaN
+        return false;
+    out = Split(v);
+    return Load(out) == v;
+}
+
+// The tables as split values; false if a value does not split exactly (only
+// for absurd T, where e(l′)^m leaves the doubles' range).
+bool SplitAngles(const MultipleAngles<long double>& a, MultipleAngles<SplitValue>& out)
+{
+    bool exact = true;
+    for (int k = 1; k <= 4; ++k) {
+        for (int m = 0; m <= MaxMultiple[k]; ++m) {
+            exact = SplitExactly(a.cosArg[m][k], out.cosArg[m][k]) && exact;
+            exact = SplitExactly(a.sinArg[m][k], out.sinArg[m][k]) && exact;
+        }
+    }
+    return exact;
+}
+
+struct SolarCoefficients {
+    SplitValue cL, cS, cG, cP;
+};
+
+template <std::size_t... I>
+constexpr std::array<SolarCoefficients, sizeof...(I)> SplitSolarTerms(std::index_sequence<I...>)
+{
+    return {{{Split(SolarTerms[I].cL), Split(SolarTerms[I].cS), Split(SolarTerms[I].cG),
+              Split(SolarTerms[I].cP)}...}};
+}
+constexpr auto SolarCoefficientSplits =
+    SplitSolarTerms(std::make_index_sequence<std::size(SolarTerms)>());
+
+template <std::size_t... I>
+constexpr std::array<SplitValue, sizeof...(I)> SplitLatitudeTerms(std::index_sequence<I...>)
+{
+    return {{Split(LatitudeTerms[I].c)...}};
+}
+constexpr auto LatitudeCoefficientSplits =
+    SplitLatitudeTerms(std::make_index_sequence<std::size(LatitudeTerms)>());
+
+constexpr bool CoefficientsSplitExactly()
+{
+    for (const SolarTerm& t : SolarTerms) {
+        if (!SplitsExactly(t.cL) || !SplitsExactly(t.cS) || !SplitsExactly(t.cG) ||
+            !SplitsExactly(t.cP))
+            return false;
+    }
+    for (const LatitudeTerm& t : LatitudeTerms) {
+        if (!SplitsExactly(t.c))
+            return false;
+    }
+    return true;
+}
+static_assert(CoefficientsSplitExactly());
 
 // The 114 table terms are the bulk of a call. Each row becomes straight-line
 // code at compile time: its zero multiples, table places and signs are known
@@ -337,82 +474,96 @@ void LunarArguments(long double T, LunarState& st)
 
 // Adds the multiple M of argument K to the angle (x, y); the first non-zero
 // multiple of a row starts the angle (1·c - 0·s and 0·c + 1·s are c and s).
-template <int K, int M, bool First>
-[[gnu::always_inline]] inline void AddMultiple(const LunarState& st, long double& x,
+template <int K, int M, bool First, typename Value>
+[[gnu::always_inline]] inline void AddMultiple(const MultipleAngles<Value>& a, long double& x,
                                                long double& y)
 {
     if constexpr (M != 0) {
-        constexpr int a = M < 0 ? -M : M;
-        const long double c = st.cosArg[a][K];
-        const long double s = st.sinArg[a][K];
+        constexpr int m = M < 0 ? -M : M;
+        const Value& c = a.cosArg[m][K];
+        const Value& s = a.sinArg[m][K];
         if constexpr (First) {
-            x = c;
-            y = M < 0 ? -s : s;
-        } else if constexpr (M > 0) {
-            AddCosSin(x, y, c, s, x, y);
+            x = Load(c);
+            y = M < 0 ? -Load(s) : Load(s);
         } else {
-            const long double xc = x * c + y * s;
-            y = y * c - x * s;
-            x = xc;
+            // Each factor is loaded where it is used, twice over.
+            long double xn = Times(x, c);
+            if constexpr (M > 0) {
+                xn = xn - Times(y, s);
+                y = Times(y, c) + Times(x, s);
+            } else {
+                xn = xn + Times(y, s);
+                y = Times(y, c) - Times(x, s);
+            }
+            x = xn;
         }
     }
 }
 
 // Scaled cosine X and sine Y of p·l + q·l′ + r·F + s·D, by the addition theorem.
-template <int P, int Q, int R, int S>
-[[gnu::always_inline]] inline void ArgumentCosSin(const LunarState& st, long double& X,
+template <int P, int Q, int R, int S, typename Value>
+[[gnu::always_inline]] inline void ArgumentCosSin(const MultipleAngles<Value>& a, long double& X,
                                                   long double& Y)
 {
     static_assert(P != 0 || Q != 0 || R != 0 || S != 0);
     long double x = 1.0L, y = 0.0L;
-    AddMultiple<1, P, true>(st, x, y);
-    AddMultiple<2, Q, P == 0>(st, x, y);
-    AddMultiple<3, R, P == 0 && Q == 0>(st, x, y);
-    AddMultiple<4, S, P == 0 && Q == 0 && R == 0>(st, x, y);
+    AddMultiple<1, P, true>(a, x, y);
+    AddMultiple<2, Q, P == 0>(a, x, y);
+    AddMultiple<3, R, P == 0 && Q == 0>(a, x, y);
+    AddMultiple<4, S, P == 0 && Q == 0 && R == 0>(a, x, y);
     X = x;
     Y = y;
 }
 
-struct SolarSums {
-    long double SumL, SumS, SumG, ParallaxSum;
+struct SeriesSums {
+    long double SumL, SumS, SumG, ParallaxSum, LatSum;
 };
 
-template <std::size_t I>
-[[gnu::always_inline]] inline void AddSolarTerm(const LunarState& st, SolarSums& sum)
+template <std::size_t I, typename Value>
+[[gnu::always_inline]] inline void AddSolarTerm(const MultipleAngles<Value>& a, SeriesSums& sum)
 {
     constexpr SolarTerm t = SolarTerms[I];
+    const SolarCoefficients& c = SolarCoefficientSplits[I];
     long double X, Y;
-    ArgumentCosSin<t.p, t.q, t.r, t.s>(st, X, Y);
-    sum.SumL = t.cL * Y + sum.SumL;
-    sum.SumS = t.cS * Y + sum.SumS;
-    sum.SumG = t.cG * X + sum.SumG;
-    sum.ParallaxSum = t.cP * X + sum.ParallaxSum;
-    // Reads of the tables stay with their row: hoisted ahead, the values of
+    ArgumentCosSin<t.p, t.q, t.r, t.s>(a, X, Y);
+    sum.SumL = CoefficientTimes(c.cL, Y) + sum.SumL;
+    sum.SumS = CoefficientTimes(c.cS, Y) + sum.SumS;
+    sum.SumG = CoefficientTimes(c.cG, X) + sum.SumG;
+    sum.ParallaxSum = CoefficientTimes(c.cP, X) + sum.ParallaxSum;
+    // Each row is finished before the next starts: moved apart, the values of
     // many rows would wait in memory, as only eight x87 registers exist.
-    __asm__ volatile("" : : "r"(&st) : "memory");
+    __asm__ volatile("" : : "r"(&a), "f"(sum.SumL), "f"(sum.SumS), "f"(sum.SumG),
+                     "f"(sum.ParallaxSum) : "memory");
 }
 
-template <std::size_t... I>
-[[gnu::always_inline]] inline void AddSolarTerms(const LunarState& st, SolarSums& sum,
-                                                 std::index_sequence<I...>)
-{
-    (AddSolarTerm<I>(st, sum), ...);   // rows in table order
-}
-
-template <std::size_t I>
-[[gnu::always_inline]] inline void AddLatitudeTerm(const LunarState& st, long double& LatSum)
+template <std::size_t I, typename Value>
+[[gnu::always_inline]] inline void AddLatitudeTerm(const MultipleAngles<Value>& a,
+                                                   SeriesSums& sum)
 {
     constexpr LatitudeTerm t = LatitudeTerms[I];
     long double X, Y;
-    ArgumentCosSin<t.p, t.q, t.r, t.s>(st, X, Y);
-    LatSum = t.c * Y + LatSum;
+    ArgumentCosSin<t.p, t.q, t.r, t.s>(a, X, Y);
+    sum.LatSum = CoefficientTimes(LatitudeCoefficientSplits[I], Y) + sum.LatSum;
 }
 
-template <std::size_t... I>
-[[gnu::always_inline]] inline void AddLatitudeTerms(const LunarState& st, long double& LatSum,
-                                                    std::index_sequence<I...>)
+// Steps 6 and 7: the term table, then the latitude series, rows in table order.
+template <typename Value, std::size_t... I, std::size_t... J>
+[[gnu::always_inline]] inline void AddTableTerms(const MultipleAngles<Value>& a, SeriesSums& sum,
+                                                 std::index_sequence<I...>,
+                                                 std::index_sequence<J...>)
 {
-    (AddLatitudeTerm<I>(st, LatSum), ...);
+    (AddSolarTerm<I>(a, sum), ...);
+    (AddLatitudeTerm<J>(a, sum), ...);
+}
+
+template <typename Value>
+SeriesSums TableTerms(const MultipleAngles<Value>& a)
+{
+    // A record of this function's own, so that the sums can stay in registers.
+    SeriesSums sum = {0.0L, 0.0L, 0.0L, 3422.7L, 0.0L};
+    AddTableTerms(a, sum, std::make_index_sequence<std::size(SolarTerms)>(),
+                  std::make_index_sequence<std::size(LatitudeTerms)>());
+    return {sum.SumL, sum.SumS, sum.SumG, sum.ParallaxSum, sum.LatSum};
 }
 
 void PlanetaryTerms(long double T, long double& SumL)
@@ -428,14 +579,11 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
     LunarState st;
     LunarArguments(T, st);
 
-    // The sums live in a local record so that they can stay in registers.
-    SolarSums sum = {0.0L, 0.0L, 0.0L, 3422.7L};
-    AddSolarTerms(st, sum, std::make_index_sequence<std::size(SolarTerms)>());
+    MultipleAngles<SplitValue> split;
+    const SeriesSums sum = SplitAngles(st.angles, split) ? TableTerms(split) : TableTerms(st.angles);
     long double SumL = sum.SumL;
-    const long double SumS = sum.SumS, SumG = sum.SumG, ParallaxSum = sum.ParallaxSum;
-
-    long double LatSum = 0.0L;
-    AddLatitudeTerms(st, LatSum, std::make_index_sequence<std::size(LatitudeTerms)>());
+    const long double SumS = sum.SumS, SumG = sum.SumG, ParallaxSum = sum.ParallaxSum,
+                      LatSum = sum.LatSum;
 
     PlanetaryTerms(T, SumL);
 

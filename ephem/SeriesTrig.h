@@ -10,25 +10,40 @@
 namespace series_trig {
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// FSIN and FCOS take |x| < 2^63; larger arguments fall back to the library.
+// FSINCOS takes |x| < 2^63; larger arguments fall back to the library.
 constexpr long double HardwareLimit = 9.2e18L;
+
+// FSINCOS gives the same bits as FSIN and FCOS, and on the processors we
+// measured it takes less time than either of them alone, so it serves all three.
+inline void SinCos(long double x, long double& s, long double& c)
+{
+    if (!(std::fabs(x) < HardwareLimit)) {
+        s = std::sin(x);
+        c = std::cos(x);
+        return;
+    }
+    __asm__("fsincos" : "=t"(c), "=u"(s) : "0"(x));
+}
 
 inline long double Sin(long double x)
 {
-    if (!(std::fabs(x) < HardwareLimit)) return std::sin(x);
-    long double r;
-    __asm__("fsin" : "=t"(r) : "0"(x));
-    return r;
+    long double s, c;
+    SinCos(x, s, c);
+    return s;
 }
 
 inline long double Cos(long double x)
 {
-    if (!(std::fabs(x) < HardwareLimit)) return std::cos(x);
-    long double r;
-    __asm__("fcos" : "=t"(r) : "0"(x));
-    return r;
+    long double s, c;
+    SinCos(x, s, c);
+    return c;
 }
 #else
+inline void SinCos(long double x, long double& s, long double& c)
+{
+    s = std::sin(x);
+    c = std::cos(x);
+}
 inline long double Sin(long double x) { return std::sin(x); }
 inline long double Cos(long double x) { return std::cos(x); }
 #endif

@@ -1,7 +1,11 @@
 #include "ephem/Planets1.h"
 #include "ephem/SeriesTrig.h"
+#include "ephem/SplitValue.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 // The solar series of this file: the elliptic motion of the Earth, the
 // perturbations by Venus, Mars, Jupiter and Saturn, the terms caused by the
@@ -10,6 +14,14 @@
 // keeps the order of its table and every a + b·T is formed as (b·T) + a.
 
 namespace {
+
+using series_split::CoefficientTimes;
+using series_split::Load;
+using series_split::Split;
+using series_split::SplitExactly;
+using series_split::SplitsExactly;
+using series_split::SplitValue;
+using series_split::Times;
 
 constexpr long double TwoPiSeries = 6.283185307L;                 // the series' own ten-digit 2π
 constexpr long double TwoPiFull = 6.283185307179586477L;         // final longitude product only
@@ -144,11 +156,8 @@ struct SolarState {
     long double T;
     // Mean arguments in radians; they may be negative for T < 0.
     long double MV, ME, MMa, MJ, MS, D, l, F;
-    // Cosine and sine of i·M_E at [i + EarthOffset], of j·M at [j + PlanetOffset].
+    // Cosine and sine of i·M_E at [i + EarthOffset].
     long double cosEarth[EarthOffset + EarthMax + 1], sinEarth[EarthOffset + EarthMax + 1];
-    long double cosPlanet[PlanetOffset + 1], sinPlanet[PlanetOffset + 1];
-    // Cosine and sine of the current term, carried on to rows with n > 0.
-    long double U, V;
     // Arcseconds (L, B) and millionths of an astronomical unit (R).
     long double SumL, SumR, SumB;
 };
@@ -171,79 +180,173 @@ long double MeanArgumentRad(const MeanArgument& a, long double T)
     return TwoPiSeries * Frac(a.c1 * T + a.c0);
 }
 
-[[gnu::always_inline]] inline void AddPlanetTerm(const SolarState& st, const PlanetTerm& t,
-                                                 long double& U, long double& V, long double& SumL,
-                                                 long double& SumR, long double& SumB)
-{
-    if (t.n == 0) {
-        AddCosSin(st.cosEarth[t.i + EarthOffset], st.sinEarth[t.i + EarthOffset],
-                  st.cosPlanet[t.j + PlanetOffset], st.sinPlanet[t.j + PlanetOffset], U, V);
-    } else {
-        U = U * st.T;
-        V = V * st.T;
-    }
-    SumL = (t.cL * U + SumL) + t.sL * V;
-    SumR = (t.cR * U + SumR) + t.sR * V;
-    SumB = (t.cB * U + SumB) + t.sB * V;
-}
+// Cosine and sine of i·M_E at [i + EarthOffset], for all groups.
+template <typename Value>
+struct EarthAngles {
+    Value cosEarth[EarthOffset + EarthMax + 1], sinEarth[EarthOffset + EarthMax + 1];
+};
 
-void BuildPlanetTable(SolarState& st, long double M, int jMin)
+// Cosine and sine of j·M at [j + PlanetOffset], M the planet of one group.
+template <typename Value>
+struct PlanetAngles {
+    Value cosPlanet[PlanetOffset + 1], sinPlanet[PlanetOffset + 1];
+};
+
+// Cosine and sine of j·M for j = 0 down to jMin.
+void BuildPlanetTable(PlanetAngles<long double>& a, long double M, int jMin)
 {
     const int o = PlanetOffset;
-    st.cosPlanet[o - 1] = series_trig::Cos(M);
-    st.sinPlanet[o - 1] = -series_trig::Sin(M);
+    a.cosPlanet[o] = 1.0L;
+    a.sinPlanet[o] = 0.0L;
+    long double s, c;
+    series_trig::SinCos(M, s, c);
+    a.cosPlanet[o - 1] = c;
+    a.sinPlanet[o - 1] = -s;
     for (int j = -1; j >= jMin + 1; --j)
-        AddCosSin(st.cosPlanet[o + j], st.sinPlanet[o + j], st.cosPlanet[o - 1],
-                  st.sinPlanet[o - 1], st.cosPlanet[o + j - 1], st.sinPlanet[o + j - 1]);
+        AddCosSin(a.cosPlanet[o + j], a.sinPlanet[o + j], a.cosPlanet[o - 1], a.sinPlanet[o - 1],
+                  a.cosPlanet[o + j - 1], a.sinPlanet[o + j - 1]);
 }
 
-void AddGroup(SolarState& st, const TermGroup& g)
+// The tables as split values; false if a value does not split exactly (a
+// sine or cosine below 1e-290, which no real argument gives).
+bool SplitEarthAngles(const long double (&c)[EarthOffset + EarthMax + 1],
+                      const long double (&s)[EarthOffset + EarthMax + 1],
+                      EarthAngles<SplitValue>& out)
 {
-    // Running values in locals: 80-bit values sent through memory at every
-    // row cost more than the arithmetic.
-    long double U = st.U, V = st.V, SumL = st.SumL, SumR = st.SumR, SumB = st.SumB;
-    for (int k = g.first; k < g.last; ++k)
-        AddPlanetTerm(st, PlanetTerms[k], U, V, SumL, SumR, SumB);
-    st.U = U;
-    st.V = V;
-    st.SumL = SumL;
-    st.SumR = SumR;
-    st.SumB = SumB;
+    bool exact = true;
+    for (int k = 0; k <= EarthOffset + EarthMax; ++k) {
+        exact = SplitExactly(c[k], out.cosEarth[k]) && exact;
+        exact = SplitExactly(s[k], out.sinEarth[k]) && exact;
+    }
+    return exact;
 }
 
-void VenusTerms(SolarState& st)
+bool SplitPlanetAngles(const PlanetAngles<long double>& a, int jMin,
+                       PlanetAngles<SplitValue>& out)
 {
-    st.cosPlanet[PlanetOffset] = 1.0L;
-    st.sinPlanet[PlanetOffset] = 0.0L;
-    BuildPlanetTable(st, st.MV, VenusGroup.jMin);
-    AddGroup(st, VenusGroup);
+    bool exact = true;
+    for (int k = PlanetOffset + jMin; k <= PlanetOffset; ++k) {
+        exact = SplitExactly(a.cosPlanet[k], out.cosPlanet[k]) && exact;
+        exact = SplitExactly(a.sinPlanet[k], out.sinPlanet[k]) && exact;
+    }
+    return exact;
 }
 
-void MarsTerms(SolarState& st)
+struct PlanetCoefficients {
+    SplitValue cL, sL, cR, sR, cB, sB;
+};
+
+template <std::size_t... K>
+constexpr std::array<PlanetCoefficients, sizeof...(K)> SplitPlanetTerms(std::index_sequence<K...>)
 {
-    BuildPlanetTable(st, st.MMa, MarsGroup.jMin);
-    AddGroup(st, MarsGroup);
+    return {{{Split(PlanetTerms[K].cL), Split(PlanetTerms[K].sL), Split(PlanetTerms[K].cR),
+              Split(PlanetTerms[K].sR), Split(PlanetTerms[K].cB), Split(PlanetTerms[K].sB)}...}};
+}
+constexpr auto PlanetCoefficientSplits = SplitPlanetTerms(std::make_index_sequence<RowCount>());
+
+constexpr bool CoefficientsSplitExactly()
+{
+    for (const PlanetTerm& t : PlanetTerms) {
+        if (!SplitsExactly(t.cL) || !SplitsExactly(t.sL) || !SplitsExactly(t.cR) ||
+            !SplitsExactly(t.sR) || !SplitsExactly(t.cB) || !SplitsExactly(t.sB))
+            return false;
+    }
+    return true;
+}
+static_assert(CoefficientsSplitExactly());
+
+// The cosine U and sine V of the current term, carried on to rows with n > 0,
+// and the three sums.
+struct GroupSums {
+    long double U, V, SumL, SumR, SumB;
+};
+
+// Each row becomes straight-line code at compile time, its table places known
+// from the constexpr row, with every value loaded where it is used: the x87
+// has eight registers, and values loaded ahead of their row would wait in
+// memory. The operations and their order are those of the plain loop.
+template <std::size_t K, typename Value>
+[[gnu::always_inline]] inline void AddPlanetTerm(const EarthAngles<Value>& e,
+                                                 const PlanetAngles<Value>& p, long double T,
+                                                 GroupSums& g)
+{
+    constexpr PlanetTerm t = PlanetTerms[K];
+    const PlanetCoefficients& c = PlanetCoefficientSplits[K];
+    if constexpr (t.n == 0) {
+        const Value& c1 = e.cosEarth[t.i + EarthOffset];
+        const Value& s1 = e.sinEarth[t.i + EarthOffset];
+        const Value& c2 = p.cosPlanet[t.j + PlanetOffset];
+        const Value& s2 = p.sinPlanet[t.j + PlanetOffset];
+        // AddCosSin(c1, s1, c2, s2) with the factors' order swapped, which
+        // gives the same bits.
+        g.U = Times(Load(c1), c2) - Times(Load(s1), s2);
+        g.V = Times(Load(s1), c2) + Times(Load(c1), s2);
+    } else {
+        g.U = g.U * T;
+        g.V = g.V * T;
+    }
+    g.SumL = (CoefficientTimes(c.cL, g.U) + g.SumL) + CoefficientTimes(c.sL, g.V);
+    g.SumR = (CoefficientTimes(c.cR, g.U) + g.SumR) + CoefficientTimes(c.sR, g.V);
+    g.SumB = (CoefficientTimes(c.cB, g.U) + g.SumB) + CoefficientTimes(c.sB, g.V);
+    __asm__ volatile("" : : "f"(g.SumL), "f"(g.SumR), "f"(g.SumB));
 }
 
-void JupiterTerms(SolarState& st)
+template <typename Value, std::size_t... K>
+[[gnu::always_inline]] inline void AddPlanetTerms(const EarthAngles<Value>& e,
+                                                  const PlanetAngles<Value>& p, long double T,
+                                                  GroupSums& g, std::index_sequence<K...>)
 {
-    BuildPlanetTable(st, st.MJ, JupiterGroup.jMin);
-    AddGroup(st, JupiterGroup);
+    (AddPlanetTerm<K>(e, p, T, g), ...);   // rows in table order
 }
 
-void SaturnTerms(SolarState& st)
+template <std::size_t First, std::size_t... K>
+constexpr std::index_sequence<(First + K)...> ShiftedBy(std::index_sequence<K...>)
 {
-    BuildPlanetTable(st, st.MS, SaturnGroup.jMin);
-    AddGroup(st, SaturnGroup);
+    return {};
+}
+
+// Rows [First, Last) of the table.
+template <std::size_t First, std::size_t Last, typename Value>
+void AddGroupRows(const EarthAngles<Value>& e, const PlanetAngles<Value>& p, SolarState& st)
+{
+    // Sums in a record of this function's own, so that they can stay in registers.
+    GroupSums g = {0.0L, 0.0L, st.SumL, st.SumR, st.SumB};
+    AddPlanetTerms(e, p, st.T, g, ShiftedBy<First>(std::make_index_sequence<Last - First>()));
+    st.SumL = g.SumL;
+    st.SumR = g.SumR;
+    st.SumB = g.SumB;
+}
+
+// One group of rows; earth is null when the Earth's table did not split.
+template <const TermGroup& G>
+void AddGroup(SolarState& st, const EarthAngles<SplitValue>* earth, long double M)
+{
+    PlanetAngles<long double> p;
+    BuildPlanetTable(p, M, G.jMin);
+    PlanetAngles<SplitValue> split;
+    if (earth && SplitPlanetAngles(p, G.jMin, split)) {
+        AddGroupRows<G.first, G.last>(*earth, split, st);
+    } else {
+        EarthAngles<long double> e;
+        for (int k = 0; k <= EarthOffset + EarthMax; ++k) {
+            e.cosEarth[k] = st.cosEarth[k];
+            e.sinEarth[k] = st.sinEarth[k];
+        }
+        AddGroupRows<G.first, G.last>(e, p, st);
+    }
 }
 
 void MoonTerms(SolarState& st)
 {
     const long double D = st.D, l = st.l, ME = st.ME;
-    st.SumL = st.SumL + 6.45L * series_trig::Sin(D) - 0.42L * series_trig::Sin(D - l) + 0.18L * series_trig::Sin(D + l)
-              + 0.17L * series_trig::Sin(D - ME) - 0.06L * series_trig::Sin(D + ME);
-    st.SumR = st.SumR + 30.76L * series_trig::Cos(D) - 3.06L * series_trig::Cos(D - l) + 0.85L * series_trig::Cos(D + l)
-              - 0.58L * series_trig::Cos(D + ME) + 0.57L * series_trig::Cos(D - ME);
+    long double sD, cD, sDml, cDml, sDpl, cDpl, sDmE, cDmE, sDpE, cDpE;
+    series_trig::SinCos(D, sD, cD);
+    series_trig::SinCos(D - l, sDml, cDml);
+    series_trig::SinCos(D + l, sDpl, cDpl);
+    series_trig::SinCos(D - ME, sDmE, cDmE);
+    series_trig::SinCos(D + ME, sDpE, cDpE);
+    st.SumL = st.SumL + 6.45L * sD - 0.42L * sDml + 0.18L * sDpl + 0.17L * sDmE - 0.06L * sDpE;
+    st.SumR = st.SumR + 30.76L * cD - 3.06L * cDml + 0.85L * cDpl - 0.58L * cDpE + 0.57L * cDmE;
     st.SumB = st.SumB + 0.576L * series_trig::Sin(st.F);
 }
 
@@ -253,8 +356,6 @@ void SunPosition(long double T, long double& Lon, long double& Lat, long double&
 {
     SolarState st;
     st.T = T;
-    st.U = 0.0L;
-    st.V = 0.0L;
     st.SumL = 0.0L;
     st.SumR = 0.0L;
     st.SumB = 0.0L;
@@ -271,18 +372,20 @@ void SunPosition(long double T, long double& Lon, long double& Lat, long double&
     const int o = EarthOffset;
     st.cosEarth[o] = 1.0L;
     st.sinEarth[o] = 0.0L;
-    st.cosEarth[o + 1] = series_trig::Cos(st.ME);
-    st.sinEarth[o + 1] = series_trig::Sin(st.ME);
+    series_trig::SinCos(st.ME, st.sinEarth[o + 1], st.cosEarth[o + 1]);
     st.cosEarth[o - 1] = st.cosEarth[o + 1];
     st.sinEarth[o - 1] = -st.sinEarth[o + 1];
     for (int i = 1; i <= EarthMax - 1; ++i)
         AddCosSin(st.cosEarth[o + i], st.sinEarth[o + i], st.cosEarth[o + 1], st.sinEarth[o + 1],
                   st.cosEarth[o + i + 1], st.sinEarth[o + i + 1]);
 
-    VenusTerms(st);
-    MarsTerms(st);
-    JupiterTerms(st);
-    SaturnTerms(st);
+    EarthAngles<SplitValue> earthSplit;
+    const EarthAngles<SplitValue>* earth =
+        SplitEarthAngles(st.cosEarth, st.sinEarth, earthSplit) ? &earthSplit : nullptr;
+    AddGroup<VenusGroup>(st, earth, st.MV);
+    AddGroup<MarsGroup>(st, earth, st.MMa);
+    AddGroup<JupiterGroup>(st, earth, st.MJ);
+    AddGroup<SaturnGroup>(st, earth, st.MS);
     MoonTerms(st);
 
     // Long-period terms; their arguments are not reduced to one turn.

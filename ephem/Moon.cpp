@@ -280,7 +280,8 @@ struct LunarState {
     long double dL0, dl, dlp, dF, dD, de;
     // Mean arguments in radians.
     long double L0, l, lp, F, D;
-    MultipleAngles<long double> angles;
+    // The arguments x(k) and factors e(k) of the multiple-angle tables.
+    long double x[5], e[5];
 };
 
 [[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,
@@ -335,34 +336,42 @@ void LunarArguments(long double T, LunarState& st)
     const long double x[5] = {0.0L, st.l, st.lp, st.F, st.D};
     const long double e[5] = {0.0L, 1.000002208L, 0.997504612L - 0.002495388L * T,
                               139.978L * st.de + 1.000002708L, 1.0L};
-    MultipleAngles<long double>& a = st.angles;
-    for (int k = 1; k <= 4; ++k) {
-        a.cosArg[0][k] = 1.0L;
-        a.sinArg[0][k] = 0.0L;
-        long double sx, cx;
-        series_trig::SinCos(x[k], sx, cx);
-        const long double c1 = cx * e[k];
-        const long double s1 = sx * e[k];
-        a.cosArg[1][k] = c1;
-        a.sinArg[1][k] = s1;
-        long double c = c1, s = s1;
-        for (int m = 2; m <= MaxMultiple[k]; ++m) {
-            AddCosSin(c, s, c1, s1, c, s);
-            a.cosArg[m][k] = c;
-            a.sinArg[m][k] = s;
-        }
+    for (int k = 0; k < 5; ++k) {
+        st.x[k] = x[k];
+        st.e[k] = e[k];
     }
 }
 
-// The tables as split values; false if a value does not split exactly (only
-// for absurd T, where e(l′)^m leaves the doubles' range).
-bool SplitAngles(const MultipleAngles<long double>& a, MultipleAngles<SplitValue>& out)
+// Stores one table value; false if it cannot be kept exactly.
+inline bool Store(long double v, long double& out)
+{
+    out = v;
+    return true;
+}
+inline bool Store(long double v, SplitValue& out) { return SplitExactly(v, out); }
+
+// Step 4, the multiple-angle tables, built straight into the form the terms
+// read: 80-bit stores and loads cost several times the arithmetic. False if a
+// value does not split exactly into doubles (only for absurd T, where
+// e(l′)^m leaves the doubles' range); the 80-bit tables then serve.
+template <typename Value>
+bool BuildAngles(const LunarState& st, MultipleAngles<Value>& a)
 {
     bool exact = true;
     for (int k = 1; k <= 4; ++k) {
-        for (int m = 0; m <= MaxMultiple[k]; ++m) {
-            exact = SplitExactly(a.cosArg[m][k], out.cosArg[m][k]) && exact;
-            exact = SplitExactly(a.sinArg[m][k], out.sinArg[m][k]) && exact;
+        exact = Store(1.0L, a.cosArg[0][k]) && exact;
+        exact = Store(0.0L, a.sinArg[0][k]) && exact;
+        long double sx, cx;
+        series_trig::SinCos(st.x[k], sx, cx);
+        const long double c1 = cx * st.e[k];
+        const long double s1 = sx * st.e[k];
+        exact = Store(c1, a.cosArg[1][k]) && exact;
+        exact = Store(s1, a.sinArg[1][k]) && exact;
+        long double c = c1, s = s1;
+        for (int m = 2; m <= MaxMultiple[k]; ++m) {
+            AddCosSin(c, s, c1, s1, c, s);
+            exact = Store(c, a.cosArg[m][k]) && exact;
+            exact = Store(s, a.sinArg[m][k]) && exact;
         }
     }
     return exact;
@@ -517,8 +526,15 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
     LunarState st;
     LunarArguments(T, st);
 
+    SeriesSums sum;
     MultipleAngles<SplitValue> split;
-    const SeriesSums sum = SplitAngles(st.angles, split) ? TableTerms(split) : TableTerms(st.angles);
+    if (BuildAngles(st, split)) {
+        sum = TableTerms(split);
+    } else {
+        MultipleAngles<long double> angles;
+        BuildAngles(st, angles);
+        sum = TableTerms(angles);
+    }
     long double SumL = sum.SumL;
     const long double SumS = sum.SumS, SumG = sum.SumG, ParallaxSum = sum.ParallaxSum,
                       LatSum = sum.LatSum;

@@ -72,13 +72,18 @@ inline long double Times(long double x, const SplitValue& v) { return x * Load(v
 // Splits v into out; false if the two doubles do not give v back exactly.
 inline bool SplitExactly(long double v, SplitValue& out)
 {
-    if (!(std::fabs(v) < 1e300L))   // beyond the doubles' range, or NaN
+    if (!(std::fabs(v) < 0x1p1000L))   // beyond the doubles' range, or NaN
         return false;
-    // Written field by field: a copy of a whole pair would read the two
-    // doubles back in one piece before their stores have landed.
-    const double hi = static_cast<double>(v);
-    out.hi = hi;
-    out.lo = static_cast<double>(v - static_cast<long double>(hi));
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // Each double stored by itself: the compiler would otherwise gather the
+    // pair in a temporary and copy it in one 16-byte piece, which must wait
+    // until both stores have landed.
+    __asm__("fstl %0" : "=m"(out.hi) : "t"(v));
+    const long double lo = v - static_cast<long double>(out.hi);
+    __asm__("fstl %0" : "=m"(out.lo) : "t"(lo));
+#else
+    out = Split(v);
+#endif
     return Load(out) == v;
 }
 

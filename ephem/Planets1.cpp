@@ -288,6 +288,7 @@ template <std::size_t K, typename Value>
     g.SumL = (CoefficientTimes(c.cL, g.U) + g.SumL) + CoefficientTimes(c.sL, g.V);
     g.SumR = (CoefficientTimes(c.cR, g.U) + g.SumR) + CoefficientTimes(c.sR, g.V);
     g.SumB = (CoefficientTimes(c.cB, g.U) + g.SumB) + CoefficientTimes(c.sB, g.V);
+    // Each row is finished before the next starts.
     __asm__ volatile("" : : "f"(g.SumL), "f"(g.SumR), "f"(g.SumB));
 }
 

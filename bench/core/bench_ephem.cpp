@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 // One call per iteration; T moves a little each time so no result is reused.
+// Goal on the 2.1 GHz reference machine: under 2 µs per call for each series.
 
 static void BM_MoonPosition(benchmark::State& state)
 {

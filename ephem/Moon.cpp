@@ -28,7 +28,7 @@ namespace {
 // call would send the running values through memory.
 [[gnu::always_inline]] inline long double Frac01(long double x)
 {
-    long double f = x - std::trunc(x);
+    long double f = series_trig::FracSigned(x);   // x - trunc(x)
     if (f < 0.0L) {
         f = f + 1.0L;
         // A negative fraction smaller than half an ulp of 1 rounds up to 1.

@@ -165,7 +165,7 @@ struct SolarState {
 // x - trunc(x): keeps the sign, so an argument may come out negative.
 long double Frac(long double x)
 {
-    return x - std::trunc(x);
+    return series_trig::FracSigned(x);
 }
 
 [[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,

@@ -48,4 +48,28 @@ inline long double Sin(long double x) { return std::sin(x); }
 inline long double Cos(long double x) { return std::cos(x); }
 #endif
 
+// x - trunc(x), bit for bit, kept in the sign of x (+0 for whole x). The
+// inline std::trunc changes the x87 control word twice, which costs more than
+// the rest of a reduction. Below 2^62 in magnitude, adding and taking away 2^63
+// rounds x to a whole number (64-bit significand, rounding to nearest); one
+// step back toward zero where that went past x gives trunc(x). Adding +0 turns
+// the -0 of x = -0 into the +0 that x - trunc(x) gives.
+inline long double FracSigned(long double x)
+{
+    if (!(std::fabs(x) < 0x1p62L))
+        return x - std::trunc(x);
+    constexpr long double Shift = 0x1p63L;
+    long double t;
+    if (x >= 0.0L) {
+        t = (x + Shift) - Shift;
+        if (t > x)
+            t = t - 1.0L;
+    } else {
+        t = (x - Shift) + Shift;
+        if (t < x)
+            t = t + 1.0L;
+    }
+    return (x - t) + 0.0L;
+}
+
 }  // namespace series_trig

@@ -6,18 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/DriverState.h"
 #include "app/EffectChart.h"
 #include "app/MoonChart.h"
-#include "app/Observation.h"
-#include "app/Parallax.h"
 #include "framework/AstroPrompts.h"
 #include "framework/Charts.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
-#include "framework/NumberTexts.h"
-#include "framework/ProgramNames.h"
+#include "framework/Pictures.h"
 #include "framework/Surface.h"
+#include "study/NumberTexts.h"
+#include "study/ProgramNames.h"
 
 namespace {
 
@@ -93,37 +91,42 @@ void Heading(int32_t cells, const std::string& text) {
     TextAt(0, cells * TextCellHeight, text, ColLightRed);
 }
 
-void PromptPosition(std::string& raText, std::string& decText, TPolar& position) {
-    PromptReal("Rektaszension in Grad", raText, position.Lon);
-    PromptReal("Deklination in Grad", decText, position.Lat);
+void PromptPosition(std::string& raText, std::string& decText, TPolar& positionDeg) {
+    PromptReal("Rektaszension in Grad", raText, positionDeg.Lon);
+    PromptReal("Deklination in Grad", decText, positionDeg.Lat);
 }
 
-// One pass through the questions: from the measurement file or item by item.
-Outcome AskObservation() {
-    PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", UseFileAnswer);
-    if (UseFileAnswer == "J" || UseFileAnswer == "j") {
+// One pass through the questions, each offering what o holds: from the
+// measurement file or item by item. o keeps every answer, accepted or not,
+// so that a rejected attempt is offered again as typed.
+Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
+    PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", useFileAnswer);
+    if (useFileAnswer == "J" || useFileAnswer == "j") {
         do {
-            PromptText("name der csv-Datei", MeasurementFileName);
-        } while (!FileThere(MeasurementFileName));
-        return ReadMeasurementFile(MeasurementFileName);
+            PromptText("name der csv-Datei", o.MeasurementFileName);
+        } while (!FileThere(o.MeasurementFileName));
+        Result<Observation> read = ReadMeasurementFile(o.MeasurementFileName);
+        if (read.ok) o = read.value;
+        return read;
     }
     Heading(2, " Beobachtungsort:");
-    PromptSite(LonText, LatText, Site, SinLat, CosLat, RhoSinLat, RhoCosLat);
+    PromptSite(o.LonText, o.LatText, o.LatDeg, o.LonDeg);
     Heading(4, " Anfang des Bezugsintervalls:");
-    PromptDateTime(StartDayText, StartMonthText, StartYearText, StartClockText, StartDate,
-                   StartClock);
+    PromptDateTime(o.StartDayText, o.StartMonthText, o.StartYearText, o.StartClockText,
+                   o.StartDate, o.StartClock);
     Heading(6, "gemessene Mondposition 1:");
-    PromptPosition(Ra1Text, Dec1Text, Measured1);
+    PromptPosition(o.Ra1Text, o.Dec1Text, o.Measured1);
     Heading(8, " Ende des Bezugsintervalls:");
-    PromptDateTime(EndDayText, EndMonthText, EndYearText, EndClockText, EndDate, EndClock);
+    PromptDateTime(o.EndDayText, o.EndMonthText, o.EndYearText, o.EndClockText, o.EndDate,
+                   o.EndClock);
     Heading(10, "gemessene Mondposition 2:");
-    PromptPosition(Ra2Text, Dec2Text, Measured2);
+    PromptPosition(o.Ra2Text, o.Dec2Text, o.Measured2);
     Heading(12, " interessierender Zeitpunkt:");
-    PromptDateTime(InterestDayText, InterestMonthText, InterestYearText, InterestClockText,
-                   InterestDate, InterestClock);
+    PromptDateTime(o.InterestDayText, o.InterestMonthText, o.InterestYearText,
+                   o.InterestClockText, o.InterestDate, o.InterestClock);
     Heading(14, "gemessene Mondposition 3:");
-    PromptPosition(Ra3Text, Dec3Text, Measured3);
-    return Outcome::Fine();
+    PromptPosition(o.Ra3Text, o.Dec3Text, o.Measured3);
+    return Result<Observation>::Fine(o);
 }
 
 // Runs the routine in MainRoutine; an error escaping it is kept for the user
@@ -137,18 +140,25 @@ void CallMainRoutine() {
 }
 
 void SaveShot() {
-    ++ShotCounter;
-    const std::string name = ShotFileName(ShotCounter);
+    DriverState& d = Driver();
+    ++d.ShotCounter;
+    const std::string name = ShotFileName(d.ShotPrefix, d.ShotCounter);
     const Outcome saved = SavePicture(name, 0, 0, SurfaceMaxX(), SurfaceMaxY());
     if (!saved.ok) ChartNotice = "Bild nicht gespeichert: " + saved.message;
 }
 
 void DrawNextChart() {
+    DriverState& d = Driver();
+    if (!d.Current) return;
     try {
-        if (ShowEffectChart)
-            DrawParallaxEffectChart();
-        else
-            DrawMoonMotionChart();
+        if (d.ShowEffectChart) {
+            DrawParallaxEffectChart(*d.Current);
+            d.ShowEffectChart = false;
+        } else {
+            DrawMoonMotionChart(*d.Current);
+            d.WaitForKey = true;
+            d.ShowEffectChart = true;
+        }
     } catch (const std::exception& e) {
         ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
     }
@@ -167,60 +177,89 @@ void DrawNextChart() {
 
 }  // namespace
 
+DriverState& Driver() {
+    static DriverState state;
+    return state;
+}
+
+void SetDefaults() {
+    DriverState& d = Driver();
+    d.TitleFileName = ProgramName + ".txt";
+    d.ShotPrefix = ProgramName;
+    InitPalette();
+    d.Offered = DefaultObservation();
+    d.UseFileAnswer = "j";
+    d.DefaultsDone = true;
+    d.ShotCounter = 0;
+}
+
 void ParallaxMainRoutine() {
     if (Grundfenster == nullptr || !Grundfenster->Active()) return;
     if (InMainRoutine) return;
     Entered entered(InMainRoutine);
 
-    if (!DefaultsDone) SetDefaults();
+    DriverState& d = Driver();
+    if (!d.DefaultsDone) SetDefaults();
     std::string problem;
     problem.swap(PendingProblem);
     // A rejected file or observation is never computed or drawn: the dialogue
     // runs again, offering the answers just given.
+    Observation answers = d.Offered;
     for (;;) {
         ClearScreen();
-        ShowTitlePage(TitleFileName, "Courier", VersionText, ColBlack);
+        ShowTitlePage(d.TitleFileName, "Courier", VersionText, ColBlack);
         if (!problem.empty()) ShowRejection(problem);
-        Outcome outcome = AskObservation();
-        if (outcome.ok) outcome = ComputeParallax();
-        if (outcome.ok) break;
-        problem = outcome.message;
+        const Result<Observation> asked = AskObservation(answers, d.UseFileAnswer);
+        d.Offered = answers;
+        if (asked.ok) {
+            Result<Study> study = StudyObservation(asked.value);
+            if (study.ok) {
+                d.Current = std::make_unique<Study>(std::move(study.value));
+                break;
+            }
+            problem = study.message;
+        } else {
+            problem = asked.message;
+        }
     }
+    d.WaitForKey = false;
+    d.ShowEffectChart = false;
     MainRoutineDone = true;
-    Aborting = false;
-    Paused = false;
+    d.Aborting = false;
+    d.Paused = false;
 }
 
 void ParallaxStepRoutine() {
     if (InStepRoutine) return;  // a tick inside a prompt of this very tick
     Entered entered(InStepRoutine);
+    DriverState& d = Driver();
 
     if (!MainRoutineDone) CallMainRoutine();
-    if (Aborting || !MainRoutineDone) return;
-    if (KeyWaiting() && Paused) {
-        Paused = false;
+    if (d.Aborting || !MainRoutineDone) return;
+    if (KeyWaiting() && d.Paused) {
+        d.Paused = false;
         TakeKey();
     }
-    if (Paused) return;
-    if (WaitForKey && !KeyWaiting()) return;
+    if (d.Paused) return;
+    if (d.WaitForKey && !KeyWaiting()) return;
     switch (TakeKey()) {
         case KeyEsc:
-            Aborting = true;
+            d.Aborting = true;
             CallMainRoutine();
-            if (Aborting) {
+            if (d.Aborting) {
                 // Not completed (window not active, or an error): run the
                 // dialogue afresh from the first step of a later tick rather
                 // than ignoring every key from now on.
-                Aborting = false;
+                d.Aborting = false;
                 MainRoutineDone = false;
                 return;
             }
             break;
         case KeySwitchWait:
-            WaitForKey = !WaitForKey;
+            d.WaitForKey = !d.WaitForKey;
             break;
         case KeyPause:
-            Paused = true;
+            d.Paused = true;
             break;
         case KeyShot:
             SaveShot();
@@ -233,12 +272,11 @@ void ParallaxStepRoutine() {
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
-    DeriveProgramNames(argc > 0 && argv[0] != nullptr ? argv[0] : "Mondparallaxe");
-    DefaultsDone = false;
+    SetProgramPath(argc > 0 && argv[0] != nullptr ? argv[0] : "Mondparallaxe");
+    Driver().DefaultsDone = false;
     Grundfenster = new TGrundfenster;
     EingabeDialog = new TEingabeDialog;
     InitGraphics(false, false, "Courier", 10, 0);
-    InitPaletteHook = InitPalette;
     MainRoutine = ParallaxMainRoutine;
     StepRoutine = ParallaxStepRoutine;
     ShowBaseWindow();

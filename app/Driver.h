@@ -1,6 +1,34 @@
 #pragma once
 // The program driver: the dialogue (main routine) and the tick (step routine).
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "study/Study.h"
+
+struct DriverState {
+    bool DefaultsDone = false;     // SetDefaults has run
+    bool Aborting = false;         // Esc taken, the dialogue runs again
+    bool Paused = false;           // "p" in force
+    bool WaitForKey = false;       // draw only on a tick with a key waiting
+    bool ShowEffectChart = false;  // next drawing: parallax-effect chart
+    int32_t ShotCounter = 0;       // number of the last screenshot
+    std::string ShotPrefix;
+    std::string TitleFileName;
+    std::string UseFileAnswer;  // one character, "j" selects the file
+    /// What the next dialogue offers: the last answers, accepted or not.
+    Observation Offered;
+    /// The study of the last accepted observation; empty before the first.
+    std::unique_ptr<Study> Current;
+};
+
+/// The one driver of the program.
+DriverState& Driver();
+
+/// The defaults of the first dialogue, the names of the title page and the
+/// screenshots, the palette.
+void SetDefaults();
 void ParallaxMainRoutine();
 void ParallaxStepRoutine();
 /// Program start: creates the windows, installs the routines, runs the loop.

@@ -2,9 +2,6 @@
 
 #include <cstdint>
 
-#include "app/DriverState.h"
-#include "app/Interpolation.h"
-#include "app/Parallax.h"
 #include "astro/Mathe.h"
 #include "framework/Charts.h"
 #include "framework/Shapes.h"
@@ -29,9 +26,9 @@ void Disc(long double ra, long double dec, int32_t colour) {
 
 }  // namespace
 
-void DrawParallaxEffectChart() {
+void DrawParallaxEffectChart(const Study& study) {
+    const EffectTables& e = study.Effects;
     ClearScreen();
-    FillEffectTables();
     SetChartPixels(50, SurfaceMaxX() - 50, 50, SurfaceMaxY() - 50);
     SetChartWorld(-1.5L, 1.5L, -0.5L, 0.5L);  // fixed bounds, degrees
     ChartAxisX("dRekt in Grad", ColBlack, ColBlack, 0, 0, -1.5L, 1.5L, 0.1L, 1.1L);
@@ -40,33 +37,29 @@ void DrawParallaxEffectChart() {
     const int32_t h = TextCellHeight;
     TextAt(0, 2 * h, " tatsächlicher parallaktischer Effekt", ColLightRed);
     SetLineWidth(3);
-    Curve(TrueEffectRa, TrueEffectDec, ColLightRed);
+    Curve(e.TrueEffectRa, e.TrueEffectDec, ColLightRed);
     SetLineWidth(1);
 
     TextAt(0, 4 * h, " durch Winkel-Interpolation gewonnener parallaktischer Effekt", ColLightBlue);
-    Curve(AngleEffectRa, AngleEffectDec, ColLightBlue);
+    Curve(e.AngleEffectRa, e.AngleEffectDec, ColLightBlue);
     TextAt(0, 6 * h,
            " durch lineare Koordinaten-Interpolation gewonnener parallaktischer Effekt",
            ColLightGreen);
-    Curve(LinearEffectRa, LinearEffectDec, ColLightGreen);
+    Curve(e.LinearEffectRa, e.LinearEffectDec, ColLightGreen);
 
-    long double mAngleRa, mAngleDec, mLinearRa, mLinearDec;
-    MeasuredEffects(JdInterest, mAngleRa, mAngleDec, mLinearRa, mLinearDec);
-    Disc(mAngleRa, mAngleDec, ColLightMagenta);
+    const MeasuredEffect& m = e.MeasuredAtInterest;
+    Disc(m.AngleRa, m.AngleDec, ColLightMagenta);
     // The date in these two texts is part of the exercise sheet, not the instant.
     TextAt(0, 8 * h,
            " durch lineare Winkel-Interpolation gewonnener Messwert für den 27. 12. 2015",
            ColLightMagenta);
-    Disc(mLinearRa, mLinearDec, ColMagenta);
+    Disc(m.LinearRa, m.LinearDec, ColMagenta);
     TextAt(0, 10 * h,
            " durch lineare Koordinaten-Interpolation gewonnener Messwert für den 27. 12. 2015",
            ColMagenta);
 
-    long double trueRa, trueDec, angleRa, angleDec, linearRa, linearDec;
-    ParallaxEffects(JdInterest, trueRa, trueDec, angleRa, angleDec, linearRa, linearDec);
-    Disc(trueRa, trueDec, ColLightRed);
-    Disc(angleRa, angleDec, ColLightBlue);
-    Disc(linearRa, linearDec, ColLightGreen);
-
-    ShowEffectChart = false;
+    const ParallaxEffect& c = e.AtInterest;
+    Disc(c.TrueRa, c.TrueDec, ColLightRed);
+    Disc(c.AngleRa, c.AngleDec, ColLightBlue);
+    Disc(c.LinearRa, c.LinearDec, ColLightGreen);
 }

@@ -4,15 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/AngularSpeed.h"
-#include "app/DriverState.h"
-#include "app/Observation.h"
-#include "app/Parallax.h"
 #include "astro/Mathe.h"
 #include "framework/Charts.h"
-#include "framework/NumberTexts.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
+#include "study/NumberTexts.h"
 
 void PlotDot3(int32_t x, int32_t y, int32_t colour) {
     for (int32_t dy = -1; dy <= 1; ++dy)
@@ -52,8 +48,10 @@ void DrawLegend(int pass, int32_t Y, int32_t h, int32_t w) {
 
 }  // namespace
 
-void DrawMoonMotionChart() {
-    EvaluateAngularSpeed();
+void DrawMoonMotionChart(const Study& study) {
+    const Observation& o = study.Obs;
+    const ParallaxResults& p = study.Parallax;
+    const MoonTrack& t = study.Track;
     SetLineWidth(3);
     SetFillColor(255, ColWhite, ColWhite);
     FillBox(0, 0, SurfaceMaxX(), SurfaceMaxY());
@@ -65,39 +63,38 @@ void DrawMoonMotionChart() {
     SetChartPixels(50, SurfaceMaxX() - 120, 100, Y - 170);
 
     TextAt(w, 2 * h,
-           "Mondbewegung ab " + StartDayText + "." + StartMonthText + "." + StartYearText + ", " +
-               StartClockText + ", Uhr, in " + SpanHoursText + " Stunden, geogr. Breite: " +
-               LatText + DegreeSign + ", geogr. Länge: " + LonText + DegreeSign,
+           "Mondbewegung ab " + o.StartDayText + "." + o.StartMonthText + "." + o.StartYearText +
+               ", " + o.StartClockText + ", Uhr, in " + p.SpanHoursText +
+               " Stunden, geogr. Breite: " + o.LatText + DegreeSign +
+               ", geogr. Länge: " + o.LonText + DegreeSign,
            ColBlack);
-    TextAt(0, 4 * h, " delta_alpha=" + FormatReal(std::fabs(RaMin - RaMax) * 15, 2.1L) + DegreeSign,
+    TextAt(0, 4 * h,
+           " delta_alpha=" + FormatReal(std::fabs(t.RaMin - t.RaMax) * 15, 2.1L) + DegreeSign,
            ColBlack);
-    TextAt(0, 5 * h, " delta_delta=" + FormatReal(std::fabs(DecMin - DecMax), 2.1L) + DegreeSign,
+    TextAt(0, 5 * h, " delta_delta=" + FormatReal(std::fabs(t.DecMin - t.DecMax), 2.1L) + DegreeSign,
            ColBlack);
-    TextAt(0, 7 * h, MinSpeedText, ColBlack);
-    TextAt(0, 8 * h, MaxSpeedText, ColBlack);
-    TextAt(0, 9 * h, MeanComputedText, ColBlack);
-    TextAt(0, 10 * h, MeanMeasuredText, ColBlack);
+    TextAt(0, 7 * h, t.MinSpeedText, ColBlack);
+    TextAt(0, 8 * h, t.MaxSpeedText, ColBlack);
+    TextAt(0, 9 * h, t.MeanComputedText, ColBlack);
+    TextAt(0, 10 * h, t.MeanMeasuredText, ColBlack);
 
-    long double RaLow, RaHigh, DecLow, DecHigh;
-    MoonChartBounds(RaLow, RaHigh, DecLow, DecHigh);
+    const ChartBounds b = MoonChartBounds(t);
     // Right ascension grows to the left, as on the sky.
-    SetChartWorld(RaHigh, RaLow, DecLow, DecHigh);
-    ChartAxisX("alpha in h", ColBlack, ColBlack, RaLow, DecLow, RaHigh, RaLow,
-               (RaHigh - RaLow) * 0.1L, 2.2L);
-    ChartAxisY("delta in Grad", ColBlack, ColBlack, RaLow, DecLow, DecLow, DecHigh,
-               (DecHigh - DecLow) * 0.1L, 2.2L);
+    SetChartWorld(b.RaHigh, b.RaLow, b.DecLow, b.DecHigh);
+    ChartAxisX("alpha in h", ColBlack, ColBlack, b.RaLow, b.DecLow, b.RaHigh, b.RaLow,
+               (b.RaHigh - b.RaLow) * 0.1L, 2.2L);
+    ChartAxisY("delta in Grad", ColBlack, ColBlack, b.RaLow, b.DecLow, b.DecLow, b.DecHigh,
+               (b.DecHigh - b.DecLow) * 0.1L, 2.2L);
 
-    // The tables hold MaxSamples per pass; never read past them.
-    const int32_t last = std::min<int32_t>(4 * SpanHours, MaxSamples - 1);
     for (int pass = 1; pass <= 2; ++pass) {
         int32_t colour = pass == 1 ? ColBlue : ColRed;
         DrawLegend(pass, Y, h, w);
-        PenMove(ChartX(TrackRa[pass][0]), ChartY(TrackDec[pass][0]));
-        for (int32_t j = 0; j <= last; ++j) {
-            const int32_t x = ChartX(TrackRa[pass][j]);
-            const int32_t y = ChartY(TrackDec[pass][j]);
-            if (pass == 2) colour = SunAltitude[j] >= 0 ? ColLightGray : ColRed;
-            if (pass == 1 || MoonAltitude[j] > 0) {
+        PenMove(ChartX(t.TrackRa[pass][0]), ChartY(t.TrackDec[pass][0]));
+        for (int32_t j = 0; j <= t.LastSample; ++j) {
+            const int32_t x = ChartX(t.TrackRa[pass][j]);
+            const int32_t y = ChartY(t.TrackDec[pass][j]);
+            if (pass == 2) colour = t.SunAltitude[j] >= 0 ? ColLightGray : ColRed;
+            if (pass == 1 || t.MoonAltitude[j] > 0) {
                 PenLine(x, y, colour);
             } else {
                 PenMove(x, y);
@@ -108,13 +105,10 @@ void DrawMoonMotionChart() {
     }
 
     SetFillColor(255, ColLightRed, ColLightRed);
-    DrawCircle(MeasuredX(Measured1), MeasuredY(Measured1), 4, 4);
-    DrawCircle(MeasuredX(Measured2), MeasuredY(Measured2), 4, 4);
-    DrawCircle(MeasuredX(Measured3), MeasuredY(Measured3), 4, 4);
+    DrawCircle(MeasuredX(p.Measured1), MeasuredY(p.Measured1), 4, 4);
+    DrawCircle(MeasuredX(p.Measured2), MeasuredY(p.Measured2), 4, 4);
+    DrawCircle(MeasuredX(p.Measured3), MeasuredY(p.Measured3), 4, 4);
     SetLineWidth(1);
-    DrawLine(MeasuredX(Measured1), MeasuredY(Measured1), MeasuredX(Measured2),
-             MeasuredY(Measured2), ColLightRed);
-
-    WaitForKey = true;
-    ShowEffectChart = true;
+    DrawLine(MeasuredX(p.Measured1), MeasuredY(p.Measured1), MeasuredX(p.Measured2),
+             MeasuredY(p.Measured2), ColLightRed);
 }

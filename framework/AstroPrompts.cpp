@@ -1,8 +1,5 @@
 #include "framework/AstroPrompts.h"
 
-#include <cmath>
-
-#include "astro/Mathe.h"
 #include "framework/Charts.h"
 
 void PromptDateTime(std::string& DayText, std::string& MonthText, std::string& YearText,
@@ -13,14 +10,9 @@ void PromptDateTime(std::string& DayText, std::string& MonthText, std::string& Y
     PromptReal("Uhrzeit (MEZ)", ClockText, Clock);
 }
 
-void PromptSite(std::string& LonText, std::string& LatText, TSite& Site, long double& SinLat,
-                long double& CosLat, long double& RhoSinLat, long double& RhoCosLat) {
+void PromptSite(std::string& LonText, std::string& LatText, long double& LatDeg,
+                long double& LonDeg) {
     // Latitude first, although its text is the second argument.
-    PromptReal(" geogr. Breite in Grad", LatText, Site.Lat);
-    Site.Lat = Site.Lat * RadPerDeg;
-    PromptReal(" geogr. Länge in Grad", LonText, Site.Lon);
-    Site.Lon = Site.Lon * RadPerDeg;
-    SiteFactors(RhoSinLat, RhoCosLat, Site.Lat);
-    SinLat = std::sin(Site.Lat);
-    CosLat = std::cos(Site.Lat);
+    PromptReal(" geogr. Breite in Grad", LatText, LatDeg);
+    PromptReal(" geogr. Länge in Grad", LonText, LonDeg);
 }

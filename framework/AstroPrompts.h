@@ -8,6 +8,6 @@
 /// "Tag", "Monat", "Jahr", "Uhrzeit (MEZ)" in this order.
 void PromptDateTime(std::string& DayText, std::string& MonthText, std::string& YearText,
                     std::string& ClockText, TCalDate& Date, long double& Clock);
-/// Latitude first, then longitude; degrees in, radians and site factors out.
-void PromptSite(std::string& LonText, std::string& LatText, TSite& Site, long double& SinLat,
-                long double& CosLat, long double& RhoSinLat, long double& RhoCosLat);
+/// Latitude first, then longitude, both in degrees as typed.
+void PromptSite(std::string& LonText, std::string& LatText, long double& LatDeg,
+                long double& LonDeg);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/Eingabe.h"
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 #include "framework/Surface.h"
 
 int32_t PenX = 0, PenY = 0;

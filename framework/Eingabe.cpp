@@ -22,7 +22,7 @@ TEingabeDialog* EingabeDialog = nullptr;
 
 namespace {
 
-// Stored layout, client pixels.
+// The dialog's size before it fits its texts, in client pixels.
 constexpr int DialogStoredWidth = 336;
 constexpr int DialogHeight = 167;
 constexpr int DialogMinWidth = 344;

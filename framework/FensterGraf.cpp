@@ -1,12 +1,8 @@
 #include "framework/FensterGraf.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -15,9 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "framework/Surface.h"
+#include "study/ProgramNames.h"
 
 void EmptyRoutine() {}
 
@@ -29,6 +25,16 @@ bool HelpShown = false;
 int32_t MouseX = 0, MouseY = 0, MouseButtons = 0;
 
 TGrundfenster* Grundfenster = nullptr;
+std::string ProgramName;
+std::string HelpFileName;
+std::string StartPictureName;
+
+void SetProgramPath(const std::string& programPath) {
+    ProgramNames names = DeriveProgramNames(programPath);
+    ProgramName = std::move(names.ProgramName);
+    HelpFileName = std::move(names.HelpFileName);
+    StartPictureName = std::move(names.StartPictureName);
+}
 
 namespace {
 
@@ -84,6 +90,9 @@ QScreen* BaseScreen() {
 TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     Grundfenster = this;
     SurfaceShown();  // a request pending for an earlier window is void
+    SetSurfaceRepaint([] {
+        if (Grundfenster) Grundfenster->update();
+    });
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -100,7 +109,10 @@ TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
 }
 
 TGrundfenster::~TGrundfenster() {
-    if (Grundfenster == this) Grundfenster = nullptr;
+    if (Grundfenster == this) {
+        Grundfenster = nullptr;
+        SetSurfaceRepaint(nullptr);
+    }
     SurfaceShown();
 }
 
@@ -112,7 +124,8 @@ void TGrundfenster::OnCreate() {
     CreateSurface(screenRect.width(), screenRect.height());
     setGeometry(screenRect);
 
-    // The form font: "System", 13 pixels (10 points at 96 dpi), black.
+    // The window's own font until the program picks one: "System", 13 pixels
+    // (10 points at 96 dpi), black.
     SetFont("System", 10, 0);
     SurfaceCanvas.FontColour = 0x000000;
     setWindowTitle(QString::fromStdString(ProgramName));
@@ -283,104 +296,4 @@ void SetStandardColours() {
 
 void SetFontSize(int32_t Size) {
     SetFont(SurfaceCanvas.FontName, Size, SurfaceCanvas.FontBold ? 1 : 0);
-}
-
-void ShowHelpPage(const std::string& FileName, int32_t Size) {
-    if (!FileThere(FileName)) return;
-    const int32_t savedSize = SurfaceCanvas.FontSize;
-    std::vector<std::string> lines;
-    if (!ReadTextLines(FileName, lines)) return;  // unreadable: as if missing
-
-    SetFillColor(255, ColWhite, ColWhite);
-    FillBox(0, 0, SurfaceMaxX(), SurfaceMaxY());
-    const std::string savedName = SurfaceCanvas.FontName;
-    SurfaceCanvas.FontName = "Courier";
-    SetTextAnchor(0, 0);
-    SetFontSize(Size);
-    WriteLine("");
-    for (const std::string& line : lines) WriteLine(line);
-    // The cell size stays that of the help page.
-    SurfaceCanvas.FontName = savedName;
-    SurfaceCanvas.FontSize = savedSize;
-    HelpShown = true;
-}
-
-void LoadPicture(const std::string& FileName, int32_t X, int32_t Y) {
-    if (!FileThere(FileName)) return;
-    QImage picture;
-    if (!picture.load(QString::fromStdString(FileName))) return;
-    if (FileName == StartPictureName) {
-        X = (SurfaceMaxX() - picture.width()) / 2;
-        Y = (SurfaceMaxY() - picture.height()) / 2;
-    }
-    QImage& img = SurfaceImage();
-    if (img.isNull()) return;
-    {
-        QPainter p(&img);
-        p.drawImage(QPoint(X, Y), picture);
-    }
-    SurfaceTouched();
-}
-
-Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    const std::string quoted = "\u201E" + FileName + "\u201C";
-    const int64_t width = int64_t(X2) - X1 + 1;
-    const int64_t height = int64_t(Y2) - Y1 + 1;
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
-        return Outcome::Fail("Bilddatei " + quoted + ": das Rechteck von (" + std::to_string(X1) +
-                             ", " + std::to_string(Y1) + ") bis (" + std::to_string(X2) + ", " +
-                             std::to_string(Y2) + ") enthält kein Bild.");
-
-    const QImage& surface = SurfaceImage();
-    // Pixels outside the surface come out white, the window colour.
-    QImage part(int(width), int(height), QImage::Format_RGB32);
-    part.fill(Qt::white);
-    {
-        QPainter p(&part);
-        p.drawImage(QPoint(0, 0), surface, QRect(X1, Y1, int(width), int(height)));
-    }
-    QImage picture;
-    if (ColourMode == 0) {
-        // Black and white: white stays white, every other colour is black.
-        picture = QImage(part.size(), QImage::Format_Mono);
-        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        const QRgb white = qRgb(255, 255, 255);
-        for (int y = 0; y < part.height(); ++y) {
-            const QRgb* src = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-            for (int x = 0; x < part.width(); ++x)
-                picture.setPixel(x, y, (src[x] | 0xFF000000u) == white ? 1 : 0);
-        }
-    } else {
-        picture = part;
-    }
-    picture.setDevicePixelRatio(1.0);
-    picture.setDotsPerMeterX(surface.isNull() ? 3780 : surface.dotsPerMeterX());
-    picture.setDotsPerMeterY(surface.isNull() ? 3780 : surface.dotsPerMeterY());
-
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "bmp");
-        if (!writer.write(picture))
-            return Outcome::Fail("Bilddatei " + quoted + ": das Bild lässt sich nicht als BMP kodieren.");
-    }
-
-    const QString name = QString::fromStdString(FileName);
-    if (QFileInfo(name).isDir())
-        return Outcome::Fail("Bilddatei " + quoted +
-                             " kann nicht geschrieben werden: es gibt einen Ordner dieses Namens.");
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Outcome::Fail("Bilddatei " + quoted +
-                             " kann nicht angelegt werden: der Ordner fehlt oder ist schreibgeschützt, "
-                             "oder die Datei ist schreibgeschützt.");
-    const qint64 written = file.write(bytes);
-    const bool flushed = file.flush();
-    file.close();
-    if (written != bytes.size() || !flushed || file.error() != QFileDevice::NoError) {
-        return Outcome::Fail("Bilddatei " + quoted +
-                             " konnte nicht vollständig geschrieben werden (Datenträger voll?).");
-    }
-    return Outcome::Fine();
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/Outcome.h"
 
 class QTimer;
 
@@ -33,9 +32,9 @@ public:
 
     void OnCreate();
     void OnTimer();
-    /// Key-down part: Ctrl+C, navigation and function keys.
+    /// Keys without a character: Ctrl+C, navigation and function keys.
     void OnKeyDown(int qtKey, Qt::KeyboardModifiers mods);
-    /// Key-press part: one character (Latin-1 code), Enter already 13.
+    /// One typed character (Latin-1 code), Enter already 13.
     void OnKeyPressed(int ch);
     void OnMouseMove(int x, int y, Qt::MouseButtons buttons);
     void OnMouseDown(int x, int y, Qt::MouseButtons buttons);
@@ -52,6 +51,14 @@ protected:
 };
 
 extern TGrundfenster* Grundfenster;
+
+/// Program file name without directory and extension ("Mondparallaxe"); the
+/// help page and start picture beside the program file.
+extern std::string ProgramName;
+extern std::string HelpFileName;
+extern std::string StartPictureName;
+/// Sets the three names from the program's path (argv[0]).
+void SetProgramPath(const std::string& programPath);
 
 int32_t TakeKey();
 bool KeyWaiting();
@@ -79,7 +86,3 @@ private:
 
 void SetStandardColours();
 void SetFontSize(int32_t Size);
-void ShowHelpPage(const std::string& FileName, int32_t Size);
-void LoadPicture(const std::string& FileName, int32_t X, int32_t Y);
-/// Writes the surface rectangle (corners included) as a BMP file.
-Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);

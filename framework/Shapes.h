@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/FensterGraf.h"  // SavePicture
 #include "framework/Surface.h"
 
 void SetLineWidth(int32_t Width);

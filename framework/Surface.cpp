@@ -8,13 +8,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
 
-#include "framework/FensterGraf.h"
+#include "study/TextCodec.h"
 
 TCanvas SurfaceCanvas;
 uint32_t ColourTable[256] = {};
@@ -69,6 +68,7 @@ QImage& Image() {
 }
 
 bool repaintPending = false;
+void (*repaintRequest)() = nullptr;
 
 // Colour indices outside 0..255 would read past the table; clamp them as
 // PlotPixel does.
@@ -139,26 +139,6 @@ bool IEquals(const std::string& a, const char* b) {
     return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// Windows-1252 bytes 0x80..0x9F; the rest of the code page is Latin-1.
-// 0 marks the five bytes the code page leaves undefined (kept as Latin-1).
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-QString FromCp1252(const QByteArray& bytes) {
-    QString s;
-    s.reserve(bytes.size());
-    for (char ch : bytes) {
-        unsigned char b = static_cast<unsigned char>(ch);
-        char16_t u = (b >= 0x80 && b <= 0x9F && Cp1252High[b - 0x80]) ? Cp1252High[b - 0x80] : b;
-        s.append(QChar(u));
-    }
-    return s;
-}
-
 }  // namespace
 
 QImage& SurfaceImage() { return Image(); }
@@ -175,10 +155,12 @@ void CreateSurface(int32_t width, int32_t height) {
     SurfaceTouched();
 }
 
+void SetSurfaceRepaint(void (*repaint)()) { repaintRequest = repaint; }
+
 void SurfaceTouched() {
-    if (repaintPending || !Grundfenster) return;
+    if (repaintPending || !repaintRequest) return;
     repaintPending = true;
-    Grundfenster->update();
+    repaintRequest();
 }
 
 // The window has painted: the next drawing asks for a paint again.
@@ -231,26 +213,11 @@ bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines)
     Lines.clear();
     QFile file(QString::fromStdString(FileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
     file.close();
-
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = FromCp1252(bytes);
-
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            Lines.push_back(text.mid(start, i - start).toStdString());
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n) Lines.push_back(text.mid(start).toStdString());
+    std::size_t terminated = 0;
+    Lines = SplitLines(TextToUtf8(bytes.toStdString()), std::size_t(-1), terminated);
     return true;
 }
 
@@ -469,12 +436,4 @@ void InitPalette() {
     ColYellow = 14;
     SetPaletteEntry(15, 1, 255, 255, 255);
     SetTextBackground(ColWhite);
-}
-
-void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
-                  int32_t FontSize, int32_t Bold) {
-    SetFont(FontName, FontSize, Bold);
-    ClearScreen();
-    if (HelpPage) ShowHelpPage(HelpFileName, 10);
-    if (StartPicture) LoadPicture(StartPictureName, 0, 0);
 }

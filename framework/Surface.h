@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/NumberTexts.h"
-#include "framework/Outcome.h"
-#include "framework/ProgramNames.h"
+#include "study/NumberTexts.h"
 
 class QImage;
 class QFont;
@@ -52,6 +50,8 @@ QImage& SurfaceImage();
 /// Makes a fresh surface of the given size (window creation; tests, benchmarks).
 /// Sets ScreenWidth and ScreenHeight to that size; the surface starts white.
 void CreateSurface(int32_t width, int32_t height);
+/// How the surface asks its window for a paint (nullptr: no window).
+void SetSurfaceRepaint(void (*repaint)());
 /// Asks the base window to show the surface again; call after drawing on
 /// SurfaceImage() directly. Cheap: the requests are merged until the next paint.
 void SurfaceTouched();
@@ -91,7 +91,3 @@ void WriteText(const std::string& Text);
 void WriteLine(const std::string& Text);
 void SetPaletteEntry(int32_t Index, int32_t Factor, int32_t R, int32_t G, int32_t B);
 void InitPalette();
-/// The same as in FensterGraf: writes the surface rectangle as a BMP file.
-Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
-void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
-                  int32_t FontSize, int32_t Bold);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "astro/AstrRout.h"
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 
 namespace {
 

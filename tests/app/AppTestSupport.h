@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DriverState.h"
-#include "app/Observation.h"
-#include "app/Parallax.h"
+#include "app/Driver.h"
+#include "framework/Pictures.h"
 #include "framework/Surface.h"
+#include "study/Study.h"
 
 namespace apptest {
 
@@ -31,17 +31,26 @@ inline std::string ShippedFile(const std::string& name) {
 inline void FreshSurface(int32_t width, int32_t height) {
     CreateSurface(width, height);
     InitGraphics(false, false, "Courier", 10, 0);
-    InitPaletteHook = InitPalette;
-    DefaultsDone = false;
+    Driver() = DriverState{};
     SetDefaults();
 }
 
-/// The default observation, read from the shipped file, and its computation.
+/// The study of the default observation, read from the shipped file; computed once.
+inline const Study& DefaultStudy() {
+    static const Study study = [] {
+        const Result<Observation> read =
+            ReadMeasurementFile(ShippedFile("MesswerteMondparallaxe.csv"));
+        EXPECT_TRUE(read.ok) << read.message;
+        const Result<Study> s = StudyObservation(read.value);
+        EXPECT_TRUE(s.ok) << s.message;
+        return s.value;
+    }();
+    return study;
+}
+
+/// The driver as after a dialogue that accepted the default observation.
 inline void LoadDefaultObservation() {
-    const Outcome read = ReadMeasurementFile(ShippedFile("MesswerteMondparallaxe.csv"));
-    ASSERT_TRUE(read.ok) << read.message;
-    const Outcome computed = ComputeParallax();
-    ASSERT_TRUE(computed.ok) << computed.message;
+    Driver().Current = std::make_unique<Study>(DefaultStudy());
 }
 
 /// The surface colour of a colour index, as QImage gives it (0xRRGGBB).

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "framework/ProgramNames.h"
+#include "framework/FensterGraf.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     // The names the program derives from its own file: screenshots and title page.
-    DeriveProgramNames("/opt/kurs/Mondparallaxe");
+    SetProgramPath("/opt/kurs/Mondparallaxe");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

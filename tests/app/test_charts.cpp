@@ -10,16 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AngularSpeed.h"
-#include "app/DriverState.h"
 #include "app/EffectChart.h"
-#include "app/Interpolation.h"
 #include "app/MoonChart.h"
-#include "app/Observation.h"
-#include "app/Parallax.h"
 #include "astro/Mathe.h"
 #include "framework/Charts.h"
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
 #include "tests/app/AppTestSupport.h"
@@ -36,10 +31,25 @@ constexpr int32_t Height = 1024;
 
 class ChartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        apptest::FreshSurface(Width, Height);
-        apptest::LoadDefaultObservation();
-    }
+    void SetUp() override { apptest::FreshSurface(Width, Height); }
+    void DrawMoonMotionChart() { ::DrawMoonMotionChart(study); }
+    void DrawParallaxEffectChart() { ::DrawParallaxEffectChart(study); }
+
+    // The default observation's study, by the names the charts read.
+    const Study& study = apptest::DefaultStudy();
+    const ParallaxResults& par = study.Parallax;
+    const MoonTrack& track = study.Track;
+    const TPolar& Measured1 = par.Measured1;
+    const TPolar& Measured2 = par.Measured2;
+    const TPolar& Measured3 = par.Measured3;
+    const int32_t SpanHours = par.SpanHours;
+    const double (&TrackRa)[4][MaxSamples] = track.TrackRa;
+    const double (&TrackDec)[4][MaxSamples] = track.TrackDec;
+    const double (&MoonAltitude)[MaxSamples] = track.MoonAltitude;
+    const double (&SunAltitude)[MaxSamples] = track.SunAltitude;
+    const long double RaMin = track.RaMin, RaMax = track.RaMax;
+    const long double DecMin = track.DecMin, DecMax = track.DecMax;
+
     // Where the Moon-motion chart puts a position held in radians.
     static int32_t MoonX(const TPolar& p) { return ChartX(p.Lon / RadPerDeg / 15); }
     static int32_t MoonY(const TPolar& p) { return ChartY(p.Lat / RadPerDeg); }
@@ -124,11 +134,7 @@ TEST(PlotDotTest, PaintsTheSquareAroundThePointAndNothingElse) {
 // Moon-motion chart
 
 TEST_F(ChartTest, MoonChartShowsBothPathsDiscsAndTextsInTheirColours) {
-    WaitForKey = false;
-    ShowEffectChart = false;
     DrawMoonMotionChart();
-    EXPECT_TRUE(WaitForKey);
-    EXPECT_TRUE(ShowEffectChart);
 
     EXPECT_GT(CountColour(ColWhite), Width * Height * 9 / 10) << "white background";
     struct Row { const char* what; int32_t colour; int atLeast; };
@@ -231,8 +237,9 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
     const int32_t h = TextCellHeight;
     const int32_t w = TextCellWidth;
     const int32_t half = h / 2;
-    long double raLow, raHigh, decLow, decHigh;
-    MoonChartBounds(raLow, raHigh, decLow, decHigh);
+    const ChartBounds bounds = MoonChartBounds(track);
+    const long double raLow = bounds.RaLow;
+    const long double decLow = bounds.DecLow, decHigh = bounds.DecHigh;
     const int32_t tick = 10;  // surface 800 or more wide
     const std::string deg = "\u00B0";
     const PlacedText texts[] = {
@@ -245,10 +252,10 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
          " delta_alpha=" + FormatReal(std::fabs(RaMin - RaMax) * 15, 2.1L) + deg, ColBlack},
         {"extent in declination", 0, 0, 0, 5 * h,
          " delta_delta=" + FormatReal(std::fabs(DecMin - DecMax), 2.1L) + deg, ColBlack},
-        {"least speed", 0, 0, 0, 7 * h, MinSpeedText, ColBlack},
-        {"greatest speed", 0, 0, 0, 8 * h, MaxSpeedText, ColBlack},
-        {"mean speed computed", 0, 0, 0, 9 * h, MeanComputedText, ColBlack},
-        {"mean speed measured", 0, 0, 0, 10 * h, MeanMeasuredText, ColBlack},
+        {"least speed", 0, 0, 0, 7 * h, track.MinSpeedText, ColBlack},
+        {"greatest speed", 0, 0, 0, 8 * h, track.MaxSpeedText, ColBlack},
+        {"mean speed computed", 0, 0, 0, 9 * h, track.MeanComputedText, ColBlack},
+        {"mean speed measured", 0, 0, 0, 10 * h, track.MeanMeasuredText, ColBlack},
         {"geocentric legend", 0, 0, 120, Y - 4 * h, " geozentrisch", ColBlack},
         {"topocentric legend", 0, 0, 120, Y - 3 * h,
          "topozentrisch (               Mond unter Horizont)", ColBlack},
@@ -281,8 +288,9 @@ TEST_F(ChartTest, PenIsThreeWideOnTheMoonChartUpToTheMeasuredLineAndOneWideAfter
     DrawMoonMotionChart();
     const int32_t Y = SurfaceMaxY();
     const int32_t h = TextCellHeight;
-    long double raLow, raHigh, decLow, decHigh;
-    MoonChartBounds(raLow, raHigh, decLow, decHigh);
+    const ChartBounds bounds = MoonChartBounds(track);
+    const long double raLow = bounds.RaLow, raHigh = bounds.RaHigh;
+    const long double decLow = bounds.DecLow, decHigh = bounds.DecHigh;
     const long double step = (raHigh - raLow) * 0.1L;
     const int32_t xm = (MoonX(Measured1) + MoonX(Measured2)) / 2;
     const int32_t ym = (MoonY(Measured1) + MoonY(Measured2)) / 2;
@@ -345,8 +353,9 @@ TEST_F(ChartTest, MoonChartTitleQuotesTheTextsOfTheDialogue) {
     // gives a different title row and leaves the rest alone.
     DrawMoonMotionChart();
     const QImage first = SurfaceImage().copy();
-    LatText = "48.930";
-    DrawMoonMotionChart();
+    Study edited = study;
+    edited.Obs.LatText = "48.930";
+    ::DrawMoonMotionChart(edited);
     const QImage second = SurfaceImage().copy();
     const int32_t h = TextCellHeight;
     EXPECT_FALSE(first.copy(0, h, Width, h) == second.copy(0, h, Width, h));
@@ -359,15 +368,16 @@ TEST(MoonChartSizeTest, FitsSurfacesOfCommonSizes) {
     for (const Size s : {Size{800, 600}, Size{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         apptest::FreshSurface(s.w, s.h);
-        apptest::LoadDefaultObservation();
-        DrawMoonMotionChart();
+        const Study& study = apptest::DefaultStudy();
+        DrawMoonMotionChart(study);
         EXPECT_EQ(ChartLeft, 50);
         EXPECT_EQ(ChartRight, s.w - 1 - 120);
         EXPECT_EQ(ChartTop, 100);
         EXPECT_EQ(ChartBottom, s.h - 1 - 170);
         EXPECT_GT(CountColour(ColBlue), 300);
         EXPECT_GT(CountColour(ColLightRed), 100);
-        for (const TPolar* m : {&Measured1, &Measured2, &Measured3}) {
+        for (const TPolar* m :
+             {&study.Parallax.Measured1, &study.Parallax.Measured2, &study.Parallax.Measured3}) {
             const int32_t x = ChartX(m->Lon / RadPerDeg / 15), y = ChartY(m->Lat / RadPerDeg);
             EXPECT_TRUE(x > ChartLeft && x < ChartRight && y > ChartTop && y < ChartBottom);
         }
@@ -380,8 +390,6 @@ TEST(MoonChartSizeTest, FitsSurfacesOfCommonSizes) {
 TEST_F(ChartTest, EffectChartShowsTheThreeCurvesAndTheMeasuredDiscs) {
     DrawMoonMotionChart();  // as in the program: leaves the pen one pixel wide
     DrawParallaxEffectChart();
-    EXPECT_FALSE(ShowEffectChart);
-    EXPECT_TRUE(WaitForKey) << "the effect chart leaves the waiting alone";
 
     EXPECT_GT(CountColour(ColWhite), Width * Height * 9 / 10);
     struct Row { const char* what; int32_t colour; int atLeast; };
@@ -416,7 +424,8 @@ TEST_F(ChartTest, EffectChartUsesFixedBoundsAndStartsTheCurvesAtTheOrigin) {
     EXPECT_TRUE(PixelIs(ChartX(0), ChartY(0), ColLightGreen));
     // The true effect is three pixels wide along its whole length: a point
     // halfway through the 25 hours.
-    const int32_t x = ChartX(TrueEffectRa[25] / RadPerDeg), y = ChartY(TrueEffectDec[25] / RadPerDeg);
+    const int32_t x = ChartX(study.Effects.TrueEffectRa[25] / RadPerDeg),
+                  y = ChartY(study.Effects.TrueEffectDec[25] / RadPerDeg);
     EXPECT_TRUE(PixelIs(x, y, ColLightRed) || PixelIs(x, y, ColLightBlue) ||
                 PixelIs(x, y, ColLightGreen));
 }
@@ -424,10 +433,13 @@ TEST_F(ChartTest, EffectChartUsesFixedBoundsAndStartsTheCurvesAtTheOrigin) {
 TEST_F(ChartTest, EffectChartDiscsStandAtTheEffectsOfTheInstantOfInterest) {
     DrawMoonMotionChart();
     DrawParallaxEffectChart();
-    long double mAngleRa, mAngleDec, mLinearRa, mLinearDec;
-    MeasuredEffects(JdInterest, mAngleRa, mAngleDec, mLinearRa, mLinearDec);
-    long double tRa, tDec, aRa, aDec, lRa, lDec;
-    ParallaxEffects(JdInterest, tRa, tDec, aRa, aDec, lRa, lDec);
+    // Computed here anew from the results, not read from the study's tables.
+    const MeasuredEffect me = MeasuredEffects(par, par.JdInterest);
+    const long double mAngleRa = me.AngleRa, mAngleDec = me.AngleDec;
+    const long double mLinearRa = me.LinearRa, mLinearDec = me.LinearDec;
+    const ParallaxEffect pe = ParallaxEffects(par, par.JdInterest);
+    const long double tRa = pe.TrueRa, tDec = pe.TrueDec, aRa = pe.AngleRa, aDec = pe.AngleDec;
+    const long double lRa = pe.LinearRa, lDec = pe.LinearDec;
     struct Disc { const char* what; long double ra, dec; int32_t colour; };
     const Disc discs[] = {
         {"measured, angle interpolation", mAngleRa, mAngleDec, ColLightMagenta},
@@ -510,9 +522,11 @@ TEST_F(ChartTest, EffectChartDrawsOnlyTheTrueEffectThreeWide) {
     // thickness of each tells.
     struct Curve { const char* what; const long double* ra; const long double* dec; int32_t colour; int thickness; };
     const Curve curves[] = {
-        {"true effect", TrueEffectRa, TrueEffectDec, ColLightRed, 3},
-        {"angle interpolation", AngleEffectRa, AngleEffectDec, ColLightBlue, 1},
-        {"coordinate interpolation", LinearEffectRa, LinearEffectDec, ColLightGreen, 1},
+        {"true effect", study.Effects.TrueEffectRa, study.Effects.TrueEffectDec, ColLightRed, 3},
+        {"angle interpolation", study.Effects.AngleEffectRa, study.Effects.AngleEffectDec,
+         ColLightBlue, 1},
+        {"coordinate interpolation", study.Effects.LinearEffectRa, study.Effects.LinearEffectDec,
+         ColLightGreen, 1},
     };
     for (const Curve& c : curves) {
         SCOPED_TRACE(c.what);

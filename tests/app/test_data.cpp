@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Observation.h"
+#include "study/Observation.h"
 #include "astro/Mathe.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -21,16 +21,18 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 TEST(ShippedFilesTest, SampleFileHoldsTheDefaultObservation) {
-    apptest::FreshSurface(320, 240);
-    ASSERT_TRUE(ReadMeasurementFile(apptest::ShippedFile("MesswerteMondparallaxe.csv")).ok);
+    const Result<Observation> read =
+        ReadMeasurementFile(apptest::ShippedFile("MesswerteMondparallaxe.csv"));
+    ASSERT_TRUE(read.ok) << read.message;
+    const Observation& o = read.value;
     // The defaults of the dialogue, in degrees and CET hours.minutes.
-    EXPECT_NEAR(Site.Lat / RadPerDeg, 48.93L, 1e-12L);
-    EXPECT_NEAR(Site.Lon / RadPerDeg, 8.95L, 1e-12L);
+    EXPECT_NEAR(o.LatDeg, 48.93L, 1e-12L);
+    EXPECT_NEAR(o.LonDeg, 8.95L, 1e-12L);
     struct Instant { const char* name; TCalDate date; long double clock; TCalDate want; long double wantClock; };
     const Instant instants[] = {
-        {"start", StartDate, StartClock, {26, 12, 2015}, 21.172L},
-        {"end", EndDate, EndClock, {27, 12, 2015}, 22.119L},
-        {"instant of interest", InterestDate, InterestClock, {27, 12, 2015}, 7.113L},
+        {"start", o.StartDate, o.StartClock, {26, 12, 2015}, 21.172L},
+        {"end", o.EndDate, o.EndClock, {27, 12, 2015}, 22.119L},
+        {"instant of interest", o.InterestDate, o.InterestClock, {27, 12, 2015}, 7.113L},
     };
     for (const Instant& i : instants) {
         SCOPED_TRACE(i.name);
@@ -41,9 +43,9 @@ TEST(ShippedFilesTest, SampleFileHoldsTheDefaultObservation) {
     }
     struct Position { const char* name; TPolar p; long double ra, dec; };
     const Position positions[] = {
-        {"start", Measured1, 113.38L, 16.67L},
-        {"end", Measured2, 127.67L, 14.57L},
-        {"instant of interest", Measured3, 117.87L, 15.84L},
+        {"start", o.Measured1, 113.38L, 16.67L},
+        {"end", o.Measured2, 127.67L, 14.57L},
+        {"instant of interest", o.Measured3, 117.87L, 15.84L},
     };
     for (const Position& p : positions) {
         SCOPED_TRACE(p.name);

@@ -18,10 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Driver.h"
-#include "app/DriverState.h"
-#include "app/Observation.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
+#include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -103,11 +102,8 @@ protected:
         ASSERT_TRUE(WaitUntilActive());
 
         InitGraphics(false, false, "Courier", 10, 0);
-        InitPaletteHook = InitPalette;
-        DefaultsDone = false;
+        Driver() = DriverState{};
         MainRoutineDone = false;
-        Aborting = false;
-        Paused = false;
         KeyBuffer.clear();
         MainRoutine = ParallaxMainRoutine;
         // Ticks of the prompts' own loops reach the step routine as in the program.
@@ -181,8 +177,8 @@ TEST_F(DialogueTest, PromptsComeInOrderWithTheirDefaultsUnderTheirHeadings) {
         EXPECT_EQ(headings[i], (1 << (blockOfPrompt[i] + 1)) - 1);
     }
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_TRUE(DefaultsDone);
-    EXPECT_EQ(UseFileAnswer, "n");
+    EXPECT_TRUE(Driver().DefaultsDone);
+    EXPECT_EQ(Driver().UseFileAnswer, "n");
     EXPECT_GT(CountColour(ColBlue), 500) << "the Moon chart follows in the same tick";
 }
 
@@ -202,7 +198,7 @@ TEST_F(DialogueTest, OnlyAnAnswerEndingInJOrCapitalJSelectsTheFile) {
         Tick();
         ASSERT_GE(user.seen.size(), 2u);
         EXPECT_EQ(user.seen[1].prompt, c.file ? FilePrompt : " geogr. Breite in Grad");
-        EXPECT_EQ(UseFileAnswer, c.kept);
+        EXPECT_EQ(Driver().UseFileAnswer, c.kept);
         EXPECT_TRUE(MainRoutineDone);
     }
 }
@@ -259,7 +255,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     }
     EXPECT_GT(redOnRetry, 100);
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_EQ(StartClockText.find("21.172") != std::string::npos, true);
+    EXPECT_EQ(Driver().Offered.StartClockText.find("21.172") != std::string::npos, true);
     EXPECT_GT(CountColour(ColBlue), 500);
 }
 
@@ -280,7 +276,7 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
         EXPECT_EQ(user.seen[1].offered, "50.5");
     }
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_FALSE(Aborting);
+    EXPECT_FALSE(Driver().Aborting);
     EXPECT_TRUE(KeyBuffer.empty());
     EXPECT_GT(CountColour(ColBlue), 500);
 }

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "app/Driver.h"
-#include "app/DriverState.h"
 #include "framework/FensterGraf.h"
 #include "framework/Surface.h"
 #include "tests/app/AppTestSupport.h"
@@ -57,10 +56,13 @@ void StandInDialogue() {
     case Dialogue::Completes:
         break;
     }
+    // What the real main routine leaves after an accepted observation.
     apptest::LoadDefaultObservation();
+    Driver().WaitForKey = false;
+    Driver().ShowEffectChart = false;
     MainRoutineDone = true;
-    Aborting = false;
-    Paused = false;
+    Driver().Aborting = false;
+    Driver().Paused = false;
 }
 
 enum class Drawn { Nothing, MoonChart, EffectChart };
@@ -77,10 +79,10 @@ protected:
         apptest::FreshSurface(640, 480);
         KeyBuffer.clear();
         MainRoutineDone = false;
-        Aborting = false;
-        Paused = false;
-        WaitForKey = false;
-        ShowEffectChart = false;
+        Driver().Aborting = false;
+        Driver().Paused = false;
+        Driver().WaitForKey = false;
+        Driver().ShowEffectChart = false;
         MainRoutine = StandInDialogue;
         StepRoutine = EmptyRoutine;  // ticks come from the test alone
         StandIn = Dialogue::Completes;
@@ -98,7 +100,7 @@ protected:
         ParallaxStepRoutine();
         if (SurfaceUntouched()) return Drawn::Nothing;
         // Each chart leaves the flag pointing at the other one.
-        return ShowEffectChart ? Drawn::MoonChart : Drawn::EffectChart;
+        return Driver().ShowEffectChart ? Drawn::MoonChart : Drawn::EffectChart;
     }
     static Drawn Press(const std::string& keys) {
         KeyBuffer += keys;
@@ -110,7 +112,7 @@ protected:
 TEST_F(StepTest, FirstTickRunsTheDialogueAndDrawsTheMoonChartWithoutAKey) {
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(DialogueRuns, 1);
-    EXPECT_TRUE(WaitForKey);
+    EXPECT_TRUE(Driver().WaitForKey);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Tick(), Drawn::Nothing);
     EXPECT_EQ(DialogueRuns, 1) << "the dialogue runs once, not on every tick";
 }
@@ -130,23 +132,23 @@ TEST_F(StepTest, EveryOtherKeyDrawsTheOtherChart) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Press(std::string(1, c.key)), c.expected);
         EXPECT_TRUE(KeyBuffer.empty());
-        EXPECT_FALSE(Paused);
-        EXPECT_TRUE(WaitForKey);
+        EXPECT_FALSE(Driver().Paused);
+        EXPECT_TRUE(Driver().WaitForKey);
         EXPECT_EQ(Tick(), Drawn::Nothing);
     }
     EXPECT_TRUE(fs::is_empty(dir.Path())) << "no screenshot without s";
-    EXPECT_EQ(ShotCounter, 0);
+    EXPECT_EQ(Driver().ShotCounter, 0);
     EXPECT_EQ(DialogueRuns, 1);
 }
 
 TEST_F(StepTest, PauseThenEscOnlyEndsThePause) {
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press("p"), Drawn::EffectChart) << "the p itself draws the other chart";
-    EXPECT_TRUE(Paused);
+    EXPECT_TRUE(Driver().Paused);
     EXPECT_EQ(Tick(), Drawn::Nothing);
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
-    EXPECT_FALSE(Paused);
-    EXPECT_FALSE(Aborting);
+    EXPECT_FALSE(Driver().Paused);
+    EXPECT_FALSE(Driver().Aborting);
     EXPECT_TRUE(KeyBuffer.empty());
     EXPECT_EQ(DialogueRuns, 1) << "the Esc was swallowed by the pause";
     EXPECT_EQ(Press(" "), Drawn::MoonChart);
@@ -156,7 +158,7 @@ TEST_F(StepTest, AKeyAlreadyWaitingBehindThePauseEndingKeyActsAtOnce) {
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     ASSERT_EQ(Press("p"), Drawn::EffectChart);
     EXPECT_EQ(Press("x "), Drawn::MoonChart);
-    EXPECT_FALSE(Paused);
+    EXPECT_FALSE(Driver().Paused);
     EXPECT_TRUE(KeyBuffer.empty());
 }
 
@@ -165,14 +167,14 @@ TEST_F(StepTest, ESwitchesTheWaitingForAKey) {
     // With the Moon chart shown: the effect chart, then the Moon chart at the
     // very next tick without a key, which turns the waiting on again.
     EXPECT_EQ(Press("e"), Drawn::EffectChart);
-    EXPECT_FALSE(WaitForKey);
+    EXPECT_FALSE(Driver().WaitForKey);
     EXPECT_EQ(Tick(), Drawn::MoonChart);
-    EXPECT_TRUE(WaitForKey);
+    EXPECT_TRUE(Driver().WaitForKey);
     EXPECT_EQ(Tick(), Drawn::Nothing);
     // With the effect chart shown it acts like any other key.
     ASSERT_EQ(Press(" "), Drawn::EffectChart);
     EXPECT_EQ(Press("e"), Drawn::MoonChart);
-    EXPECT_TRUE(WaitForKey);
+    EXPECT_TRUE(Driver().WaitForKey);
     EXPECT_EQ(Tick(), Drawn::Nothing);
 }
 
@@ -183,7 +185,7 @@ TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
     EXPECT_EQ(Tick(), Drawn::EffectChart);
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Tick(), Drawn::EffectChart);
-    EXPECT_EQ(ShotCounter, 3);
+    EXPECT_EQ(Driver().ShotCounter, 3);
 
     struct Shot { const char* name; bool moonChart; };
     for (const Shot s : {Shot{"Mondparallaxe01.bmp", true}, Shot{"Mondparallaxe02.bmp", false},
@@ -202,7 +204,7 @@ TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
 TEST_F(StepTest, ShotNumbersGetThreeDigitsFromTheHundredthAndReplaceOldFiles) {
     apptest::ScratchDir dir;
     ASSERT_EQ(Tick(), Drawn::MoonChart);
-    ShotCounter = 98;
+    Driver().ShotCounter = 98;
     std::ofstream("Mondparallaxe99.bmp") << "a file of the same name from an earlier run";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
     EXPECT_EQ(Press("s"), Drawn::MoonChart);
@@ -223,11 +225,11 @@ TEST_F(StepTest, EscRunsTheDialogueAgainAndTheNumberingGoesOn) {
     // chart, all in this tick.
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::MoonChart);
     EXPECT_EQ(DialogueRuns, 2);
-    EXPECT_FALSE(Aborting);
+    EXPECT_FALSE(Driver().Aborting);
     EXPECT_TRUE(MainRoutineDone);
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
     EXPECT_TRUE(Exists("Mondparallaxe02.bmp"));
-    EXPECT_EQ(ShotCounter, 2);
+    EXPECT_EQ(Driver().ShotCounter, 2);
 }
 
 TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
@@ -235,7 +237,7 @@ TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
     StandIn = Dialogue::DoesNotStart;
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
     // Not stuck with Aborting set: the dialogue is due again.
-    EXPECT_FALSE(Aborting);
+    EXPECT_FALSE(Driver().Aborting);
     EXPECT_FALSE(MainRoutineDone);
     EXPECT_EQ(DialogueRuns, 2);
     // While it cannot start, ticks try again and keep the keys for later.
@@ -252,11 +254,11 @@ TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
 TEST_F(StepTest, TheRealDialogueDoesNotStartWhileTheWindowIsNotActive) {
     TGrundfenster* const window = Grundfenster;
     Grundfenster = nullptr;  // no base window, so certainly not the active one
-    DefaultsDone = false;
+    Driver().DefaultsDone = false;
     MainRoutine = ParallaxMainRoutine;
     EXPECT_EQ(Tick(), Drawn::Nothing);
     EXPECT_FALSE(MainRoutineDone);
-    EXPECT_FALSE(DefaultsDone) << "returned before anything else";
+    EXPECT_FALSE(Driver().DefaultsDone) << "returned before anything else";
     Grundfenster = window;
 }
 
@@ -269,7 +271,7 @@ TEST_F(StepTest, AnErrorEscapingTheDialogueLeavesTheProgramResponsive) {
 
     StandIn = Dialogue::Throws;
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
-    EXPECT_FALSE(Aborting);
+    EXPECT_FALSE(Driver().Aborting);
     EXPECT_FALSE(MainRoutineDone);
     StandIn = Dialogue::Completes;
     EXPECT_EQ(Tick(), Drawn::MoonChart);
@@ -278,9 +280,9 @@ TEST_F(StepTest, AnErrorEscapingTheDialogueLeavesTheProgramResponsive) {
 
 TEST_F(StepTest, AScreenshotThatCannotBeWrittenIsShownAndTheChartsGoOn) {
     ASSERT_EQ(Tick(), Drawn::MoonChart);
-    ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
+    Driver().ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
-    EXPECT_EQ(ShotCounter, 1);
+    EXPECT_EQ(Driver().ShotCounter, 1);
     const int32_t h = TextCellHeight;
     // The effect chart has no red of its own: the message at its foot is.
     EXPECT_GT(CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 20);

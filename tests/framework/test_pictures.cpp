@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "framework/FensterGraf.h"
+#include "framework/Pictures.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
 

@@ -59,29 +59,17 @@ TEST_F(AstroPromptTest, DateTimeAsksAgainUntilEachNumberParses) {
 TEST_F(AstroPromptTest, SiteAsksLatitudeFirst) {
     ScriptedUser user({Ok("48.93"), Ok("8,95")});
     std::string lonText = "8.95", latText = "48.93";
-    TSite site{0, 0};
-    long double sinLat = 0, cosLat = 0, rhoSin = 0, rhoCos = 0;
-    PromptSite(lonText, latText, site, sinLat, cosLat, rhoSin, rhoCos);
+    long double latDeg = 0, lonDeg = 0;
+    PromptSite(lonText, latText, latDeg, lonDeg);
 
     EXPECT_EQ(user.Prompts(),
               (std::vector<std::string>{" geogr. Breite in Grad", " geogr. Länge in Grad"}));
     EXPECT_EQ(user.Offered(), (std::vector<std::string>{"48.93", "8.95"}));
     EXPECT_EQ(lonText, "8,95");
     EXPECT_EQ(latText, "48.93");
-    // 48.93° and 8.95° times π/180.
-    EXPECT_NEAR(static_cast<double>(site.Lat), 0.853989603, 1e-9);
-    EXPECT_NEAR(static_cast<double>(site.Lon), 0.156206968, 1e-9);
-    EXPECT_EQ(site.Lat, 48.93L * RadPerDeg);
-    EXPECT_EQ(site.Lon, 8.95L * RadPerDeg);
-    EXPECT_EQ(sinLat, std::sin(site.Lat));
-    EXPECT_EQ(cosLat, std::cos(site.Lat));
-    long double wantSin = 0, wantCos = 0;
-    SiteFactors(wantSin, wantCos, site.Lat);
-    EXPECT_EQ(rhoSin, wantSin);
-    EXPECT_EQ(rhoCos, wantCos);
-    // Site factors of 48.93° as known for this latitude.
-    EXPECT_NEAR(static_cast<double>(rhoSin), 0.7502893, 5e-7);
-    EXPECT_NEAR(static_cast<double>(rhoCos), 0.6582341, 5e-7);
+    // Degrees as typed; the comma counts as the decimal point.
+    EXPECT_EQ(latDeg, 48.93L);
+    EXPECT_EQ(lonDeg, 8.95L);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "framework/FensterGraf.h"
+#include "framework/Pictures.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
 
@@ -195,7 +196,7 @@ TEST_F(WindowTest, CreationTakesTheScreenAndTheFormFont) {
     window = std::make_unique<TGrundfenster>();
     EXPECT_EQ(ColourTable[0], 0x808000u);
     for (int i = 1; i < 256; ++i) EXPECT_EQ(ColourTable[i], 0u) << i;
-    // The form font is measured and the text cursor stands one cell in.
+    // The window's own font is measured and the text cursor stands one cell in.
     EXPECT_EQ(SurfaceCanvas.FontName, "System");
     EXPECT_EQ(SurfaceFont().pixelSize(), 13);
     EXPECT_GT(TextCellWidth, 0);

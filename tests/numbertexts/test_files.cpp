@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "framework/NumberTexts.h"
-#include "framework/ProgramNames.h"
+#include "study/NumberTexts.h"
+#include "study/ProgramNames.h"
 
 namespace {
 
@@ -95,10 +95,10 @@ TEST(DeriveProgramNames, Table)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        DeriveProgramNames(c.path);
-        EXPECT_EQ(ProgramName, c.program);
-        EXPECT_EQ(HelpFileName, c.help);
-        EXPECT_EQ(StartPictureName, c.picture);
+        const ProgramNames names = DeriveProgramNames(c.path);
+        EXPECT_EQ(names.ProgramName, c.program);
+        EXPECT_EQ(names.HelpFileName, c.help);
+        EXPECT_EQ(names.StartPictureName, c.picture);
     }
 }
 

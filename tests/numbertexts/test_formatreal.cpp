@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "GermanLocale.h"
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 
 namespace {
 

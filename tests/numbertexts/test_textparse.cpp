@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GermanLocale.h"
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 
 namespace {
 

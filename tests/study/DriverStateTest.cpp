@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ObservationHelpers.h"
-#include "framework/ProgramNames.h"
+#include "study/ProgramNames.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "ObservationHelpers.h"
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 
 using namespace appcore_test;
 

@@ -16,5 +16,7 @@ void TextToInt(const std::string& Text, int32_t& Value, int32_t& Code);
 /// Plain decimal (".5" and "5." are numbers; no NaN, Inf, hex, or ","). Too
 /// large for long double: Code is the position of the number's first digit.
 void TextToReal(const std::string& Text, long double& Value, int32_t& Code);
+/// Nearest integer, a half to the even neighbour, whatever the rounding mode.
+long double RoundHalfEven(long double v);
 /// True for a readable regular file only (not a directory, not "").
 bool FileThere(const std::string& Name);

@@ -12,7 +12,7 @@
 #include "ObservationHelpers.h"
 #include "ephem/Moon.h"
 #include "ephem/Planets1.h"
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 
 using namespace appcore_test;
 

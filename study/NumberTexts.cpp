@@ -1,4 +1,4 @@
-#include "framework/NumberTexts.h"
+#include "study/NumberTexts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,15 +30,6 @@ std::string PadLeft(const std::string& s, int64_t width)
     if (width <= static_cast<int64_t>(s.size()))
         return s;
     return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
-}
-
-// Round half to even, independent of the current rounding mode.
-long double RoundHalfEven(long double v)
-{
-    long double r = std::round(v);  // halves away from zero
-    if (std::fabs(r - v) == 0.5L && std::fmod(r, 2.0L) != 0.0L)
-        r = r - std::copysign(1.0L, v);
-    return r;
 }
 
 std::string NonFinite(long double Value)
@@ -171,6 +162,14 @@ long double StrToLdC(const std::string& s)
 }
 
 }  // namespace
+
+long double RoundHalfEven(long double v)
+{
+    long double r = std::round(v);  // halves away from zero
+    if (std::fabs(r - v) == 0.5L && std::fmod(r, 2.0L) != 0.0L)
+        r = r - std::copysign(1.0L, v);
+    return r;
+}
 
 std::string FormatReal(long double Value, long double Code)
 {

@@ -1,59 +1,59 @@
-#include "app/Observation.h"
+#include "study/Observation.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "app/DriverState.h"
-#include "framework/NumberTexts.h"
-#include "framework/ProgramNames.h"
+#include "study/NumberTexts.h"
+#include "study/TextCodec.h"
 
-TSite Site{};
-long double SinLat = 0, CosLat = 0, RhoSinLat = 0, RhoCosLat = 0;
-TCalDate StartDate{}, EndDate{}, InterestDate{};
-long double StartClock = 0, EndClock = 0, InterestClock = 0;
-TPolar Measured1{}, Measured2{}, Measured3{};
+Observation DefaultObservation() {
+    Observation o;
+    o.LatDeg = 48.93L;
+    o.LonDeg = 8.95L;
+    o.StartDate = {26, 12, 2015};
+    o.StartClock = 21.172L;
+    o.EndDate = {27, 12, 2015};
+    o.EndClock = 22.119L;
+    o.InterestDate = {27, 12, 2015};
+    o.InterestClock = 7.113L;
+    o.Measured1 = {0, 113.38L, 16.67L};
+    o.Measured2 = {0, 127.67L, 14.57L};
+    o.Measured3 = {0, 117.87L, 15.84L};
 
-std::string LatText, LonText;
-std::string StartDayText, StartMonthText, StartYearText, StartClockText;
-std::string EndDayText, EndMonthText, EndYearText, EndClockText;
-std::string InterestDayText, InterestMonthText, InterestYearText, InterestClockText;
-std::string Ra1Text, Dec1Text, Ra2Text, Dec2Text, Ra3Text, Dec3Text;
-std::string MeasurementFileName;
+    o.LatText = "48.93";
+    o.LonText = "8.95";
+    o.StartDayText = "26";
+    o.StartMonthText = "12";
+    o.StartYearText = "2015";
+    o.StartClockText = "21.172";
+    o.EndDayText = "27";
+    o.EndMonthText = "12";
+    o.EndYearText = "2015";
+    o.EndClockText = "22.119";
+    o.InterestDayText = "27";
+    o.InterestMonthText = "12";
+    o.InterestYearText = "2015";
+    o.InterestClockText = "7.113";
+    o.Ra1Text = "113.38";
+    o.Dec1Text = "16.67";
+    o.Ra2Text = "127.67";
+    o.Dec2Text = "14.57";
+    o.Ra3Text = "117.87";
+    o.Dec3Text = "15.84";
+    o.MeasurementFileName = "MesswerteMondparallaxe.csv";
+    return o;
+}
 
-void (*InitPaletteHook)() = nullptr;
-
-void SetDefaults() {
-    TitleFileName = ProgramName + ".txt";
-    ShotPrefix = ProgramName;
-    if (InitPaletteHook) InitPaletteHook();
-
-    LatText = "48.93";
-    LonText = "8.95";
-    StartDayText = "26";
-    StartMonthText = "12";
-    StartYearText = "2015";
-    StartClockText = "21.172";
-    EndDayText = "27";
-    EndMonthText = "12";
-    EndYearText = "2015";
-    EndClockText = "22.119";
-    InterestDayText = "27";
-    InterestMonthText = "12";
-    InterestYearText = "2015";
-    InterestClockText = "7.113";
-    Ra1Text = "113.38";
-    Dec1Text = "16.67";
-    Ra2Text = "127.67";
-    Dec2Text = "14.57";
-    Ra3Text = "117.87";
-    Dec3Text = "15.84";
-    MeasurementFileName = "MesswerteMondparallaxe.csv";
-
-    UseFileAnswer = "j";
-    DefaultsDone = true;
-    ShotCounter = 0;
+ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg) {
+    ObservingSite s;
+    s.Site.Lat = latDeg * RadPerDeg;
+    s.Site.Lon = lonDeg * RadPerDeg;
+    SiteFactors(s.RhoSinLat, s.RhoCosLat, s.Site.Lat);
+    s.SinLat = std::sin(s.Site.Lat);
+    s.CosLat = std::cos(s.Site.Lat);
+    return s;
 }
 
 namespace {
@@ -100,75 +100,6 @@ std::string Quote(const std::string& s, std::size_t maxShown = 40) {
 
 std::string QuoteName(const std::string& name) { return Quote(name, std::string::npos); }
 
-bool IsUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int follow;
-        if (c < 0x80) follow = 0;
-        else if (c >= 0xC2 && c <= 0xDF) follow = 1;
-        else if (c >= 0xE0 && c <= 0xEF) follow = 2;
-        else if (c >= 0xF0 && c <= 0xF4) follow = 3;
-        else return false;
-        if (s.size() - i <= static_cast<std::size_t>(follow)) return false;
-        for (int k = 1; k <= follow; ++k) {
-            unsigned char f = static_cast<unsigned char>(s[i + k]);
-            if ((f & 0xC0) != 0x80) return false;
-        }
-        i += follow + 1;
-    }
-    return true;
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Spreadsheets on German Windows save "CSV" in Windows-1252.
-std::string Windows1252ToUtf8(const std::string& s) {
-    static constexpr unsigned High[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    std::string out;
-    out.reserve(s.size() + s.size() / 8);
-    for (char ch : s) {
-        unsigned c = static_cast<unsigned char>(ch);
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? High[c - 0x80] : c);
-    }
-    return out;
-}
-
-// CR LF, LF and a lone CR all end a line; a last line needs no line end.
-std::vector<std::string> SplitLines(const std::string& text, std::size_t& terminated) {
-    std::vector<std::string> lines;
-    terminated = 0;
-    std::size_t start = 0, i = 0;
-    while (i < text.size() && lines.size() < FileLines) {
-        char c = text[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(text.substr(start, i - start));
-            ++terminated;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    if (lines.size() < FileLines && start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
 Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) {
     namespace fs = std::filesystem;
     if (name.empty()) return Outcome::Fail("Es wurde kein Dateiname angegeben.");
@@ -201,7 +132,7 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     // Line ends are the same bytes in both encodings; the encoding is judged
     // on the lines that are read, not on a cut-off rest.
     std::size_t terminated = 0;
-    lines = SplitLines(text, terminated);
+    lines = SplitLines(text, FileLines, terminated);
     if (!wholeFile && terminated < FileLines)
         return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
@@ -334,86 +265,70 @@ Outcome ParseClockField(const std::string& rawField, std::string& clockText, lon
 
 namespace {
 
-struct FileInstant {
-    std::string day, month, year, clockText;
-    TCalDate date{};
-    long double clock = 0;
-};
-
-Outcome ParseInstantLine(const std::string& line, FileInstant& instant) {
+Outcome ParseInstantLine(const std::string& line, std::string& dayText, std::string& monthText,
+                         std::string& yearText, std::string& clockText, TCalDate& date,
+                         long double& clock) {
     std::string a, b;
     if (!SplitFields(line, a, b)) return NoSemicolon(line);
-    Outcome r = detail::ParseDateField(a, instant.day, instant.month, instant.year, instant.date);
+    Outcome r = detail::ParseDateField(a, dayText, monthText, yearText, date);
     if (!r.ok) return Outcome::Fail("1. Feld: " + r.message);
-    r = detail::ParseClockField(b, instant.clockText, instant.clock);
+    r = detail::ParseClockField(b, clockText, clock);
     if (!r.ok) return Outcome::Fail("2. Feld: " + r.message);
     return Outcome::Fine();
 }
 
+// A pair of numbers, each with the text the dialogue offers later: the field
+// as the file has it, without the blanks around it.
+Outcome ReadRealPair(const std::string& line, long double& first, std::string& firstText,
+                     long double& second, std::string& secondText) {
+    Outcome r = detail::ParseRealPair(line, first, second);
+    if (!r.ok) return r;
+    std::string a, b;
+    SplitFields(line, a, b);
+    firstText = Trim(a);
+    secondText = Trim(b);
+    return r;
+}
+
 // "Zeile 4, 1. Feld: ..." for a field, "Zeile 4: ..." for the line as a whole.
-Outcome AtLine(int lineNumber, const Outcome& r) {
+std::string AtLine(int lineNumber, const Outcome& r) {
     const bool aboutField = r.message.size() > 7 && r.message.compare(1, 6, ". Feld") == 0;
-    return Outcome::Fail("Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") +
-                         r.message);
+    return "Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") + r.message;
 }
 
 }  // namespace
 
-Outcome ReadMeasurementFile(const std::string& name) {
+Result<Observation> ReadMeasurementFile(const std::string& name) {
     std::vector<std::string> lines;
     Outcome r = ReadFileLines(name, lines);
-    if (!r.ok) return r;
+    if (!r.ok) return Result<Observation>::Fail(r);
     if (lines.size() < FileLines)
-        return Outcome::Fail("Zeile " + std::to_string(lines.size() + 1) + " fehlt: die Datei " +
-                             QuoteName(name) + " hat nur " + std::to_string(lines.size()) +
-                             " Zeilen, erwartet werden 13.");
+        return Result<Observation>::Fail(
+            "Zeile " + std::to_string(lines.size() + 1) + " fehlt: die Datei " + QuoteName(name) +
+            " hat nur " + std::to_string(lines.size()) + " Zeilen, erwartet werden 13.");
     auto line = [&lines](int n) -> const std::string& { return lines[n - 1]; };
+    auto fail = [](int n, const Outcome& why) { return Result<Observation>::Fail(AtLine(n, why)); };
 
-    // Everything goes into locals first: a file that fails changes nothing.
-    long double latDeg = 0, lonDeg = 0;
-    if (!(r = detail::ParseRealPair(line(4), latDeg, lonDeg)).ok) return AtLine(4, r);
-    FileInstant start, interest, end;
-    if (!(r = ParseInstantLine(line(6), start)).ok) return AtLine(6, r);
-    if (!(r = ParseInstantLine(line(7), interest)).ok) return AtLine(7, r);
-    if (!(r = ParseInstantLine(line(8), end)).ok) return AtLine(8, r);
-    long double ra1 = 0, dec1 = 0, ra3 = 0, dec3 = 0, ra2 = 0, dec2 = 0;
-    if (!(r = detail::ParseRealPair(line(11), ra1, dec1)).ok) return AtLine(11, r);
-    if (!(r = detail::ParseRealPair(line(12), ra3, dec3)).ok) return AtLine(12, r);
-    if (!(r = detail::ParseRealPair(line(13), ra2, dec2)).ok) return AtLine(13, r);
-
-    Site.Lat = latDeg * RadPerDeg;
-    Site.Lon = lonDeg * RadPerDeg;
-    SiteFactors(RhoSinLat, RhoCosLat, Site.Lat);
-    SinLat = std::sin(Site.Lat);
-    CosLat = std::cos(Site.Lat);
-
-    StartDayText = start.day;
-    StartMonthText = start.month;
-    StartYearText = start.year;
-    StartClockText = start.clockText;
-    StartDate = start.date;
-    StartClock = start.clock;
-
-    InterestDayText = interest.day;
-    InterestMonthText = interest.month;
-    InterestYearText = interest.year;
-    InterestClockText = interest.clockText;
-    InterestDate = interest.date;
-    InterestClock = interest.clock;
-
-    EndDayText = end.day;
-    EndMonthText = end.month;
-    EndYearText = end.year;
-    EndClockText = end.clockText;
-    EndDate = end.date;
-    EndClock = end.clock;
-
-    // Degrees: ComputeParallax converts them once.
-    Measured1.Lon = ra1;
-    Measured1.Lat = dec1;
-    Measured3.Lon = ra3;
-    Measured3.Lat = dec3;
-    Measured2.Lon = ra2;
-    Measured2.Lat = dec2;
-    return Outcome::Fine();
+    Observation o;
+    if (!(r = ReadRealPair(line(4), o.LatDeg, o.LatText, o.LonDeg, o.LonText)).ok)
+        return fail(4, r);
+    if (!(r = ParseInstantLine(line(6), o.StartDayText, o.StartMonthText, o.StartYearText,
+                                o.StartClockText, o.StartDate, o.StartClock)).ok)
+        return fail(6, r);
+    if (!(r = ParseInstantLine(line(7), o.InterestDayText, o.InterestMonthText,
+                                o.InterestYearText, o.InterestClockText, o.InterestDate,
+                                o.InterestClock)).ok)
+        return fail(7, r);
+    if (!(r = ParseInstantLine(line(8), o.EndDayText, o.EndMonthText, o.EndYearText,
+                                o.EndClockText, o.EndDate, o.EndClock)).ok)
+        return fail(8, r);
+    // Lines 11 to 13 follow the instants in time order: start, interest, end.
+    if (!(r = ReadRealPair(line(11), o.Measured1.Lon, o.Ra1Text, o.Measured1.Lat, o.Dec1Text)).ok)
+        return fail(11, r);
+    if (!(r = ReadRealPair(line(12), o.Measured3.Lon, o.Ra3Text, o.Measured3.Lat, o.Dec3Text)).ok)
+        return fail(12, r);
+    if (!(r = ReadRealPair(line(13), o.Measured2.Lon, o.Ra2Text, o.Measured2.Lat, o.Dec2Text)).ok)
+        return fail(13, r);
+    o.MeasurementFileName = name;
+    return Result<Observation>::Fine(o);
 }

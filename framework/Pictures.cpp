@@ -1,0 +1,121 @@
+#include "framework/Pictures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <vector>
+
+#include "framework/FensterGraf.h"
+#include "framework/Surface.h"
+#include "study/NumberTexts.h"
+
+void ShowHelpPage(const std::string& FileName, int32_t Size) {
+    if (!FileThere(FileName)) return;
+    const int32_t savedSize = SurfaceCanvas.FontSize;
+    std::vector<std::string> lines;
+    if (!ReadTextLines(FileName, lines)) return;  // unreadable: as if missing
+
+    SetFillColor(255, ColWhite, ColWhite);
+    FillBox(0, 0, SurfaceMaxX(), SurfaceMaxY());
+    const std::string savedName = SurfaceCanvas.FontName;
+    SurfaceCanvas.FontName = "Courier";
+    SetTextAnchor(0, 0);
+    SetFontSize(Size);
+    WriteLine("");
+    for (const std::string& line : lines) WriteLine(line);
+    // The cell size stays that of the help page.
+    SurfaceCanvas.FontName = savedName;
+    SurfaceCanvas.FontSize = savedSize;
+    HelpShown = true;
+}
+
+void LoadPicture(const std::string& FileName, int32_t X, int32_t Y) {
+    if (!FileThere(FileName)) return;
+    QImage picture;
+    if (!picture.load(QString::fromStdString(FileName))) return;
+    if (FileName == StartPictureName) {
+        X = (SurfaceMaxX() - picture.width()) / 2;
+        Y = (SurfaceMaxY() - picture.height()) / 2;
+    }
+    QImage& img = SurfaceImage();
+    if (img.isNull()) return;
+    {
+        QPainter p(&img);
+        p.drawImage(QPoint(X, Y), picture);
+    }
+    SurfaceTouched();
+}
+
+Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    const std::string quoted = "\u201E" + FileName + "\u201C";
+    const int64_t width = int64_t(X2) - X1 + 1;
+    const int64_t height = int64_t(Y2) - Y1 + 1;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return Outcome::Fail("Bilddatei " + quoted + ": das Rechteck von (" + std::to_string(X1) +
+                             ", " + std::to_string(Y1) + ") bis (" + std::to_string(X2) + ", " +
+                             std::to_string(Y2) + ") enthält kein Bild.");
+
+    const QImage& surface = SurfaceImage();
+    // Pixels outside the surface come out white, the window colour.
+    QImage part(int(width), int(height), QImage::Format_RGB32);
+    part.fill(Qt::white);
+    {
+        QPainter p(&part);
+        p.drawImage(QPoint(0, 0), surface, QRect(X1, Y1, int(width), int(height)));
+    }
+    QImage picture;
+    if (ColourMode == 0) {
+        // Black and white: white stays white, every other colour is black.
+        picture = QImage(part.size(), QImage::Format_Mono);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        const QRgb white = qRgb(255, 255, 255);
+        for (int y = 0; y < part.height(); ++y) {
+            const QRgb* src = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+            for (int x = 0; x < part.width(); ++x)
+                picture.setPixel(x, y, (src[x] | 0xFF000000u) == white ? 1 : 0);
+        }
+    } else {
+        picture = part;
+    }
+    picture.setDevicePixelRatio(1.0);
+    picture.setDotsPerMeterX(surface.isNull() ? 3780 : surface.dotsPerMeterX());
+    picture.setDotsPerMeterY(surface.isNull() ? 3780 : surface.dotsPerMeterY());
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "bmp");
+        if (!writer.write(picture))
+            return Outcome::Fail("Bilddatei " + quoted + ": das Bild lässt sich nicht als BMP kodieren.");
+    }
+
+    const QString name = QString::fromStdString(FileName);
+    if (QFileInfo(name).isDir())
+        return Outcome::Fail("Bilddatei " + quoted +
+                             " kann nicht geschrieben werden: es gibt einen Ordner dieses Namens.");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Outcome::Fail("Bilddatei " + quoted +
+                             " kann nicht angelegt werden: der Ordner fehlt oder ist schreibgeschützt, "
+                             "oder die Datei ist schreibgeschützt.");
+    const qint64 written = file.write(bytes);
+    const bool flushed = file.flush();
+    file.close();
+    if (written != bytes.size() || !flushed || file.error() != QFileDevice::NoError) {
+        return Outcome::Fail("Bilddatei " + quoted +
+                             " konnte nicht vollständig geschrieben werden (Datenträger voll?).");
+    }
+    return Outcome::Fine();
+}
+
+void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
+                  int32_t FontSize, int32_t Bold) {
+    SetFont(FontName, FontSize, Bold);
+    ClearScreen();
+    if (HelpPage) ShowHelpPage(HelpFileName, 10);
+    if (StartPicture) LoadPicture(StartPictureName, 0, 0);
+}

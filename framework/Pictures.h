@@ -1,0 +1,18 @@
+#pragma once
+// Help page, pictures and the surface set-up that may show them.
+
+#include <cstdint>
+#include <string>
+
+#include "study/Outcome.h"
+
+/// The text file in Courier at the size given, over the whole surface; a key
+/// or a click clears it again.
+void ShowHelpPage(const std::string& FileName, int32_t Size);
+/// A picture file drawn at (X, Y); the start picture is centred.
+void LoadPicture(const std::string& FileName, int32_t X, int32_t Y);
+/// Writes the surface rectangle (corners included) as a BMP file.
+Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+/// Font, a cleared surface, and the help page and start picture if asked for.
+void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
+                  int32_t FontSize, int32_t Bold);

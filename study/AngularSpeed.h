@@ -1,0 +1,33 @@
+#pragma once
+// The Moon's track sampled every quarter of an hour in three passes, the
+// altitudes of Moon and Sun, and the angular speeds.
+
+#include <cstdint>
+#include <string>
+
+#include "study/Parallax.h"
+
+constexpr int MaxSamples = 481;  // 4 * 120 hours + 1
+
+struct MoonTrack {
+    /// Index of the last sample of each pass, 4 * SpanHours; -1 when none.
+    int32_t LastSample = -1;
+    /// Pass index 1 geocentric, 2 topocentric, 3 topocentric not turning; row 0 unused.
+    double TrackRa[4][MaxSamples]{};   // hours
+    double TrackDec[4][MaxSamples]{};  // degrees
+    double MoonAltitude[MaxSamples]{};  // radians, pass 2
+    double SunAltitude[MaxSamples]{};   // radians, pass 2
+    /// Extent of all three passes, hours and degrees.
+    long double RaMin = 1000000, RaMax = -1000000;
+    long double DecMin = 1000000, DecMax = -1000000;
+    std::string MinSpeedText, MaxSpeedText, MeanComputedText, MeanMeasuredText;
+};
+
+TPolar SunEquatorial(long double jd);
+MoonTrack EvaluateAngularSpeed(const ParallaxResults& p);
+
+/// Frame of the Moon-motion chart: tenths of an hour, whole degrees.
+struct ChartBounds {
+    long double RaLow = 0, RaHigh = 24, DecLow = -90, DecHigh = 90;
+};
+ChartBounds MoonChartBounds(const MoonTrack& track);

@@ -1,0 +1,75 @@
+#include "study/Interpolation.h"
+
+#include <cmath>
+
+namespace {
+
+// The direction t hours after the start on the great circle of the basis
+// (u, w), turning at omega radians per hour.
+TPolar AngleInterpolation(const TVector& u, const TVector& w, long double omega, long double t) {
+    TVector a = u, b = w, g{};
+    VecScale(a, std::cos(omega * t));
+    VecScale(b, std::sin(omega * t));
+    VecAdd(a, b, g);
+    TPolar p{};
+    VecToPolar(g, p);
+    return p;
+}
+
+}  // namespace
+
+ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd) {
+    TCalDate d{};
+    long double c = 0;
+    CalendarDate(d, c, jd);
+    const long double t = (jd - p.JdStart) * 24;
+    TPolar a = MoonEquatorial(jd);
+    TPolar b = a;
+    MakeTopocentric(a, p.Site, d, c, p.Site.Site.Lon, a.R / EarthRadiiPerAu);
+    // What remains between a and b is the share of the Earth's turning.
+    MakeTopocentric(b, p.Site, d, c, NonTurningLon(p, jd), b.R / EarthRadiiPerAu);
+
+    ParallaxEffect e;
+    e.TrueRa = a.Lon - b.Lon;
+    e.TrueDec = a.Lat - b.Lat;
+
+    const TPolar g = AngleInterpolation(p.CompU, p.CompW, p.CompOmega, t);
+    e.AngleRa = a.Lon - g.Lon;
+    e.AngleDec = a.Lat - g.Lat;
+
+    const long double la = p.CompRaRate * t + p.TopoStart.Lon;
+    const long double ld = p.CompDecRate * t + p.TopoStart.Lat;
+    e.LinearRa = a.Lon - la;
+    e.LinearDec = a.Lat - ld;
+    return e;
+}
+
+MeasuredEffect MeasuredEffects(const ParallaxResults& p, long double jd) {
+    const long double t = (jd - p.JdStart) * 24;
+    MeasuredEffect e;
+    const TPolar g = AngleInterpolation(p.MeasU, p.MeasW, p.MeasOmega, t);
+    e.AngleRa = p.Measured3.Lon - g.Lon;
+    e.AngleDec = p.Measured3.Lat - g.Lat;
+
+    const long double la = p.MeasRaRate * t + p.Measured1.Lon;
+    const long double ld = p.MeasDecRate * t + p.Measured1.Lat;
+    e.LinearRa = p.Measured3.Lon - la;
+    e.LinearDec = p.Measured3.Lat - ld;
+    return e;
+}
+
+EffectTables FillEffectTables(const ParallaxResults& p) {
+    EffectTables t;
+    for (int i = 0; i < EffectEntries; ++i) {
+        const ParallaxEffect e = ParallaxEffects(p, p.JdStart + static_cast<long double>(i) / 48);
+        t.TrueEffectRa[i] = e.TrueRa;
+        t.TrueEffectDec[i] = e.TrueDec;
+        t.AngleEffectRa[i] = e.AngleRa;
+        t.AngleEffectDec[i] = e.AngleDec;
+        t.LinearEffectRa[i] = e.LinearRa;
+        t.LinearEffectDec[i] = e.LinearDec;
+    }
+    t.MeasuredAtInterest = MeasuredEffects(p, p.JdInterest);
+    t.AtInterest = ParallaxEffects(p, p.JdInterest);
+    return t;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// One observation as the student gave it: the site, three instants and the
+// Moon measured at each, held as numbers and as the texts the dialogue offers
+// (the title of the Moon-motion chart quotes some of them).
+
+#include <string>
+
+#include "astro/AstrRout.h"
+#include "study/Outcome.h"
+
+struct Observation {
+    long double LatDeg = 0, LonDeg = 0;  // geographic, east positive
+    TCalDate StartDate{}, EndDate{}, InterestDate{};
+    long double StartClock = 0, EndClock = 0, InterestClock = 0;  // CET hours.minutes
+    /// Lon = right ascension, Lat = declination, in degrees as entered; R unused.
+    TPolar Measured1{}, Measured2{}, Measured3{};
+
+    std::string LatText, LonText;
+    std::string StartDayText, StartMonthText, StartYearText, StartClockText;
+    std::string EndDayText, EndMonthText, EndYearText, EndClockText;
+    std::string InterestDayText, InterestMonthText, InterestYearText, InterestClockText;
+    std::string Ra1Text, Dec1Text, Ra2Text, Dec2Text, Ra3Text, Dec3Text;
+    std::string MeasurementFileName;
+};
+
+/// The observation of 26/27 December 2015 that the program offers first and
+/// ships as its sample measurement file.
+Observation DefaultObservation();
+
+/// The site as the computations use it, made from degrees.
+struct ObservingSite {
+    TSite Site{};  // radians
+    long double SinLat = 0, CosLat = 0;
+    long double RhoSinLat = 0, RhoCosLat = 0;  // ρ·sin φ', ρ·cos φ', Earth radii
+};
+ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
+
+/// The 13-line measurement file as an observation; its texts are the file's
+/// own fields, and MeasurementFileName is name. On failure the message says
+/// line, field and what was found.
+Result<Observation> ReadMeasurementFile(const std::string& name);
+
+// The field readers of the measurement file, open to the tests. A field may
+// carry blanks and tabs around it; the messages name the field, not the line.
+namespace detail {
+/// Cuts the line at its first ";" and converts both fields (decimal point).
+Outcome ParseRealPair(const std::string& line, long double& first, long double& second);
+/// Fixed columns: 1-2 day, 4-5 month, 7-10 year; 3 and 6 are any separator.
+Outcome ParseDateField(const std::string& field, std::string& dayText, std::string& monthText,
+                       std::string& yearText, TCalDate& date);
+/// Fixed columns: 1-2 hours, 4-5 minutes, 7-8 seconds; the reading is hours.minutes
+/// and the text is that reading formatted with code 2.3.
+Outcome ParseClockField(const std::string& field, std::string& clockText, long double& clock);
+}  // namespace detail

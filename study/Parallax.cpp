@@ -1,0 +1,206 @@
+#include "study/Parallax.h"
+
+#include <cmath>
+
+#include "ephem/Moon.h"
+#include "study/NumberTexts.h"
+
+namespace {
+
+// The sample tables of the angular-speed evaluation hold 4 * 120 + 1 entries.
+constexpr long double ShortestSpanHours = 1;
+constexpr long double LongestSpanHours = 120;
+// Below this length of the cross product two directions count as one line.
+constexpr long double LeastCrossLength = 1e-12L;
+// Julian dates the calendar routines carry without overflow: from the year
+// -4712 to the five millions, where a day number still fits 32 bits.
+constexpr long double LeastJd = 0;
+constexpr long double GreatestJd = 2.0e9L;
+
+
+bool Finite(long double x) { return std::isfinite(x); }
+bool Finite(const TPolar& p) { return Finite(p.R) && Finite(p.Lon) && Finite(p.Lat); }
+bool Finite(const TVector& v) { return Finite(v.R) && Finite(v.X) && Finite(v.Y) && Finite(v.Z); }
+
+Outcome CheckInputs(const Observation& o, const ObservingSite& site) {
+    struct Item { long double value; const char* what; };
+    const Item items[] = {
+        {site.Site.Lat, "Die geographische Breite"},
+        {site.Site.Lon, "Die geographische Länge"},
+        {site.SinLat * site.CosLat * site.RhoSinLat * site.RhoCosLat, "Die geographische Breite"},
+        {o.StartClock, "Die Uhrzeit des Anfangs des Bezugsintervalls"},
+        {o.EndClock, "Die Uhrzeit des Endes des Bezugsintervalls"},
+        {o.InterestClock, "Die Uhrzeit des interessierenden Zeitpunkts"},
+        {o.Measured1.Lon, "Die Rektaszension der gemessenen Mondposition 1"},
+        {o.Measured1.Lat, "Die Deklination der gemessenen Mondposition 1"},
+        {o.Measured2.Lon, "Die Rektaszension der gemessenen Mondposition 2"},
+        {o.Measured2.Lat, "Die Deklination der gemessenen Mondposition 2"},
+        {o.Measured3.Lon, "Die Rektaszension der gemessenen Mondposition 3"},
+        {o.Measured3.Lat, "Die Deklination der gemessenen Mondposition 3"},
+    };
+    for (const Item& item : items)
+        if (!Finite(item.value))
+            return Outcome::Fail(std::string(item.what) +
+                                 " ist keine endliche Zahl; bitte einen gewöhnlichen Zahlenwert "
+                                 "eingeben.");
+    return Outcome::Fine();
+}
+
+Outcome CheckJd(long double jd, const char* instant) {
+    if (Finite(jd) && jd >= LeastJd && jd <= GreatestJd) return Outcome::Fine();
+    return Outcome::Fail(std::string("Das Datum ") + instant +
+                         " liegt außerhalb der Jahre -4712 bis 5000000, die das Programm "
+                         "rechnen kann; bitte Datum und Uhrzeit prüfen.");
+}
+
+// A measured position in degrees as a direction in radians.
+TPolar MeasuredDirection(TPolar m) {
+    m.Lon = m.Lon * RadPerDeg;
+    m.Lat = m.Lat * RadPerDeg;
+    m.R = 1;
+    return m;
+}
+
+// w completes the great-circle basis (u, w) through the unit vectors u and v.
+// False when u and v lie on one line: the perpendicular would be noise.
+bool GreatCircleW(const TVector& u, const TVector& v, TVector& w) {
+    TVector n{};
+    VecCross(u, v, n);
+    if (!(n.R >= LeastCrossLength)) return false;
+    VecNormalize(n);
+    VecCross(n, u, w);
+    return true;
+}
+
+bool AllFinite(const ParallaxResults& r) {
+    return Finite(r.TopoStart) && Finite(r.TopoEnd) && Finite(r.CompU) && Finite(r.CompW) &&
+           Finite(r.CompOmega) && Finite(r.CompRaRate) && Finite(r.CompDecRate) &&
+           Finite(r.Measured1) && Finite(r.Measured2) && Finite(r.Measured3) &&
+           Finite(r.MeasU) && Finite(r.MeasW) && Finite(r.MeasOmega) && Finite(r.MeasRaRate) &&
+           Finite(r.MeasDecRate);
+}
+
+std::string HoursText(long double hours) {
+    std::string s = FormatReal(hours, 0.1L);
+    const std::size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? s : s.substr(first);
+}
+
+// The obliquity of the epoch J2000, the frame of the exercise's star charts.
+struct Obliquity2000 {
+    long double sinEps = 0, cosEps = 0;
+    Obliquity2000() {
+        long double eps = 0;
+        Obliquity(eps, sinEps, cosEps, JulianCenturies(2451545.0L));
+    }
+};
+
+}  // namespace
+
+TPolar EquatorialPosition(EclipticSeries series, long double jd) {
+    static const Obliquity2000 obliquity;
+    TPolar p{};
+    series(JulianCenturies(jd), p.Lon, p.Lat, p.R);
+    TVector v{};
+    VecFromPolar(p, v);
+    RotatePlane(v.Y, v.Z, obliquity.sinEps, obliquity.cosEps);
+    VecToPolar(v, p);
+    return p;
+}
+
+TPolar MoonEquatorial(long double jd) { return EquatorialPosition(MoonPosition, jd); }
+
+void MakeTopocentric(TPolar& p, const ObservingSite& site, const TCalDate& date,
+                     long double clock, long double lon, long double dist) {
+    const long double theta = SiderealTime(date, clock, lon);
+    TopocentricShift(p.Lon, p.Lat, dist, site.RhoSinLat, site.RhoCosLat, theta);
+}
+
+long double NonTurningLon(const ParallaxResults& p, long double jd) {
+    return p.Site.Site.Lon - (((jd - p.JdStart) * 24 * 15) * RadPerDeg);
+}
+
+Result<ParallaxResults> ComputeParallax(const Observation& obs) {
+    using R = Result<ParallaxResults>;
+    ParallaxResults res;
+    res.Site = SiteFromDegrees(obs.LatDeg, obs.LonDeg);
+    const ObservingSite& site = res.Site;
+    Outcome r = CheckInputs(obs, site);
+    if (!r.ok) return R::Fail(r);
+
+    res.JdStart = JulianDate(obs.StartDate, obs.StartClock);
+    res.JdEnd = JulianDate(obs.EndDate, obs.EndClock);
+    res.JdInterest = JulianDate(obs.InterestDate, obs.InterestClock);
+    const long double jdStart = res.JdStart, jdEnd = res.JdEnd;
+    if (!(r = CheckJd(jdStart, "des Anfangs des Bezugsintervalls")).ok) return R::Fail(r);
+    if (!(r = CheckJd(jdEnd, "des Endes des Bezugsintervalls")).ok) return R::Fail(r);
+    if (!(r = CheckJd(res.JdInterest, "des interessierenden Zeitpunkts")).ok) return R::Fail(r);
+
+    if (jdEnd == jdStart)
+        return R::Fail("Anfang und Ende des Bezugsintervalls sind derselbe Zeitpunkt; "
+                       "das Ende muss nach dem Anfang liegen.");
+    if (jdEnd < jdStart)
+        return R::Fail("Das Ende des Bezugsintervalls muss nach dem Anfang liegen.");
+    // Julian dates near 2.5e6 carry about 1e-11 h of noise; snapped to a
+    // micro-hour first, half an hour rounds to even as meant, not by chance.
+    const long double spanRounded =
+        RoundHalfEven(std::round((jdEnd - jdStart) * 24 * 1000000) / 1000000);
+    if (spanRounded < ShortestSpanHours)
+        return R::Fail("Das Bezugsintervall ist mit " + HoursText((jdEnd - jdStart) * 24) +
+                       " Stunden zu kurz: es muss mindestens eine Stunde lang sein.");
+    if (spanRounded > LongestSpanHours)
+        return R::Fail("Das Bezugsintervall ist mit " + HoursText((jdEnd - jdStart) * 24) +
+                       " Stunden zu lang: höchstens 120 Stunden.");
+    res.SpanHours = static_cast<int32_t>(spanRounded);
+    res.SpanHoursText = FormatReal(static_cast<long double>(res.SpanHours), 2.0L);
+
+    res.TopoStart = MoonEquatorial(jdStart);
+    MakeTopocentric(res.TopoStart, site, obs.StartDate, obs.StartClock, site.Site.Lon,
+                    res.TopoStart.R / EarthRadiiPerAu);
+    TVector u1{};
+    VecFromPolar(res.TopoStart, u1);
+    VecNormalize(u1);
+
+    res.TopoEnd = MoonEquatorial(jdEnd);
+    MakeTopocentric(res.TopoEnd, site, obs.EndDate, obs.EndClock, site.Site.Lon,
+                    res.TopoEnd.R / EarthRadiiPerAu);
+    TVector u2{};
+    VecFromPolar(res.TopoEnd, u2);
+    VecNormalize(u2);
+
+    res.CompU = u1;
+    if (!GreatCircleW(res.CompU, u2, res.CompW))
+        return R::Fail("Die berechneten Mondpositionen am Anfang und am Ende des "
+                       "Bezugsintervalls haben dieselbe oder die entgegengesetzte Richtung; "
+                       "bitte ein anderes Bezugsintervall wählen.");
+
+    const long double h = (jdEnd - jdStart) * 24;
+    res.CompOmega = ArcCosine(VecDot(u1, u2)) / h;
+    res.CompRaRate = (res.TopoEnd.Lon - res.TopoStart.Lon) / h;
+    res.CompDecRate = (res.TopoEnd.Lat - res.TopoStart.Lat) / h;
+
+    res.Measured1 = MeasuredDirection(obs.Measured1);
+    res.Measured2 = MeasuredDirection(obs.Measured2);
+    res.Measured3 = MeasuredDirection(obs.Measured3);
+    TVector v1{}, v2{};
+    VecFromPolar(res.Measured1, v1);
+    VecFromPolar(res.Measured2, v2);
+
+    res.MeasU = v1;
+    if (!GreatCircleW(res.MeasU, v2, res.MeasW)) {
+        if (VecDot(v1, v2) > 0)
+            return R::Fail("Die gemessenen Mondpositionen 1 und 2 haben dieselbe Richtung; "
+                           "bitte zwei verschiedene Positionen eingeben.");
+        return R::Fail("Die gemessenen Mondpositionen 1 und 2 liegen einander genau "
+                       "gegenüber; bitte zwei Positionen eingeben, zwischen denen der Mond "
+                       "nur ein Stück seiner Bahn zurücklegt.");
+    }
+    res.MeasOmega = ArcCosine(VecDot(v1, v2)) / h;
+    res.MeasRaRate = (res.Measured2.Lon - res.Measured1.Lon) / h;
+    res.MeasDecRate = (res.Measured2.Lat - res.Measured1.Lat) / h;
+
+    if (!AllFinite(res))
+        return R::Fail("Aus dieser Beobachtung ergibt sich kein endliches Ergebnis; "
+                       "bitte Ort, Zeitpunkte und Positionen prüfen.");
+    return R::Fine(res);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Julian dates of the three instants, the topocentric Moon at both ends of the
+// reference interval and the two interpolation bases (computed and measured).
+
+#include <cstdint>
+#include <string>
+
+#include "astro/AstrRout.h"
+#include "study/Observation.h"
+#include "study/Outcome.h"
+
+constexpr long double EarthRadiiPerAu = 23454.78L;
+
+struct ParallaxResults {
+    ObservingSite Site;
+    long double JdStart = 0, JdEnd = 0, JdInterest = 0;  // UT
+    int32_t SpanHours = 0;  // the interval in whole hours, rounded half to even
+    std::string SpanHoursText;
+    TPolar TopoStart{}, TopoEnd{};  // Lon RA, Lat Dec (radians), R Earth radii
+    TVector CompU{}, CompW{};
+    long double CompOmega = 0, CompRaRate = 0, CompDecRate = 0;  // radians per hour
+    /// The measured positions in radians, R = 1.
+    TPolar Measured1{}, Measured2{}, Measured3{};
+    TVector MeasU{}, MeasW{};
+    long double MeasOmega = 0, MeasRaRate = 0, MeasDecRate = 0;  // radians per hour
+};
+
+/// Checks the observation and prepares the bases; a rejected observation is
+/// explained in German.
+Result<ParallaxResults> ComputeParallax(const Observation& obs);
+
+/// An ecliptic series (MoonPosition, SunPosition): T in, Lon, Lat, R out.
+using EclipticSeries = void (*)(long double T, long double& Lon, long double& Lat, long double& R);
+/// The series' position at jd turned to right ascension (Lon) and declination
+/// (Lat) with the obliquity of the epoch J2000; R unchanged.
+TPolar EquatorialPosition(EclipticSeries series, long double jd);
+TPolar MoonEquatorial(long double jd);
+/// Shifts p (Lon RA, Lat Dec) to the site, whose sidereal time is taken for
+/// the longitude lon; dist is the distance in Earth radii.
+void MakeTopocentric(TPolar& p, const ObservingSite& site, const TCalDate& date,
+                     long double clock, long double lon, long double dist);
+/// The site's longitude held back by 15 degrees per hour since JdStart: a site
+/// that keeps its sidereal time, from which the sky does not turn.
+long double NonTurningLon(const ParallaxResults& p, long double jd);

@@ -1,0 +1,19 @@
+#pragma once
+// Names derived from the program path.
+
+#include <cstdint>
+#include <string>
+
+struct ProgramNames {
+    /// Program file name without directory and extension ("Mondparallaxe").
+    std::string ProgramName;
+    /// Help page and start picture: beside the program file, ".txt" and ".bmp".
+    std::string HelpFileName;
+    std::string StartPictureName;
+};
+
+/// "/" and "\" both separate directories, and a name without extension is kept whole.
+ProgramNames DeriveProgramNames(const std::string& programPath);
+
+/// prefix + the number with at least two digits + ".bmp".
+std::string ShotFileName(const std::string& prefix, int32_t counter);

@@ -1,0 +1,20 @@
+#pragma once
+// Everything the two charts show of one observation, computed once when the
+// observation is accepted; drawing a chart reads it and computes nothing.
+
+#include "study/AngularSpeed.h"
+#include "study/Interpolation.h"
+#include "study/Observation.h"
+#include "study/Parallax.h"
+
+struct Study {
+    Observation Obs;  // as entered: the chart title quotes its texts
+    ParallaxResults Parallax;
+    MoonTrack Track;
+    EffectTables Effects;
+};
+
+/// The track and the effect tables of an accepted observation.
+Study MakeStudy(const Observation& obs, const ParallaxResults& parallax);
+/// ComputeParallax and MakeStudy in one: the study, or why there is none.
+Result<Study> StudyObservation(const Observation& obs);

@@ -120,6 +120,25 @@ long double NonTurningLon(const ParallaxResults& p, long double jd) {
     return p.Site.Site.Lon - (((jd - p.JdStart) * 24 * 15) * RadPerDeg);
 }
 
+namespace {
+
+// The Moon seen from the site at jd, which is the CET date and clock given.
+TPolar TopocentricMoon(const ObservingSite& site, long double jd, const TCalDate& date,
+                       long double clock) {
+    TPolar p = MoonEquatorial(jd);
+    MakeTopocentric(p, site, date, clock, site.Site.Lon, p.R / EarthRadiiPerAu);
+    return p;
+}
+
+TVector UnitVector(const TPolar& p) {
+    TVector v{};
+    VecFromPolar(p, v);
+    VecNormalize(v);
+    return v;
+}
+
+}  // namespace
+
 Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     using R = Result<ParallaxResults>;
     ParallaxResults res;
@@ -154,19 +173,10 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     res.SpanHours = static_cast<int32_t>(spanRounded);
     res.SpanHoursText = FormatReal(static_cast<long double>(res.SpanHours), 2.0L);
 
-    res.TopoStart = MoonEquatorial(jdStart);
-    MakeTopocentric(res.TopoStart, site, obs.StartDate, obs.StartClock, site.Site.Lon,
-                    res.TopoStart.R / EarthRadiiPerAu);
-    TVector u1{};
-    VecFromPolar(res.TopoStart, u1);
-    VecNormalize(u1);
-
-    res.TopoEnd = MoonEquatorial(jdEnd);
-    MakeTopocentric(res.TopoEnd, site, obs.EndDate, obs.EndClock, site.Site.Lon,
-                    res.TopoEnd.R / EarthRadiiPerAu);
-    TVector u2{};
-    VecFromPolar(res.TopoEnd, u2);
-    VecNormalize(u2);
+    res.TopoStart = TopocentricMoon(site, jdStart, obs.StartDate, obs.StartClock);
+    res.TopoEnd = TopocentricMoon(site, jdEnd, obs.EndDate, obs.EndClock);
+    const TVector u1 = UnitVector(res.TopoStart);
+    const TVector u2 = UnitVector(res.TopoEnd);
 
     res.CompU = u1;
     if (!GreatCircleW(res.CompU, u2, res.CompW))

@@ -5,31 +5,9 @@
 
 #include "ObservationHelpers.h"
 
-using namespace appcore_test;
+using namespace study_test;
 
 namespace {
-
-bool ObservationFinite() {
-    const long double values[] = {Site.Lon,      Site.Lat,      SinLat,        CosLat,
-                                  RhoSinLat,     RhoCosLat,     StartClock,    EndClock,
-                                  InterestClock, Measured1.Lon, Measured1.Lat, Measured2.Lon,
-                                  Measured2.Lat, Measured3.Lon, Measured3.Lat};
-    for (long double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
-bool ResultsFinite() {
-    const long double values[] = {
-        SinEps,     CosEps,      JdStart,     JdEnd,       JdInterest,  TopoStart.R,
-        TopoStart.Lon, TopoStart.Lat, TopoEnd.R, TopoEnd.Lon, TopoEnd.Lat, CompU.X,
-        CompU.Y,    CompU.Z,     CompW.X,     CompW.Y,     CompW.Z,     CompOmega,
-        CompRaRate, CompDecRate, MeasU.X,     MeasU.Y,     MeasU.Z,     MeasW.X,
-        MeasW.Y,    MeasW.Z,     MeasOmega,   MeasRaRate,  MeasDecRate};
-    for (long double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 // One random change of the default file: bytes flipped, inserted, deleted,
 // lines dropped or doubled, the file cut short, digits and separators swapped.
@@ -75,46 +53,33 @@ TEST(MeasurementFileFuzz, MutatedFilesNeverCrashNorPassWithNonFiniteValues) {
     for (int round = 0; round < 3000; ++round) {
         const std::string bytes = Mutate(original, rng);
         const std::string name = dir.File("fuzz.csv", bytes);
-        FillDefaultObservation();
-        const auto before = ObservationSnapshot::Take();
-        const Outcome r = ReadMeasurementFile(name);
+        const Result<Observation> r = ReadMeasurementFile(name);
         if (!r.ok) {
             ASSERT_FALSE(r.message.empty());
-            ASSERT_TRUE(ObservationSnapshot::Take() == before) << round;
+            ASSERT_EQ(FirstNonFinite(r.value), "") << round;
+            ASSERT_TRUE(r.value.MeasurementFileName.empty()) << round;
             continue;
         }
         ++read;
-        ASSERT_TRUE(ObservationFinite()) << "round " << round << ":\n" << bytes;
-        const Outcome c = ComputeParallax();
-        if (!c.ok) {
-            ASSERT_FALSE(c.message.empty());
+        ASSERT_EQ(FirstNonFinite(r.value), "") << "round " << round << ":\n" << bytes;
+        // Everything the charts would show of it: finite, or rejected with a reason.
+        const Result<Study> s = StudyObservation(r.value);
+        if (!s.ok) {
+            ASSERT_FALSE(s.message.empty()) << round;
             continue;
         }
         ++computed;
-        ASSERT_TRUE(ResultsFinite()) << "round " << round << ":\n" << bytes;
-        // The drawing's computations, only now and then: they take a while.
-        if (computed % 20 == 0) {
-            EvaluateAngularSpeed();
-            for (int pass = 1; pass <= 3; ++pass)
-                for (int j = 0; j <= 4 * SpanHours; ++j)
-                    ASSERT_TRUE(std::isfinite(TrackRa[pass][j]) &&
-                                std::isfinite(TrackDec[pass][j]))
-                        << "round " << round;
-            long double raLow, raHigh, decLow, decHigh;
-            MoonChartBounds(raLow, raHigh, decLow, decHigh);
-            ASSERT_GT(raHigh, raLow);
-            ASSERT_GT(decHigh, decLow);
-            FillEffectTables();
-            for (int i = 0; i < EffectEntries; ++i)
-                ASSERT_TRUE(std::isfinite(TrueEffectRa[i]) && std::isfinite(AngleEffectRa[i]) &&
-                            std::isfinite(LinearEffectDec[i]))
-                    << "round " << round;
-        }
+        ASSERT_EQ(FirstNonFinite(s.value), "") << "round " << round << ":\n" << bytes;
+        ASSERT_EQ(FirstTextWithoutNumber(s.value), "") << "round " << round << ":\n" << bytes;
+        const ChartBounds b = MoonChartBounds(s.value.Track);
+        ASSERT_GT(b.RaHigh, b.RaLow) << round;
+        ASSERT_GT(b.DecHigh, b.DecLow) << round;
     }
-    // The mutations must reach both sides of the reader.
+    // The mutations must reach both sides of the reader and of the computation.
     EXPECT_GT(read, 100);
     EXPECT_LT(read, 3000);
     EXPECT_GT(computed, 50);
+    EXPECT_LT(computed, read);
 }
 
 TEST(MeasurementFileFuzz, RandomBytesAreRejected) {
@@ -124,11 +89,10 @@ TEST(MeasurementFileFuzz, RandomBytesAreRejected) {
         std::string bytes(std::uniform_int_distribution<int>(0, 400)(rng), '\0');
         for (char& c : bytes) c = static_cast<char>(rng());
         const std::string name = dir.File("random.bin", bytes);
-        FillDefaultObservation();
-        const auto before = ObservationSnapshot::Take();
-        const Outcome r = ReadMeasurementFile(name);
+        const Result<Observation> r = ReadMeasurementFile(name);
         EXPECT_FALSE(r.ok) << round;
-        EXPECT_TRUE(ObservationSnapshot::Take() == before) << round;
+        EXPECT_FALSE(r.message.empty()) << round;
+        ExpectNothingReturned(r.value);
     }
 }
 

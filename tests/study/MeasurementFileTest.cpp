@@ -2,132 +2,130 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 #include "ObservationHelpers.h"
 #include "study/NumberTexts.h"
 
-using namespace appcore_test;
+using namespace study_test;
 
 namespace {
 
-// Texts the file does not set, marked so a test can see they stay.
-void MarkUntouchedTexts() {
-    LatText = "lat?";
-    LonText = "lon?";
-    Ra1Text = "ra1?";
-    Dec1Text = "dec1?";
-    Ra2Text = "ra2?";
-    Dec2Text = "dec2?";
-    Ra3Text = "ra3?";
-    Dec3Text = "dec3?";
+// The numbers of DefaultObservation(); a file's clocks come through hh:mm:ss
+// and may differ from the typed readings in the last bits.
+void ExpectDefaultValues(const Observation& o) {
+    const NamedReals read = Reals(o), expected = Reals(DefaultObservation());
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t k = 0; k < read.size(); ++k)
+        EXPECT_NEAR_L(read[k].second, expected[k].second, 1e-15L) << read[k].first;
 }
 
-void ExpectDefaultValuesRead() {
-    EXPECT_NEAR(Site.Lat, 48.93L * RadPerDeg, 1e-17L);
-    EXPECT_NEAR(Site.Lon, 8.95L * RadPerDeg, 1e-17L);
-    long double rhoSin = 0, rhoCos = 0;
-    SiteFactors(rhoSin, rhoCos, 48.93L * RadPerDeg);
-    EXPECT_NEAR(RhoSinLat, rhoSin, 1e-17L);
-    EXPECT_NEAR(RhoCosLat, rhoCos, 1e-17L);
-    EXPECT_NEAR(SinLat, std::sin(48.93L * RadPerDeg), 1e-17L);
-    EXPECT_NEAR(CosLat, std::cos(48.93L * RadPerDeg), 1e-17L);
-
-    EXPECT_TRUE(SameDate(StartDate, {26, 12, 2015}));
-    EXPECT_TRUE(SameDate(InterestDate, {27, 12, 2015}));
-    EXPECT_TRUE(SameDate(EndDate, {27, 12, 2015}));
-    // hh:mm:ss turned into hours.minutes: 21:17:12 is 21 h 17.2 min
-    EXPECT_NEAR(StartClock, 21.172L, 1e-15L);
-    EXPECT_NEAR(InterestClock, 7.113L, 1e-15L);
-    EXPECT_NEAR(EndClock, 22.119L, 1e-15L);
-
-    // degrees, as entered: the conversion belongs to ComputeParallax
-    EXPECT_NEAR(Measured1.Lon, 113.38L, 1e-15L);
-    EXPECT_NEAR(Measured1.Lat, 16.67L, 1e-15L);
-    EXPECT_NEAR(Measured3.Lon, 117.87L, 1e-15L);
-    EXPECT_NEAR(Measured3.Lat, 15.84L, 1e-15L);
-    EXPECT_NEAR(Measured2.Lon, 127.67L, 1e-15L);
-    EXPECT_NEAR(Measured2.Lat, 14.57L, 1e-15L);
+// The texts of DefaultObservation(), but the clocks as formatted with code 2.3
+// (a field of 2 + 3 + 2 = 7 characters, so the blanks in front belong to the
+// text) and the file's own name.
+void ExpectDefaultTexts(const Observation& o, const std::string& name) {
+    Observation expected = DefaultObservation();
+    expected.StartClockText = " 21.172";
+    expected.InterestClockText = "  7.113";
+    expected.EndClockText = " 22.119";
+    expected.MeasurementFileName = name;
+    ExpectSameTexts(Texts(o), Texts(expected));
 }
 
-TEST(MeasurementFile, DefaultObservationReadsBack) {
+TEST(MeasurementFile, DefaultFileLinesReadBackToTheDefaultObservation) {
     TempDir dir;
     const std::string name = dir.File("default.csv", JoinLines(DefaultFileLines()));
-    SetDefaults();
-    MarkUntouchedTexts();
-    const Outcome r = ReadMeasurementFile(name);
+    const Result<Observation> r = ReadMeasurementFile(name);
     ASSERT_TRUE(r.ok) << r.message;
-    ExpectDefaultValuesRead();
-
-    // Dates as written; clocks as formatted with code 2.3: a field of
-    // 2 + 3 + 2 = 7 characters, so the blanks in front belong to the text.
-    EXPECT_EQ(StartDayText, "26");
-    EXPECT_EQ(StartMonthText, "12");
-    EXPECT_EQ(StartYearText, "2015");
-    EXPECT_EQ(InterestDayText, "27");
-    EXPECT_EQ(InterestMonthText, "12");
-    EXPECT_EQ(InterestYearText, "2015");
-    EXPECT_EQ(EndDayText, "27");
-    EXPECT_EQ(EndMonthText, "12");
-    EXPECT_EQ(EndYearText, "2015");
-    EXPECT_EQ(StartClockText, FormatReal(StartClock, 2.3L));
-    EXPECT_EQ(InterestClockText, FormatReal(InterestClock, 2.3L));
-    EXPECT_EQ(EndClockText, FormatReal(EndClock, 2.3L));
-    EXPECT_EQ(StartClockText, " 21.172");
-    EXPECT_EQ(InterestClockText, "  7.113");
-    EXPECT_EQ(EndClockText, " 22.119");
-
-    // The site and the position texts are not the file's to set.
-    EXPECT_EQ(LatText, "lat?");
-    EXPECT_EQ(LonText, "lon?");
-    EXPECT_EQ(Ra1Text, "ra1?");
-    EXPECT_EQ(Dec1Text, "dec1?");
-    EXPECT_EQ(Ra2Text, "ra2?");
-    EXPECT_EQ(Dec2Text, "dec2?");
-    EXPECT_EQ(Ra3Text, "ra3?");
-    EXPECT_EQ(Dec3Text, "dec3?");
+    EXPECT_TRUE(r.message.empty());
+    ExpectDefaultValues(r.value);
+    ExpectDefaultTexts(r.value, name);
+    // the clock texts are the readings formatted as the dialogue shows them
+    EXPECT_EQ(r.value.StartClockText, FormatReal(r.value.StartClock, 2.3L));
+    EXPECT_EQ(r.value.EndClockText, FormatReal(r.value.EndClock, 2.3L));
 }
 
 TEST(MeasurementFile, SampleFileShippedWithTheProgram) {
     const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
                         "data" / "MesswerteMondparallaxe.csv";
     if (!std::filesystem::exists(sample)) GTEST_SKIP() << sample << " not found";
-    SetDefaults();
-    const Outcome r = ReadMeasurementFile(sample.string());
+    const Result<Observation> r = ReadMeasurementFile(sample.string());
     ASSERT_TRUE(r.ok) << r.message;
-    ExpectDefaultValuesRead();
-    EXPECT_TRUE(ComputeParallax().ok);
+    ExpectDefaultValues(r.value);
+    ExpectDefaultTexts(r.value, sample.string());
+
+    // It computes like the default the dialogue offers.
+    const Result<ParallaxResults> fromFile = ComputeParallax(r.value);
+    const Result<ParallaxResults> typed = ComputeParallax(DefaultObservation());
+    ASSERT_TRUE(fromFile.ok && typed.ok);
+    const NamedReals a = Reals(fromFile.value), b = Reals(typed.value);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k)
+        // the clocks differ from the typed ones by a few units in the last place
+        EXPECT_NEAR_L(a[k].second, b[k].second, 1e-9L) << a[k].first;
+    EXPECT_EQ(fromFile.value.SpanHours, 25);
+    EXPECT_NEAR_L(fromFile.value.MeasOmega, typed.value.MeasOmega, 1e-15L);
+}
+
+struct Field {
+    std::string text;
+    long double value;
+};
+using LineFields = std::array<Field, 2>;
+
+// The two fields an observation took from a line of the file.
+LineFields FieldsOfLine(const Observation& o, int line) {
+    switch (line) {
+        case 4: return {{{o.LatText, o.LatDeg}, {o.LonText, o.LonDeg}}};
+        case 11: return {{{o.Ra1Text, o.Measured1.Lon}, {o.Dec1Text, o.Measured1.Lat}}};
+        case 12: return {{{o.Ra3Text, o.Measured3.Lon}, {o.Dec3Text, o.Measured3.Lat}}};
+        default: return {{{o.Ra2Text, o.Measured2.Lon}, {o.Dec2Text, o.Measured2.Lat}}};
+    }
+}
+
+TEST(MeasurementFile, SiteAndPositionTextsAreTheFileFields) {
+    struct Case {
+        const char* name;
+        int line;  // 4 the site, 11 to 13 the positions at start, interest and end
+        const char* content;
+        const char* firstText;
+        const char* secondText;
+        long double first, second;
+    };
+    const Case cases[] = {
+        {"Berlin", 4, "52.52;13.40", "52.52", "13.40", 52.52L, 13.4L},
+        {"blanks and tabs around the fields", 4, " -33.9 ;\t-70.6\t", "-33.9", "-70.6", -33.9L,
+         -70.6L},
+        {"empty fields at the end", 4, "48.93;8.95;;", "48.93", "8.95", 48.93L, 8.95L},
+        {"position 1 from line 11", 11, "350.5;-2.25", "350.5", "-2.25", 350.5L, -2.25L},
+        {"position 3 from line 12", 12, "0.75;.5", "0.75", ".5", 0.75L, 0.5L},
+        {"position 2 from line 13", 13, "12.;-0", "12.", "-0", 12, 0},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = DefaultFileLines();
+        lines[c.line - 1] = c.content;
+        const Result<Observation> r = ReadMeasurementFile(dir.File("site.csv", JoinLines(lines)));
+        ASSERT_TRUE(r.ok) << r.message;
+        const Observation& o = r.value;
+        const LineFields fields = FieldsOfLine(r.value, c.line);
+        EXPECT_EQ(fields[0].text, c.firstText);
+        EXPECT_EQ(fields[1].text, c.secondText);
+        EXPECT_NEAR_L(fields[0].value, c.first, 1e-15L);
+        EXPECT_NEAR_L(fields[1].value, c.second, 1e-15L);
+    }
 }
 
 TEST(MeasurementFile, ReadingTwiceGivesTheSameObservation) {
     TempDir dir;
     const std::string name = dir.File("twice.csv", JoinLines(DefaultFileLines()));
-    SetDefaults();
-    ASSERT_TRUE(ReadMeasurementFile(name).ok);
-    const auto first = ObservationSnapshot::Take();
-    ASSERT_TRUE(ReadMeasurementFile(name).ok);
-    EXPECT_TRUE(ObservationSnapshot::Take() == first);
-}
-
-TEST(MeasurementFile, ComputesLikeTheDialogue) {
-    TempDir dir;
-    const std::string name = dir.File("compute.csv", JoinLines(DefaultFileLines()));
-    FillDefaultObservation();
-    ASSERT_TRUE(ComputeParallax().ok);
-    const auto fromPrompts = ResultSnapshot::Take();
-
-    SetDefaults();
-    ASSERT_TRUE(ReadMeasurementFile(name).ok);
-    ASSERT_TRUE(ComputeParallax().ok);
-    // the clocks differ from the typed ones by a few units in the last place
-    EXPECT_NEAR(JdStart, fromPrompts.jdStart, 1e-9L);
-    EXPECT_NEAR(JdEnd, fromPrompts.jdEnd, 1e-9L);
-    EXPECT_NEAR(JdInterest, fromPrompts.jdInterest, 1e-9L);
-    EXPECT_EQ(SpanHours, fromPrompts.spanHours);
-    EXPECT_NEAR(MeasOmega, fromPrompts.measOmega, 1e-15L);
-    EXPECT_NEAR(CompOmega, fromPrompts.compOmega, 1e-12L);
-    EXPECT_NEAR(Measured3.Lon, 117.87L * RadPerDeg, 1e-17L);
-    EXPECT_NEAR(Measured3.Lat, 15.84L * RadPerDeg, 1e-17L);
+    const Result<Observation> first = ReadMeasurementFile(name);
+    const Result<Observation> second = ReadMeasurementFile(name);
+    ASSERT_TRUE(first.ok && second.ok);
+    ExpectIdentical(first.value, second.value);
+    ExpectSameTexts(Texts(first.value), Texts(second.value));
 }
 
 TEST(MeasurementFile, LineEndsBomEncodingsAndBlanksAccepted) {
@@ -165,13 +163,10 @@ TEST(MeasurementFile, LineEndsBomEncodingsAndBlanksAccepted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = dir.File("accepted.csv", c.bytes);
-        SetDefaults();
-        const Outcome r = ReadMeasurementFile(name);
+        const Result<Observation> r = ReadMeasurementFile(name);
         ASSERT_TRUE(r.ok) << r.message;
-        ExpectDefaultValuesRead();
-        EXPECT_EQ(StartDayText, "26");
-        EXPECT_EQ(StartYearText, "2015");
-        EXPECT_EQ(StartClockText, " 21.172");
+        ExpectDefaultValues(r.value);
+        ExpectDefaultTexts(r.value, name);
     }
 }
 
@@ -181,14 +176,14 @@ TEST(MeasurementFile, CarriedDatesAreNoFault) {
     lines[6] = "31.02.2016;25:61:00";
     TempDir dir;
     const std::string name = dir.File("carried.csv", JoinLines(lines));
-    SetDefaults();
-    const Outcome r = ReadMeasurementFile(name);
+    const Result<Observation> r = ReadMeasurementFile(name);
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_TRUE(SameDate(InterestDate, {31, 2, 2016}));
-    EXPECT_EQ(InterestDayText, "31");
-    EXPECT_EQ(InterestMonthText, "02");
+    EXPECT_TRUE(SameDate(r.value.InterestDate, {31, 2, 2016}));
+    EXPECT_EQ(r.value.InterestDayText, "31");
+    EXPECT_EQ(r.value.InterestMonthText, "02");
     // 25 h + 61 min = 26.01666... hours, as hours.minutes 26.01
-    EXPECT_NEAR(InterestClock, 26.01L, 1e-15L);
+    EXPECT_NEAR(r.value.InterestClock, 26.01L, 1e-15L);
+    EXPECT_EQ(r.value.InterestClockText, " 26.010");
 }
 
 struct BadFile {
@@ -199,7 +194,7 @@ struct BadFile {
     const char* message;  // expected message; "{}" stands for the file name
 };
 
-TEST(MeasurementFile, BadFilesAreReportedAndChangeNothing) {
+TEST(MeasurementFile, BadFilesAreReportedAndNothingReturned) {
     const BadFile cases[] = {
         {"decimal commas", 4, "48,93;8,95", 13,
          "Zeile 4, 1. Feld: \"48,93\" ist keine Zahl, bitte Dezimalpunkt verwenden"},
@@ -253,15 +248,13 @@ TEST(MeasurementFile, BadFilesAreReportedAndChangeNothing) {
         lines.resize(c.keepLines);
         const std::string name = dir.File("bad.csv", JoinLines(lines));
 
-        FillDefaultObservation();
-        const auto before = ObservationSnapshot::Take();
-        const Outcome r = ReadMeasurementFile(name);
+        const Result<Observation> r = ReadMeasurementFile(name);
         EXPECT_FALSE(r.ok);
         std::string expected = c.message;
         const auto at = expected.find("{}");
         if (at != std::string::npos) expected.replace(at, 2, name);
         EXPECT_EQ(r.message, expected);
-        EXPECT_TRUE(ObservationSnapshot::Take() == before) << "the observation was changed";
+        ExpectNothingReturned(r.value);
     }
 }
 
@@ -282,12 +275,10 @@ TEST(MeasurementFile, FileSystemTroubleIsAMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FillDefaultObservation();
-        const auto before = ObservationSnapshot::Take();
-        const Outcome r = ReadMeasurementFile(c.file);
+        const Result<Observation> r = ReadMeasurementFile(c.file);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, c.message);
-        EXPECT_TRUE(ObservationSnapshot::Take() == before);
+        ExpectNothingReturned(r.value);
     }
 }
 
@@ -296,23 +287,21 @@ TEST(MeasurementFile, UnreadableFileIsAMessage) {
     TempDir dir;
     const std::string name = dir.File("locked.csv", JoinLines(DefaultFileLines()));
     std::filesystem::permissions(name, std::filesystem::perms::none);
-    FillDefaultObservation();
-    const auto before = ObservationSnapshot::Take();
-    const Outcome r = ReadMeasurementFile(name);
+    const Result<Observation> r = ReadMeasurementFile(name);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Die Datei \"" + name +
                              "\" lässt sich nicht öffnen; fehlt die Leseberechtigung?");
-    EXPECT_TRUE(ObservationSnapshot::Take() == before);
+    ExpectNothingReturned(r.value);
 }
 
 TEST(MeasurementFile, HugeFileWithoutLineEndsIsRejected) {
     TempDir dir;
     const std::string name = dir.File("huge.csv", std::string(3u << 20, '7'));
-    FillDefaultObservation();
-    const Outcome r = ReadMeasurementFile(name);
+    const Result<Observation> r = ReadMeasurementFile(name);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Die Datei \"" + name +
                              "\" ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
+    ExpectNothingReturned(r.value);
 }
 
 TEST(MeasurementFileFields, ParseRealPairSplitsAtTheFirstSemicolon) {
@@ -380,14 +369,10 @@ TEST(MeasurementFile, Windows1252SeparatorsInDateAndClock) {
     lines[5] = "26\xB7" "12\xB7" "2015;21\xB7" "17\xB7" "12";
     TempDir dir;
     const std::string name = dir.File("dots.csv", JoinLines(lines, "\r\n"));
-    SetDefaults();
-    const Outcome r = ReadMeasurementFile(name);
+    const Result<Observation> r = ReadMeasurementFile(name);
     ASSERT_TRUE(r.ok) << r.message;
-    ExpectDefaultValuesRead();
-    EXPECT_EQ(StartDayText, "26");
-    EXPECT_EQ(StartMonthText, "12");
-    EXPECT_EQ(StartYearText, "2015");
-    EXPECT_EQ(StartClockText, " 21.172");
+    ExpectDefaultValues(r.value);
+    ExpectDefaultTexts(r.value, name);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ void DrawMoonMotionChart(const Study& study) {
            "Mondbewegung ab " + o.StartDayText + "." + o.StartMonthText + "." + o.StartYearText +
                ", " + o.StartClockText + ", Uhr, in " + p.SpanHoursText +
                " Stunden, geogr. Breite: " + o.LatText + DegreeSign +
-               ", geogr. Länge: " + o.LonText + DegreeSign,
+               ", geogr. Länge: " + o.LonText + DegreeSign +
+               (p.Frame == Equinox::J2000 ? ", Äquinoktium J2000" : ""),
            ColBlack);
     TextAt(0, 4 * h,
            " delta_alpha=" + FormatReal(std::fabs(t.RaMin - t.RaMax) * 15, 2.1L) + DegreeSign,

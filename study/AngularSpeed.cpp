@@ -71,6 +71,9 @@ MoonTrack EvaluateAngularSpeed(const ParallaxResults& p) {
                     track.SunAltitude[j] = static_cast<double>(sunAlt);
                 }
             }
+            // The altitudes above belong to the frame of date, where the
+            // sidereal time does; the track is drawn in the chosen frame.
+            m = InFrame(m, s, p.Frame);
             TrackRa[pass][j] = static_cast<double>(m.Lon / RadPerDeg / 15);
             TrackDec[pass][j] = static_cast<double>(m.Lat / RadPerDeg);
 

@@ -28,6 +28,8 @@ ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd) {
     MakeTopocentric(a, p.Site, d, c, p.Site.Site.Lon, a.R / EarthRadiiPerAu);
     // What remains between a and b is the share of the Earth's turning.
     MakeTopocentric(b, p.Site, d, c, NonTurningLon(p, jd), b.R / EarthRadiiPerAu);
+    a = InFrame(a, jd, p.Frame);
+    b = InFrame(b, jd, p.Frame);
 
     ParallaxEffect e;
     e.TrueRa = a.Lon - b.Lon;

@@ -1,5 +1,6 @@
 #include "study/Observation.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,8 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg) {
 namespace {
 
 constexpr int FileLines = 13;
+// The optional line that names the equinox of the computed positions.
+constexpr int FrameLine = 14;
 // Only the first 13 lines matter; a file that does not finish them within
 // this many bytes is not a measurement file.
 constexpr std::size_t MaxFileBytes = 1 << 20;
@@ -132,7 +135,7 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     // Line ends are the same bytes in both encodings; the encoding is judged
     // on the lines that are read, not on a cut-off rest.
     std::size_t terminated = 0;
-    lines = SplitLines(text, FileLines, terminated);
+    lines = SplitLines(text, FrameLine, terminated);
     if (!wholeFile && terminated < FileLines)
         return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
@@ -291,6 +294,32 @@ Outcome ReadRealPair(const std::string& line, long double& first, std::string& f
 }
 
 // "Zeile 4, 1. Feld: ..." for a field, "Zeile 4: ..." for the line as a whole.
+bool SameLetters(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == '\0';
+}
+
+// "Aequinoktium;J2000" or "Aequinoktium;Datum"; a line that does not begin
+// with that word is no statement of the frame and leaves it as it is.
+Outcome ReadFrameLine(const std::string& line, Equinox& frame) {
+    std::string a, b;
+    if (!SplitFields(line, a, b) || !SameLetters(Trim(a), "Aequinoktium")) return Outcome::Fine();
+    const std::string value = Trim(b);
+    if (SameLetters(value, "J2000")) {
+        frame = Equinox::J2000;
+    } else if (SameLetters(value, "Datum")) {
+        frame = Equinox::OfDate;
+    } else {
+        return Outcome::Fail("2. Feld: " + Quote(value) +
+                             " ist kein Äquinoktium; erwartet wird J2000 oder Datum");
+    }
+    return Outcome::Fine();
+}
+
 std::string AtLine(int lineNumber, const Outcome& r) {
     const bool aboutField = r.message.size() > 7 && r.message.compare(1, 6, ". Feld") == 0;
     return "Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") + r.message;
@@ -329,6 +358,8 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
         return fail(12, r);
     if (!(r = ReadRealPair(line(13), o.Measured2.Lon, o.Ra2Text, o.Measured2.Lat, o.Dec2Text)).ok)
         return fail(13, r);
+    if (lines.size() >= FrameLine && !(r = ReadFrameLine(line(FrameLine), o.Frame)).ok)
+        return fail(FrameLine, r);
     o.MeasurementFileName = name;
     return Result<Observation>::Fine(o);
 }

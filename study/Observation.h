@@ -8,6 +8,11 @@
 #include "astro/AstrRout.h"
 #include "study/Outcome.h"
 
+/// The equinox of the computed right ascensions and declinations: the
+/// series' own (mean equinox of date, turned with the obliquity of J2000) or
+/// that of today's star charts and planetarium programs.
+enum class Equinox { OfDate, J2000 };
+
 struct Observation {
     long double LatDeg = 0, LonDeg = 0;  // geographic, east positive
     TCalDate StartDate{}, EndDate{}, InterestDate{};
@@ -21,6 +26,9 @@ struct Observation {
     std::string InterestDayText, InterestMonthText, InterestYearText, InterestClockText;
     std::string Ra1Text, Dec1Text, Ra2Text, Dec2Text, Ra3Text, Dec3Text;
     std::string MeasurementFileName;
+    /// Not part of the classic exercise: an optional 14th line of the file or
+    /// the command line chooses J2000.
+    Equinox Frame = Equinox::OfDate;
 };
 
 /// The observation of 26/27 December 2015 that the program offers first and
@@ -36,7 +44,9 @@ struct ObservingSite {
 ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 
 /// The 13-line measurement file as an observation; its texts are the file's
-/// own fields, and MeasurementFileName is name. On failure the message says
+/// own fields, and MeasurementFileName is name. A 14th line
+/// "Aequinoktium;J2000" (or ";Datum") chooses the frame; any other 14th line
+/// is ignored, as spreadsheets add empty rows. On failure the message says
 /// line, field and what was found.
 Result<Observation> ReadMeasurementFile(const std::string& name);
 

@@ -86,7 +86,8 @@ std::string HoursText(long double hours) {
     return first == std::string::npos ? s : s.substr(first);
 }
 
-// The obliquity of the epoch J2000, the frame of the exercise's star charts.
+// The obliquity of the epoch J2000, with which the series are turned to the
+// equator whatever the instant.
 struct Obliquity2000 {
     long double sinEps = 0, cosEps = 0;
     Obliquity2000() {
@@ -94,11 +95,21 @@ struct Obliquity2000 {
         Obliquity(eps, sinEps, cosEps, JulianCenturies(2451545.0L));
     }
 };
+const Obliquity2000& J2000Obliquity() {
+    static const Obliquity2000 obliquity;
+    return obliquity;
+}
+
+// IAU 1976 general precession in longitude, arcseconds per power of T.
+constexpr long double PrecessionPerCentury = 5029.0966L;
+constexpr long double PrecessionPerCentury2 = 1.11113L;
+constexpr long double PrecessionPerCentury3 = -0.000006L;
+constexpr long double RadPerArcsec = RadPerDeg / 3600;
 
 }  // namespace
 
 TPolar EquatorialPosition(EclipticSeries series, long double jd) {
-    static const Obliquity2000 obliquity;
+    const Obliquity2000& obliquity = J2000Obliquity();
     TPolar p{};
     series(JulianCenturies(jd), p.Lon, p.Lat, p.R);
     TVector v{};
@@ -114,6 +125,32 @@ void MakeTopocentric(TPolar& p, const ObservingSite& site, const TCalDate& date,
                      long double clock, long double lon, long double dist) {
     const long double theta = SiderealTime(date, clock, lon);
     TopocentricShift(p.Lon, p.Lat, dist, site.RhoSinLat, site.RhoCosLat, theta);
+}
+
+long double GeneralPrecession(long double T) {
+    return ((PrecessionPerCentury3 * T + PrecessionPerCentury2) * T + PrecessionPerCentury) * T *
+           RadPerArcsec;
+}
+
+TPolar ToJ2000(const TPolar& p, long double jd) {
+    const Obliquity2000& obliquity = J2000Obliquity();
+    TPolar unit{1, p.Lon, p.Lat};
+    TVector v{};
+    VecFromPolar(unit, v);
+    RotatePlane(v.Y, v.Z, -obliquity.sinEps, obliquity.cosEps);  // to the ecliptic
+    TPolar ecl{};
+    VecToPolar(v, ecl);
+    ecl.Lon -= GeneralPrecession(JulianCenturies(jd));
+    VecFromPolar(ecl, v);
+    RotatePlane(v.Y, v.Z, obliquity.sinEps, obliquity.cosEps);  // back to the equator
+    TPolar q{};
+    VecToPolar(v, q);
+    q.R = p.R;
+    return q;
+}
+
+TPolar InFrame(const TPolar& p, long double jd, Equinox frame) {
+    return frame == Equinox::J2000 ? ToJ2000(p, jd) : p;
 }
 
 long double NonTurningLon(const ParallaxResults& p, long double jd) {
@@ -173,8 +210,10 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     res.SpanHours = static_cast<int32_t>(spanRounded);
     res.SpanHoursText = FormatReal(static_cast<long double>(res.SpanHours), 2.0L);
 
-    res.TopoStart = TopocentricMoon(site, jdStart, obs.StartDate, obs.StartClock);
-    res.TopoEnd = TopocentricMoon(site, jdEnd, obs.EndDate, obs.EndClock);
+    res.Frame = obs.Frame;
+    res.TopoStart =
+        InFrame(TopocentricMoon(site, jdStart, obs.StartDate, obs.StartClock), jdStart, obs.Frame);
+    res.TopoEnd = InFrame(TopocentricMoon(site, jdEnd, obs.EndDate, obs.EndClock), jdEnd, obs.Frame);
     const TVector u1 = UnitVector(res.TopoStart);
     const TVector u2 = UnitVector(res.TopoEnd);
 

@@ -13,6 +13,7 @@ constexpr long double EarthRadiiPerAu = 23454.78L;
 
 struct ParallaxResults {
     ObservingSite Site;
+    Equinox Frame = Equinox::OfDate;  // of every computed position below and after
     long double JdStart = 0, JdEnd = 0, JdInterest = 0;  // UT
     int32_t SpanHours = 0;  // the interval in whole hours, rounded half to even
     std::string SpanHoursText;
@@ -39,6 +40,17 @@ TPolar MoonEquatorial(long double jd);
 /// the longitude lon; dist is the distance in Earth radii.
 void MakeTopocentric(TPolar& p, const ObservingSite& site, const TCalDate& date,
                      long double clock, long double lon, long double dist);
+/// The general precession in longitude from J2000.0 to T (Julian centuries
+/// since J2000.0), radians: the IAU 1976 polynomial.
+long double GeneralPrecession(long double T);
+/// A right ascension and declination (Lon, Lat) of the mean equinox of date
+/// carried back to the equinox J2000.0; R unchanged. It turns the ecliptic
+/// longitude back by the general precession and neglects the slow turning of
+/// the ecliptic itself (below 0.5" a year, about 8" between 2000 and 2016).
+TPolar ToJ2000(const TPolar& p, long double jd);
+/// p as the frame asks: unchanged of date, carried back for J2000.
+TPolar InFrame(const TPolar& p, long double jd, Equinox frame);
+
 /// The site's longitude held back by 15 degrees per hour since JdStart: a site
 /// that keeps its sidereal time, from which the sky does not turn.
 long double NonTurningLon(const ParallaxResults& p, long double jd);

@@ -363,6 +363,22 @@ TEST_F(ChartTest, MoonChartTitleQuotesTheTextsOfTheDialogue) {
                 second.copy(0, 2 * h + 1, Width, Height - 2 * h - 1));
 }
 
+TEST_F(ChartTest, MoonChartTitleNamesTheJ2000Frame) {
+    Observation obs = study.Obs;
+    obs.Frame = Equinox::J2000;
+    const Result<Study> j2000 = StudyObservation(obs);
+    ASSERT_TRUE(j2000.ok) << j2000.message;
+    ::DrawMoonMotionChart(j2000.value);
+    const QImage chart = SurfaceImage().copy();
+    const std::string deg = "\u00B0";
+    const PlacedText title{"title", 0, 0, TextCellWidth, 2 * TextCellHeight,
+                           "Mondbewegung ab 26.12.2015,  21.172, Uhr, in 25 Stunden, geogr. "
+                           "Breite: 48.93" + deg + ", geogr. L\u00E4nge: 8.95" + deg +
+                               ", \u00C4quinoktium J2000",
+                           ColBlack};
+    EXPECT_EQ(TextBoxDifferences(chart, title), 0);
+}
+
 TEST(MoonChartSizeTest, FitsSurfacesOfCommonSizes) {
     struct Size { int32_t w, h; };
     for (const Size s : {Size{800, 600}, Size{1920, 1080}}) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DriverState.h"
 #include "app/EffectChart.h"
 #include "app/MoonChart.h"
 #include "app/Observation.h"
 #include "app/Parallax.h"
+#include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
 #include "framework/Charts.h"
 #include "framework/Eingabe.h"
@@ -27,6 +29,10 @@ constexpr int32_t KeyPause = 112;       // "p"
 constexpr int32_t KeyShot = 115;        // "s"
 
 const char* const VersionText = "3. Februar 2016";
+
+// Where the first dialogue finds its files and where screenshots may go when
+// the working directory refuses them; set once before the program runs.
+ProgramStart Start;
 
 // What went wrong in the last attempt: shown below the headings of the next
 // dialogue (main routine) or at the foot of the next chart (step routine).
@@ -89,6 +95,21 @@ void ShowRejection(const std::string& message) {
     TextAt(0, y + 2 * h, " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", ColRed);
 }
 
+// Where the rejection would stand; it replaces one that is there.
+void ShowMissingFile(const std::string& name) {
+    const int32_t h = TextCellHeight;
+    const int32_t top = std::max(16 * h, TextCursorY);
+    SetFillColor(255, ColWhite, ColWhite);
+    FillBox(0, top, SurfaceMaxX() + 1, SurfaceMaxY() + 1 - top);
+    SetTextAnchor(0, 0);
+    int32_t y = top + h;
+    for (const std::string& line : WrapText(MissingFileMessage(name), SurfaceMaxX() - 3 * TextCellWidth)) {
+        y += h;
+        TextAt(0, y, " " + line, ColRed);
+    }
+    TextAt(0, y + 2 * h, " Bitte den Namen einer vorhandenen csv-Datei eingeben.", ColRed);
+}
+
 void Heading(int32_t cells, const std::string& text) {
     TextAt(0, cells * TextCellHeight, text, ColLightRed);
 }
@@ -102,9 +123,11 @@ void PromptPosition(std::string& raText, std::string& decText, TPolar& position)
 Outcome AskObservation() {
     PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", UseFileAnswer);
     if (UseFileAnswer == "J" || UseFileAnswer == "j") {
-        do {
+        for (;;) {
             PromptText("name der csv-Datei", MeasurementFileName);
-        } while (!FileThere(MeasurementFileName));
+            if (FileThere(MeasurementFileName)) break;
+            ShowMissingFile(MeasurementFileName);
+        }
         return ReadMeasurementFile(MeasurementFileName);
     }
     Heading(2, " Beobachtungsort:");
@@ -139,8 +162,13 @@ void CallMainRoutine() {
 void SaveShot() {
     ++ShotCounter;
     const std::string name = ShotFileName(ShotCounter);
-    const Outcome saved = SavePicture(name, 0, 0, SurfaceMaxX(), SurfaceMaxY());
-    if (!saved.ok) ChartNotice = "Bild nicht gespeichert: " + saved.message;
+    const ShotSaved shot = SaveShotWhereWritable(name, Start.shotFolders, [](const std::string& path) {
+        return SavePicture(path, 0, 0, SurfaceMaxX(), SurfaceMaxY());
+    });
+    if (shot.elsewhere)
+        ChartNotice = ShotElsewhereNotice(shot.path);
+    else if (!shot.outcome.ok)
+        ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
 }
 
 void DrawNextChart() {
@@ -172,14 +200,21 @@ void ParallaxMainRoutine() {
     if (InMainRoutine) return;
     Entered entered(InMainRoutine);
 
-    if (!DefaultsDone) SetDefaults();
+    if (!DefaultsDone) {
+        SetDefaults();
+        // Offer the files that are there, wherever the program was started.
+        TitleFileName = LocateDataFile(TitleFileName, Start.dataFolders);
+        MeasurementFileName = Start.measurementFile.empty()
+                                  ? LocateDataFile(MeasurementFileName, Start.dataFolders)
+                                  : Start.measurementFile;
+    }
     std::string problem;
     problem.swap(PendingProblem);
     // A rejected file or observation is never computed or drawn: the dialogue
     // runs again, offering the answers just given.
     for (;;) {
         ClearScreen();
-        ShowTitlePage(TitleFileName, "Courier", VersionText, ColBlack);
+        ShowTitlePage(TitleFileName, "Courier", ProgramVersion() + ", " + VersionText, ColBlack);
         if (!problem.empty()) ShowRejection(problem);
         Outcome outcome = AskObservation();
         if (outcome.ok) outcome = ComputeParallax();
@@ -230,6 +265,8 @@ void ParallaxStepRoutine() {
     }
     DrawNextChart();
 }
+
+void SetProgramStart(ProgramStart start) { Start = std::move(start); }
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,10 +1,11 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make run   installs what is missing, builds and starts the program
 #   make test  installs what is missing, builds and runs every test
+#   make package  builds the Debian package mondparallaxe_<version>_<arch>.deb here
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench package clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -22,6 +23,10 @@ test: build
 bench: build
 	$(BUILD)/bench/bench_core
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+	cp $(BUILD)/mondparallaxe_*.deb .
 
 clean:
 	rm -rf $(BUILD)

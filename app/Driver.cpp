@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/EffectChart.h"
 #include "app/MoonChart.h"
+#include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
 #include "framework/Charts.h"
 #include "framework/Eingabe.h"
@@ -87,6 +89,21 @@ void ShowRejection(const std::string& message) {
     TextAt(0, y + 2 * h, " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", ColRed);
 }
 
+// Where the rejection would stand; it replaces one that is there.
+void ShowMissingFile(const std::string& name) {
+    const int32_t h = TextCellHeight;
+    const int32_t top = std::max(16 * h, TextCursorY);
+    SetFillColor(255, ColWhite, ColWhite);
+    FillBox(0, top, SurfaceMaxX() + 1, SurfaceMaxY() + 1 - top);
+    SetTextAnchor(0, 0);
+    int32_t y = top + h;
+    for (const std::string& line : WrapText(MissingFileMessage(name), SurfaceMaxX() - 3 * TextCellWidth)) {
+        y += h;
+        TextAt(0, y, " " + line, ColRed);
+    }
+    TextAt(0, y + 2 * h, " Bitte den Namen einer vorhandenen csv-Datei eingeben.", ColRed);
+}
+
 void Heading(int32_t cells, const std::string& text) {
     TextAt(0, cells * TextCellHeight, text, ColLightRed);
 }
@@ -102,9 +119,11 @@ void PromptPosition(std::string& raText, std::string& decText, TPolar& positionD
 Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
     PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", useFileAnswer);
     if (useFileAnswer == "J" || useFileAnswer == "j") {
-        do {
+        for (;;) {
             PromptText("name der csv-Datei", o.MeasurementFileName);
-        } while (!FileThere(o.MeasurementFileName));
+            if (FileThere(o.MeasurementFileName)) break;
+            ShowMissingFile(o.MeasurementFileName);
+        }
         Result<Observation> read = ReadMeasurementFile(o.MeasurementFileName);
         if (read.ok) o = read.value;
         return read;
@@ -143,8 +162,14 @@ void SaveShot() {
     DriverState& d = Driver();
     ++d.ShotCounter;
     const std::string name = ShotFileName(d.ShotPrefix, d.ShotCounter);
-    const Outcome saved = SavePicture(name, 0, 0, SurfaceMaxX(), SurfaceMaxY());
-    if (!saved.ok) ChartNotice = "Bild nicht gespeichert: " + saved.message;
+    const ShotSaved shot =
+        SaveShotWhereWritable(name, d.Start.shotFolders, [](const std::string& path) {
+            return SavePicture(path, 0, 0, SurfaceMaxX(), SurfaceMaxY());
+        });
+    if (shot.elsewhere)
+        ChartNotice = ShotElsewhereNotice(shot.path);
+    else if (!shot.outcome.ok)
+        ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
 }
 
 void DrawNextChart() {
@@ -199,7 +224,15 @@ void ParallaxMainRoutine() {
     Entered entered(InMainRoutine);
 
     DriverState& d = Driver();
-    if (!d.DefaultsDone) SetDefaults();
+    if (!d.DefaultsDone) {
+        SetDefaults();
+        // Offer the files that are there, wherever the program was started.
+        d.TitleFileName = LocateDataFile(d.TitleFileName, d.Start.dataFolders);
+        d.Offered.MeasurementFileName =
+            d.Start.measurementFile.empty()
+                ? LocateDataFile(d.Offered.MeasurementFileName, d.Start.dataFolders)
+                : d.Start.measurementFile;
+    }
     std::string problem;
     problem.swap(PendingProblem);
     // A rejected file or observation is never computed or drawn: the dialogue
@@ -207,7 +240,8 @@ void ParallaxMainRoutine() {
     Observation answers = d.Offered;
     for (;;) {
         ClearScreen();
-        ShowTitlePage(d.TitleFileName, "Courier", VersionText, ColBlack);
+        ShowTitlePage(d.TitleFileName, "Courier", ProgramVersion() + ", " + VersionText,
+                      ColBlack);
         if (!problem.empty()) ShowRejection(problem);
         const Result<Observation> asked = AskObservation(answers, d.UseFileAnswer);
         d.Offered = answers;
@@ -269,6 +303,8 @@ void ParallaxStepRoutine() {
     }
     DrawNextChart();
 }
+
+void SetProgramStart(ProgramStart start) { Driver().Start = std::move(start); }
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);

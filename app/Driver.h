@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgramStart.h"
 #include "study/Study.h"
 
 struct DriverState {
@@ -21,6 +22,8 @@ struct DriverState {
     Observation Offered;
     /// The study of the last accepted observation; empty before the first.
     std::unique_ptr<Study> Current;
+    /// Where the program's files are and screenshots may go.
+    ProgramStart Start;
 };
 
 /// The one driver of the program.
@@ -31,5 +34,8 @@ DriverState& Driver();
 void SetDefaults();
 void ParallaxMainRoutine();
 void ParallaxStepRoutine();
+/// Files and folders of the first dialogue and of screenshots (main sets
+/// them before RunProgram; without, everything is in the working directory).
+void SetProgramStart(ProgramStart start);
 /// Program start: creates the windows, installs the routines, runs the loop.
 int RunProgram(int argc, char** argv);

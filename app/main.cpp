@@ -1,3 +1,25 @@
-#include "app/Driver.h"
+#include <iostream>
+#include <string>
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "app/ProgramStart.h"
+#include "app/StartGuard.h"
+#include "framework/FensterGraf.h"
+
+int main(int argc, char** argv) {
+    const std::string argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "Mondparallaxe";
+    SetProgramPath(argv0);
+    // Help, version and a wrong option need no window, hence no display.
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.action != CommandLine::Action::Run)
+        return ReportCommandLine(line, ProgramName, std::cout, std::cerr);
+    const EnvLookup env = ProcessEnvironment();
+    if (!DisplayNamed(env)) {
+        std::cerr << NoDisplayText(ProgramName);
+        return 1;
+    }
+    GuardPlatformStart(ProgramName);
+    SetProgramStart(MakeProgramStart(line, ProgramFolder(argv0), env));
+    return RunProgram(argc, argv);
+}

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   fonts-urw-base35 fonts-liberation fonts-dejavu-core fontconfig
   xvfb xdotool x11-utils imagemagick python3
+  file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

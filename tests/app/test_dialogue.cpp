@@ -282,3 +282,65 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
 }
 
 }  // namespace
+
+// Where the program was started from decides which files the first dialogue
+// offers: the one named on the command line, else the shipped one wherever
+// it lies. A name that is not there is answered in red before the next try.
+class StartedFromElsewhereTest : public DialogueTest {
+protected:
+    void TearDown() override {
+        SetProgramStart({});
+        DialogueTest::TearDown();
+    }
+};
+
+TEST_F(StartedFromElsewhereTest, TheOfferedFileIsTheOneNamedOrTheOneFound) {
+    // The scratch working directory holds the title page, not the sample.
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    const std::string dataFolder = fs::path(shipped).parent_path().string();
+    struct Case { const char* name; ProgramStart start; std::string offered; bool exists; };
+    const Case cases[] = {
+        {"nothing known: the bare default name", {}, "MesswerteMondparallaxe.csv", false},
+        {"found in a data folder", {{"/kein/ordner", dataFolder}, "", {}}, shipped, true},
+        {"named on the command line wins", {{dataFolder}, "eigene.csv", {}}, "eigene.csv", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitUntilActive());
+        SetProgramStart(c.start);
+        Driver().DefaultsDone = false;
+        MainRoutineDone = false;
+        // Enter at both questions; a name that is not there needs a third answer.
+        ScriptedUser user(c.exists ? std::vector<std::string>{"", ""}
+                                   : std::vector<std::string>{"", "", shipped});
+        Tick();
+        ASSERT_GE(user.seen.size(), 2u);
+        EXPECT_EQ(user.seen[0].offered, "j");
+        EXPECT_EQ(user.seen[1].prompt, FilePrompt);
+        EXPECT_EQ(user.seen[1].offered, c.offered);
+        EXPECT_TRUE(MainRoutineDone);
+    }
+}
+
+TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    std::vector<int> red;
+    {
+        ScriptedUser user({"", "fehlt.csv", "auch-nicht.csv", shipped});
+        user.onPrompt = [&](std::size_t) {
+            const int32_t h = TextCellHeight;
+            red.push_back(CountTinted(ColRed, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+        };
+        Tick();
+        ASSERT_EQ(user.seen.size(), 4u);
+        EXPECT_EQ(user.seen[2].prompt, FilePrompt);
+        EXPECT_EQ(user.seen[3].offered, "auch-nicht.csv");
+    }
+    ASSERT_EQ(red.size(), 4u);
+    EXPECT_EQ(red[1], 0) << "no message before the first name";
+    EXPECT_GT(red[2], 100) << "the missing file is named";
+    // The second message replaces the first: about as much red, not twice as much.
+    EXPECT_GT(red[3], red[2] * 2 / 3);
+    EXPECT_LT(red[3], red[2] * 3 / 2);
+    EXPECT_TRUE(MainRoutineDone);
+}

@@ -316,3 +316,34 @@ TEST_F(StepTest, ATickArrivingInsideTheDialogueOfEscDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A working directory that takes no file, not even from root (/proc), sends
+// the screenshot to the first folder that takes it, and the foot names it.
+TEST_F(StepTest, AScreenshotTheWorkingDirectoryRefusesGoesToThePicturesFolder) {
+    apptest::ScratchDir dir;
+    fs::create_directories(dir.Path() / "Bilder");
+    ProgramStart start;
+    start.shotFolders = {(dir.Path() / "fehlt").string(), (dir.Path() / "Bilder").string()};
+    SetProgramStart(start);
+    const int32_t h = TextCellHeight;
+    // The effect chart has no red of its own: a notice at its foot is.
+    auto footRed = [h] { return CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
+
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(Press("s"), Drawn::EffectChart);
+    EXPECT_TRUE(fs::exists(dir.Path() / "Mondparallaxe01.bmp")) << "the working directory first";
+    EXPECT_EQ(footRed(), 0) << "nothing to tell";
+
+    EXPECT_EQ(Press(" "), Drawn::MoonChart);
+    fs::current_path("/proc");
+    const Drawn drawn = Press("s");
+    fs::current_path(dir.Path());  // before ScratchDir goes back and cleans up
+    SetProgramStart({});
+    EXPECT_EQ(drawn, Drawn::EffectChart);
+    EXPECT_TRUE(fs::exists(dir.Path() / "Bilder" / "Mondparallaxe02.bmp"));
+    EXPECT_GT(footRed(), 20);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <ostream>
+
+#ifndef MONDPARALLAXE_VERSION
+#error "MONDPARALLAXE_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "„" + text + "“"; }
+
+const std::vector<OptionRow> Options = {
+    {"--help", nullptr, "diese Hilfe zeigen und beenden",
+     [](CommandLine& r, const std::string&) { r.action = CommandLine::Action::Help; }},
+    {"--version", nullptr, "die Versionsnummer zeigen und beenden",
+     [](CommandLine& r, const std::string&) { r.action = CommandLine::Action::Version; }},
+};
+
+CommandLine Failed(std::string message) {
+    CommandLine r;
+    r.action = CommandLine::Action::Error;
+    r.message = std::move(message);
+    return r;
+}
+
+const OptionRow* FindOption(const std::vector<OptionRow>& options, const std::string& name) {
+    for (const OptionRow& row : options)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<OptionRow>& ProgramOptions() { return Options; }
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<OptionRow>& options) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            if (arg.empty()) return Failed("Ein leerer Dateiname ist keine Messdatei.");
+            if (!result.measurementFile.empty())
+                return Failed("Nur eine Messdatei kann angegeben werden, hier sind es mehrere: " +
+                              Quoted(result.measurementFile) + " und " + Quoted(arg) + ".");
+            result.measurementFile = arg;
+            continue;
+        }
+        // "--name=value" carries its value; a switch must not have one.
+        const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const OptionRow* row = FindOption(options, name);
+        if (row == nullptr) return Failed("Unbekannte Option " + Quoted(name) + ".");
+        std::string value;
+        if (row->valueName == nullptr) {
+            if (equals != std::string::npos)
+                return Failed("Die Option " + Quoted(name) + " nimmt keinen Wert an.");
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Failed("Zur Option " + Quoted(name) + " fehlt " + row->valueName + ".");
+        }
+        row->apply(result, value);
+        if (result.action != CommandLine::Action::Run) return result;
+    }
+    return result;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    return ParseCommandLine(args);
+}
+
+std::string ProgramVersion() { return MONDPARALLAXE_VERSION; }
+
+std::string UsageText(const std::string& programName, const std::vector<OptionRow>& options) {
+    std::string text = "Aufruf: " + programName + " [OPTION]... [DATEI.csv]\n\nOptionen:\n";
+    for (const OptionRow& row : options) {
+        std::string head = std::string("  ") + row.name;
+        if (row.valueName != nullptr) head += std::string(" ") + row.valueName;
+        head.resize(std::max<std::size_t>(head.size() + 2, 22), ' ');
+        text += head + row.help + "\n";
+    }
+    return text;
+}
+
+std::string HelpText(const std::string& programName) {
+    const std::string& p = programName;
+    return p + " – die Parallaxe des Mondes aus drei Messungen.\n"
+           "Aus Beobachtungsort, Bezugsintervall und drei gemessenen Mondpositionen\n"
+           "rechnet das Programm die Bahn des Mondes vom Erdmittelpunkt und vom\n"
+           "Beobachtungsort aus und den parallaktischen Effekt, und zeigt beides\n"
+           "bildschirmfüllend in zwei Diagrammen.\n\n" +
+           UsageText(p) +
+           "\nMit DATEI.csv bietet der Dialog diese Messdatei an; die Eingabetaste bei\n"
+           "beiden Fragen zeigt ihre Diagramme.\n\n"
+           "Tasten in den Diagrammen:\n"
+           "  jede Taste    anderes Diagramm\n"
+           "  s             Bildschirm als BMP-Datei speichern\n"
+           "  p             Pause bis zur nächsten Taste\n"
+           "  e             Warten auf eine Taste ein/aus\n"
+           "  Esc           neuer Dialog, die letzten Antworten sind vorbelegt\n"
+           "  Strg+C        Ende\n\n"
+           "Dateien:\n"
+           "  " + p + ".txt (Titelseite) und MesswerteMondparallaxe.csv (Beispiel)\n"
+           "  werden zuerst im Arbeitsordner gesucht, dann neben dem Programm, dann im\n"
+           "  Datenordner share/mondparallaxe der Installation.\n"
+           "  Bilder " + p + "01.bmp, " + p + "02.bmp, ...\n"
+           "  kommen in den Arbeitsordner; lässt er sich nicht beschreiben, in den\n"
+           "  Bilderordner (XDG_PICTURES_DIR) oder in den persönlichen Ordner.\n\n"
+           "Ohne grafische Oberfläche startet das Programm auf einem virtuellen\n"
+           "Bildschirm: xvfb-run " + p + "\n";
+}
+
+std::string VersionInfoText(const std::string& programName) {
+    return programName + " " + ProgramVersion() +
+           "\nDie Parallaxe des Mondes aus drei Messungen, ein Programm für den Unterricht.\n";
+}
+
+std::string NoDisplayText(const std::string& programName) {
+    return programName +
+           " braucht eine grafische Oberfläche, hier ist aber kein Bildschirm erreichbar\n"
+           "(weder DISPLAY noch WAYLAND_DISPLAY führt zu einem).\n"
+           "Auf einem virtuellen Bildschirm startet es so:\n"
+           "  xvfb-run " + programName + "\n";
+}
+
+int ReportCommandLine(const CommandLine& line, const std::string& programName, std::ostream& out,
+                      std::ostream& err) {
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            out << HelpText(programName);
+            return 0;
+        case CommandLine::Action::Version:
+            out << VersionInfoText(programName);
+            return 0;
+        case CommandLine::Action::Error:
+            err << programName << ": " << line.message << "\n" << UsageText(programName);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    return 0;
+}

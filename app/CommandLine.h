@@ -1,0 +1,53 @@
+#pragma once
+// The program's command line: Mondparallaxe [OPTION]... [DATEI.csv]
+// Plain C++; read before any window exists, so help and errors need no display.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+/// What the command line asks for. With action Error, message says what is
+/// wrong (German, one line); the caller adds the usage.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    std::string measurementFile;  // the one file named; "" when none
+    std::string message;
+};
+
+/// One option the program knows. valueName is null for a switch; an option
+/// with a value takes it as the next argument or after "=".
+struct OptionRow {
+    const char* name;       // "--help"
+    const char* valueName;  // "ORDNER", or nullptr
+    const char* help;       // one German line for --help
+    void (*apply)(CommandLine& result, const std::string& value);
+};
+
+/// The options of this program, in the order --help lists them.
+const std::vector<OptionRow>& ProgramOptions();
+
+/// Reads the arguments after the program name. "--" ends the options, so a
+/// file whose name begins with "-" can still be named. The first of Help,
+/// Version or an error wins over what follows it.
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<OptionRow>& options = ProgramOptions());
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+/// "1.0.0": the version of the CMake project.
+std::string ProgramVersion();
+
+/// "Aufruf: Mondparallaxe [OPTION]... [DATEI.csv]" and the options, one a line.
+std::string UsageText(const std::string& programName,
+                      const std::vector<OptionRow>& options = ProgramOptions());
+/// What the program does, the usage, the keys and where the files are looked for.
+std::string HelpText(const std::string& programName);
+/// "Mondparallaxe 1.0.0" and a line on the program.
+std::string VersionInfoText(const std::string& programName);
+/// Why the program cannot open its window, and how to start it on a virtual display.
+std::string NoDisplayText(const std::string& programName);
+
+/// For a command line that asks for no window: prints help or version to
+/// out (status 0), or the message and the usage to err (status 2).
+int ReportCommandLine(const CommandLine& line, const std::string& programName, std::ostream& out,
+                      std::ostream& err);

@@ -1,0 +1,72 @@
+#pragma once
+// Where the program finds its shipped files and where its pictures go, worked
+// out once at start from the program's own place and the environment, so that
+// a copy started from the desktop menu behaves like one started in its folder.
+// Plain C++.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "study/Outcome.h"
+
+struct CommandLine;
+
+/// Reads one environment variable; "" when it is not set.
+using EnvLookup = std::function<std::string(const std::string& name)>;
+EnvLookup ProcessEnvironment();
+
+struct ProgramStart {
+    /// Searched, after the working directory, for the title page and the sample file.
+    std::vector<std::string> dataFolders;
+    /// The measurement file named on the command line; "" when none.
+    std::string measurementFile;
+    /// Tried in order for a screenshot that the working directory refuses.
+    std::vector<std::string> shotFolders;
+};
+
+ProgramStart MakeProgramStart(const CommandLine& line, const std::string& programFolder,
+                              const EnvLookup& env);
+
+/// Folder of the running program file (/proc/self/exe, else argv[0] made
+/// absolute when it names a folder); "" when unknown.
+std::string ProgramFolder(const std::string& argv0);
+
+/// Beside the program, then the installed data folder found relative to it
+/// (share/mondparallaxe beside the bin folder); none for an unknown folder.
+std::vector<std::string> DataFolders(const std::string& programFolder);
+
+/// name itself when it names a readable file from the working directory, or
+/// when it carries a folder of its own; otherwise the first of folders that
+/// holds it; name unchanged when none does.
+std::string LocateDataFile(const std::string& name, const std::vector<std::string>& folders);
+
+/// XDG_PICTURES_DIR from the environment, else from user-dirs.dirs in the
+/// configuration folder; "" when neither names a folder other than home.
+std::string PicturesFolder(const EnvLookup& env);
+/// The pictures folder, when there is one, then the home folder.
+std::vector<std::string> ShotFolders(const EnvLookup& env);
+
+/// False when the environment names no display for a platform that needs one
+/// (X11 or Wayland); an offscreen or other platform is left to Qt to try.
+bool DisplayNamed(const EnvLookup& env);
+
+/// Where a screenshot went.
+struct ShotSaved {
+    Outcome outcome;    // of the working directory when no folder took it
+    std::string path;   // the file written
+    bool elsewhere = false;
+};
+
+/// Saves under name. When that fails and name has no folder of its own (it
+/// means the working directory), the first of folders that takes the file
+/// gets it under the same name. Decided by trying: permission bits do not
+/// tell whether a write succeeds (root, read-only mounts, full discs).
+ShotSaved SaveShotWhereWritable(const std::string& name, const std::vector<std::string>& folders,
+                                const std::function<Outcome(const std::string& path)>& save);
+
+/// For the foot of the next chart: where the picture went and why.
+std::string ShotElsewhereNotice(const std::string& path);
+
+/// Why a measurement file name that FileThere refused cannot be read.
+std::string MissingFileMessage(const std::string& name);

@@ -1,0 +1,9 @@
+#pragma once
+// Qt ends a program whose platform plugin cannot start (no display to reach)
+// with an abort; this turns that into a German message and exit status 1.
+
+#include <string>
+
+/// From now on: a failed platform start prints NoDisplayText(programName) and
+/// ends the program with status 1. Every other message passes on unchanged.
+void GuardPlatformStart(const std::string& programName);

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder into a scratch folder and
+# checks it as a distribution would: its name, its file list, the menu entry
+# and the AppStream file by their validators, and the package by lintian.
+#
+#   check_package.sh BUILD_DIR VERSION
+#
+# Exit status: 0 passed, 1 failed, 77 tools missing (skipped).
+set -u
+
+BUILD=$(readlink -f "$1")
+VERSION=$2
+STEP="Start"
+fail() { echo "FAIL [$STEP]: $*" >&2; exit 1; }
+step() { STEP=$*; echo "== ${SECONDS} s: $STEP"; }
+
+for tool in cpack dpkg-deb dpkg lintian desktop-file-validate appstreamcli; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool fehlt (scripts/install-deps.sh installiert es)"
+        exit 77
+    fi
+done
+
+WORK=$(mktemp -d /tmp/mond-package.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+
+step "cpack -G DEB"
+# -B keeps the package and CPack's staging tree out of the build folder.
+(cd "$BUILD" && cpack -G DEB -B "$WORK" >"$WORK/cpack.log" 2>&1) ||
+    { cat "$WORK/cpack.log"; fail "cpack schlägt fehl"; }
+DEB=$WORK/mondparallaxe_${VERSION}_$(dpkg --print-architecture).deb
+[ -f "$DEB" ] || { ls "$WORK"; fail "$(basename "$DEB") fehlt"; }
+
+step "Kopfdaten: Version, Abhängigkeiten"
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = mondparallaxe ] || fail "Paketname $(field Package)"
+[ "$(field Version)" = "$VERSION" ] || fail "Version $(field Version) statt $VERSION"
+DEPENDS=$(field Depends)
+for dep in libqt6widgets6 libqt6gui6 libc6 fonts-urw-base35 fonts-dejavu-core; do
+    grep -q "\b$dep\b" <<<"$DEPENDS" || fail "Depends ohne $dep: $DEPENDS"
+done
+
+step "Dateiliste"
+dpkg-deb -c "$DEB" | awk '{print $NF}' | sed 's|^\./|/|' >"$WORK/files.txt"
+for f in /usr/bin/Mondparallaxe \
+         /usr/share/mondparallaxe/Mondparallaxe.txt \
+         /usr/share/mondparallaxe/MesswerteMondparallaxe.csv \
+         /usr/share/applications/de.mondparallaxe.Mondparallaxe.desktop \
+         /usr/share/icons/hicolor/scalable/apps/de.mondparallaxe.Mondparallaxe.svg \
+         /usr/share/icons/hicolor/256x256/apps/de.mondparallaxe.Mondparallaxe.png \
+         /usr/share/metainfo/de.mondparallaxe.Mondparallaxe.metainfo.xml \
+         /usr/share/man/man1/Mondparallaxe.1.gz \
+         /usr/share/doc/mondparallaxe/copyright \
+         /usr/share/doc/mondparallaxe/changelog.gz; do
+    grep -qx "$f" "$WORK/files.txt" || { cat "$WORK/files.txt"; fail "$f fehlt im Paket"; }
+done
+
+step "Inhalt: Menüeintrag, AppStream-Daten, Symbol, Handbuchseite"
+dpkg-deb -x "$DEB" "$WORK/root"
+R=$WORK/root/usr/share
+desktop-file-validate "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" ||
+    fail "desktop-file-validate lehnt den Menüeintrag ab"
+grep -qx "Categories=Education;Science;Astronomy;" "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" ||
+    fail "Kategorien des Menüeintrags"
+grep -qx "Terminal=false" "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" ||
+    fail "der Menüeintrag öffnet ein Terminal"
+appstreamcli validate --no-net "$R/metainfo/de.mondparallaxe.Mondparallaxe.metainfo.xml" ||
+    fail "appstreamcli lehnt die AppStream-Daten ab"
+grep -q "<release version=\"$VERSION\"" "$R/metainfo/de.mondparallaxe.Mondparallaxe.metainfo.xml" ||
+    fail "die AppStream-Daten nennen nicht Version $VERSION"
+# PNG header: width and height are the big-endian words at bytes 16 and 20.
+size=$(od -An -tu1 -j16 -N8 "$R/icons/hicolor/256x256/apps/de.mondparallaxe.Mondparallaxe.png" | tr -s ' ')
+[ "$size" = " 0 0 1 0 0 0 1 0" ] || fail "das Symbol ist nicht 256 × 256 Pixel groß ($size)"
+zcat "$R/man/man1/Mondparallaxe.1.gz" | grep -q "Mondparallaxe $VERSION" ||
+    fail "die Handbuchseite nennt nicht Version $VERSION"
+if command -v man >/dev/null 2>&1; then
+    warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$R/man/man1/Mondparallaxe.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "groff warnt bei der Handbuchseite: $warnings"
+fi
+
+step "lintian: keine Fehler"
+lintian --fail-on error "$DEB" 2>&1 | grep -v "running with root privileges" | tee "$WORK/lintian.txt"
+[ "${PIPESTATUS[0]}" = 0 ] || fail "lintian meldet Fehler"
+
+echo "PASS: $(basename "$DEB") in ${SECONDS} s"

@@ -1,0 +1,155 @@
+// The command line: what each form of call asks for, the texts it prints and
+// the exit status a shell sees.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+using Args = std::vector<std::string>;
+
+TEST(CommandLineTest, EachFormOfCallAsksForItsAction) {
+    struct Case {
+        const char* name;
+        Args args;
+        Action action;
+        const char* file;
+        const char* messagePart;  // of an error
+    };
+    const Case cases[] = {
+        {"no arguments: the dialogue as it is", {}, Action::Run, "", ""},
+        {"one file", {"messung.csv"}, Action::Run, "messung.csv", ""},
+        {"a path with folders", {"/tmp/a b/m.csv"}, Action::Run, "/tmp/a b/m.csv", ""},
+        {"help", {"--help"}, Action::Help, "", ""},
+        {"version", {"--version"}, Action::Version, "", ""},
+        {"help wins over a file before it", {"m.csv", "--help"}, Action::Help, "m.csv", ""},
+        {"the first of help and version wins", {"--version", "--help"}, Action::Version, "", ""},
+        {"-- ends the options", {"--", "--help"}, Action::Run, "--help", ""},
+        {"-- then a name with a dash", {"--", "-m.csv"}, Action::Run, "-m.csv", ""},
+        {"unknown long option", {"--hilfe"}, Action::Error, "", "Unbekannte Option „--hilfe“"},
+        {"unknown short option", {"-h"}, Action::Error, "", "Unbekannte Option „-h“"},
+        {"a single dash is no file", {"-"}, Action::Error, "", "Unbekannte Option „-“"},
+        {"Qt's own options are not taken", {"-platform", "offscreen"}, Action::Error, "",
+         "„-platform“"},
+        {"unknown option after a file", {"m.csv", "--groß"}, Action::Error, "", "„--groß“"},
+        {"a switch with a value", {"--help=ja"}, Action::Error, "", "nimmt keinen Wert an"},
+        {"the value does not name another option", {"--version=x"}, Action::Error, "",
+         "„--version“"},
+        {"two files", {"a.csv", "b.csv"}, Action::Error, "", "„a.csv“ und „b.csv“"},
+        {"an empty name", {""}, Action::Error, "", "leerer Dateiname"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Error) {
+            EXPECT_NE(line.message.find(c.messagePart), std::string::npos) << line.message;
+        } else {
+            EXPECT_EQ(line.measurementFile, c.file);
+            EXPECT_EQ(line.message, "");
+        }
+    }
+}
+
+TEST(CommandLineTest, ArgvSkipsTheProgramName) {
+    const char* argv[] = {"/usr/bin/Mondparallaxe", "m.csv", nullptr};
+    const CommandLine line = ParseCommandLine(2, argv);
+    EXPECT_EQ(line.action, Action::Run);
+    EXPECT_EQ(line.measurementFile, "m.csv");
+    EXPECT_EQ(ParseCommandLine(1, argv).measurementFile, "");
+}
+
+// The option table takes options with a value as well, in both spellings.
+TEST(CommandLineTest, AnOptionWithAValueTakesTheNextArgumentOrTheTextAfterEquals) {
+    static std::string seen;
+    const std::vector<OptionRow> options = {
+        {"--export", "ORDNER", "Bilder schreiben",
+         [](CommandLine&, const std::string& value) { seen = value; }},
+    };
+    struct Case { const char* name; Args args; Action action; const char* value; };
+    const Case cases[] = {
+        {"separate", {"--export", "bilder"}, Action::Run, "bilder"},
+        {"after equals", {"--export=bilder"}, Action::Run, "bilder"},
+        {"empty after equals", {"--export="}, Action::Run, ""},
+        {"a value that looks like an option", {"--export", "--help"}, Action::Run, "--help"},
+        {"missing", {"--export"}, Action::Error, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen = "(none)";
+        const CommandLine line = ParseCommandLine(c.args, options);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Run) {
+            EXPECT_EQ(seen, c.value);
+        } else {
+            EXPECT_EQ(line.message, "Zur Option „--export“ fehlt ORDNER.");
+        }
+        EXPECT_EQ(line.measurementFile, "") << "the value is no file";
+    }
+    EXPECT_NE(UsageText("Mondparallaxe", options).find("  --export ORDNER"), std::string::npos);
+}
+
+TEST(CommandLineTest, TextsAndExitStatusOfACallThatOpensNoWindow) {
+    struct Case {
+        const char* name;
+        Args args;
+        int status;
+        std::vector<std::string> outParts, errParts;
+    };
+    const Case cases[] = {
+        {"help", {"--help"}, 0,
+         {"Aufruf: Mondparallaxe [OPTION]... [DATEI.csv]", "--help", "--version",
+          "Tasten in den Diagrammen", "Esc", "xvfb-run Mondparallaxe", "share/mondparallaxe",
+          "XDG_PICTURES_DIR"},
+         {}},
+        {"version", {"--version"}, 0, {"Mondparallaxe " + ProgramVersion() + "\n"}, {}},
+        {"unknown option", {"--frob"}, 2, {},
+         {"Mondparallaxe: Unbekannte Option „--frob“.\n", "Aufruf: Mondparallaxe [OPTION]..."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, err;
+        EXPECT_EQ(ReportCommandLine(ParseCommandLine(c.args), "Mondparallaxe", out, err), c.status);
+        for (const std::string& part : c.outParts)
+            EXPECT_NE(out.str().find(part), std::string::npos) << part << "\n" << out.str();
+        for (const std::string& part : c.errParts)
+            EXPECT_NE(err.str().find(part), std::string::npos) << part << "\n" << err.str();
+        EXPECT_EQ(out.str().empty(), c.outParts.empty()) << "help and version go to stdout only";
+        EXPECT_EQ(err.str().empty(), c.errParts.empty()) << "errors go to stderr only";
+    }
+}
+
+TEST(CommandLineTest, HelpFitsAnEightyColumnTerminal) {
+    std::istringstream help(HelpText("Mondparallaxe"));
+    std::string line;
+    while (std::getline(help, line)) {
+        // Columns, not bytes: umlauts and dashes take two or three bytes in UTF-8.
+        std::size_t columns = 0;
+        for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+        EXPECT_LE(columns, 80u) << line;
+    }
+}
+
+TEST(CommandLineTest, VersionIsThreeNumbers) {
+    // From project(... VERSION x.y.z) in CMakeLists.txt.
+    const std::string v = ProgramVersion();
+    int dots = 0;
+    for (char c : v) {
+        if (c == '.') ++dots;
+        else EXPECT_TRUE(c >= '0' && c <= '9') << v;
+    }
+    EXPECT_EQ(dots, 2) << v;
+}
+
+TEST(CommandLineTest, NoDisplayTextNamesTheWayOut) {
+    const std::string text = NoDisplayText("Mondparallaxe");
+    EXPECT_NE(text.find("grafische Oberfläche"), std::string::npos);
+    EXPECT_NE(text.find("xvfb-run Mondparallaxe"), std::string::npos);
+}
+
+}  // namespace

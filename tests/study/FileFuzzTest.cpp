@@ -56,8 +56,8 @@ TEST(MeasurementFileFuzz, MutatedFilesNeverCrashNorPassWithNonFiniteValues) {
         const Result<Observation> r = ReadMeasurementFile(name);
         if (!r.ok) {
             ASSERT_FALSE(r.message.empty());
-            ASSERT_EQ(FirstNonFinite(r.value), "") << round;
-            ASSERT_TRUE(r.value.MeasurementFileName.empty()) << round;
+            ExpectNothingReturned(r.value);
+            ASSERT_FALSE(HasFailure()) << "round " << round;
             continue;
         }
         ++read;

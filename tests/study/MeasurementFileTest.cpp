@@ -109,7 +109,6 @@ TEST(MeasurementFile, SiteAndPositionTextsAreTheFileFields) {
         lines[c.line - 1] = c.content;
         const Result<Observation> r = ReadMeasurementFile(dir.File("site.csv", JoinLines(lines)));
         ASSERT_TRUE(r.ok) << r.message;
-        const Observation& o = r.value;
         const LineFields fields = FieldsOfLine(r.value, c.line);
         EXPECT_EQ(fields[0].text, c.firstText);
         EXPECT_EQ(fields[1].text, c.secondText);

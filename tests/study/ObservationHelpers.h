@@ -102,7 +102,8 @@ inline void AddDate(NamedReals& v, const std::string& name, const TCalDate& d) {
     v.push_back({name + ".Year", static_cast<long double>(d.Year)});
 }
 
-/// The numbers of an observation; Measured*.R is unused and left out.
+/// The numbers of an observation, the frame as its number; Measured*.R is
+/// unused and left out.
 inline NamedReals Reals(const Observation& o) {
     NamedReals v = {{"LatDeg", o.LatDeg}, {"LonDeg", o.LonDeg},
                     {"StartClock", o.StartClock}, {"EndClock", o.EndClock},
@@ -113,6 +114,7 @@ inline NamedReals Reals(const Observation& o) {
     AddDate(v, "StartDate", o.StartDate);
     AddDate(v, "EndDate", o.EndDate);
     AddDate(v, "InterestDate", o.InterestDate);
+    v.push_back({"Frame", static_cast<long double>(o.Frame)});
     return v;
 }
 
@@ -149,7 +151,8 @@ inline NamedReals Reals(const ParallaxResults& p) {
                     {"SpanHours", static_cast<long double>(p.SpanHours)},
                     {"CompOmega", p.CompOmega},      {"CompRaRate", p.CompRaRate},
                     {"CompDecRate", p.CompDecRate},  {"MeasOmega", p.MeasOmega},
-                    {"MeasRaRate", p.MeasRaRate},    {"MeasDecRate", p.MeasDecRate}};
+                    {"MeasRaRate", p.MeasRaRate},    {"MeasDecRate", p.MeasDecRate},
+                    {"Frame", static_cast<long double>(p.Frame)}};
     AddPolar(v, "TopoStart", p.TopoStart);
     AddPolar(v, "TopoEnd", p.TopoEnd);
     AddVector(v, "CompU", p.CompU);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ostream>
 
 #include "ObservationHelpers.h"
 #include "PlainSky.h"
@@ -49,6 +50,8 @@ const Case Cases[] = {
      2.10L, {20, 3, 2015}, 12.00L, 28},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 Observation Enter(const Case& c) {
     Observation o = DefaultObservation();
     o.LatDeg = c.latDeg;
@@ -71,9 +74,11 @@ plain::Direction PlainMoon(const Case& c, long double jd, long double heldBack =
                               theta);
 }
 
-// The sidereal time formulas differ by under 1e-6 rad, shifting the Moon's
-// 1° parallax by 1e-8 rad; 0.02" is far below anything the charts show.
+// The two sidereal time formulas (the program's from 1984 and the IAU 1982
+// one) differ by under 1e-6 rad here. The Moon's 1° parallax turns that into
+// 1e-8 rad; an altitude takes it whole. Both are far below what the charts show.
 constexpr long double SkyTolerance = 1e-7L;
+constexpr long double AltitudeTolerance = 2e-6L;
 
 void ExpectSameDirection(long double ra, long double dec, const plain::Direction& d) {
     EXPECT_NEAR(Wrapped(ra - d.ra), 0, SkyTolerance) << "right ascension " << Deg(ra) << "°";
@@ -176,11 +181,13 @@ TEST_P(SkyGeometry, SamplesAndAltitudesAgainstPlainVectors) {
                             PlainMoon(c, jd, Rad(15 * t)));
 
         const long double theta = plain::GreenwichSiderealTime(jd) + Rad(c.lonDeg);
-        EXPECT_NEAR(T().MoonAltitude[j], plain::Altitude(topo, Rad(c.latDeg), theta), SkyTolerance);
+        EXPECT_NEAR(T().MoonAltitude[j], plain::Altitude(topo, Rad(c.latDeg), theta),
+                    AltitudeTolerance);
         const TPolar sunGeo = SunEquatorial(jd);
         const plain::Direction sun = plain::Topocentric(
             {sunGeo.Lon, sunGeo.Lat}, plain::EarthRadiiFromAu(sunGeo.R), Rad(c.latDeg), theta);
-        EXPECT_NEAR(T().SunAltitude[j], plain::Altitude(sun, Rad(c.latDeg), theta), SkyTolerance);
+        EXPECT_NEAR(T().SunAltitude[j], plain::Altitude(sun, Rad(c.latDeg), theta),
+                    AltitudeTolerance);
     }
 }
 

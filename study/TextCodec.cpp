@@ -42,6 +42,12 @@ bool IsUtf8(const std::string& s) {
             const unsigned char f = static_cast<unsigned char>(s[i + k]);
             if ((f & 0xC0) != 0x80) return false;
         }
+        // The second byte also rules out overlong forms, surrogates and code
+        // points beyond U+10FFFF.
+        const unsigned char second = follow > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
+            (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
+            return false;
         i += follow + 1;
     }
     return true;

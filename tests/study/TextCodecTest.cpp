@@ -84,6 +84,11 @@ TEST(TextCodec, RecognisesUtf8) {
         {"0xC0, only ever overlong", "\xC0\xAF", false},
         {"0xC1, only ever overlong", "\xC1\xBF", false},
         {"beyond U+10FFFF", "\xF5\x80\x80\x80", false},
+        {"U+110000 from an F4 lead byte", "\xF4\x90\x80\x80", false},
+        {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"a surrogate, U+D800", "\xED\xA0\x80", false},
+        {"overlong slash in three bytes", "\xE0\x80\xAF", false},
+        {"overlong in four bytes", "\xF0\x80\x80\xAF", false},
         {"0xFF never occurs", "\xFF", false},
     };
     for (const auto& c : cases) {

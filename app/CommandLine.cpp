@@ -16,6 +16,21 @@ const std::vector<OptionRow> Options = {
      [](CommandLine& r, const std::string&) { r.action = CommandLine::Action::Help; }},
     {"--version", nullptr, "die Versionsnummer zeigen und beenden",
      [](CommandLine& r, const std::string&) { r.action = CommandLine::Action::Version; }},
+    {"--aequinoktium", "J2000|Datum",
+     "Äquinoktium der Rechnung: Datum (Vorgabe) oder J2000",
+     [](CommandLine& r, const std::string& value) {
+         if (value == "J2000" || value == "j2000") {
+             r.frame = Equinox::J2000;
+         } else if (value == "Datum" || value == "datum") {
+             r.frame = Equinox::OfDate;
+         } else {
+             r.action = CommandLine::Action::Error;
+             r.message = "Die Option „--aequinoktium“ kennt nur J2000 oder Datum, nicht " +
+                         Quoted(value) + ".";
+             return;
+         }
+         r.frameGiven = true;
+     }},
 };
 
 CommandLine Failed(std::string message) {
@@ -88,7 +103,11 @@ std::string UsageText(const std::string& programName, const std::vector<OptionRo
     for (const OptionRow& row : options) {
         std::string head = std::string("  ") + row.name;
         if (row.valueName != nullptr) head += std::string(" ") + row.valueName;
-        head.resize(std::max<std::size_t>(head.size() + 2, 22), ' ');
+        // A long option and its value stand on a line of their own, so the
+        // help texts keep one column.
+        constexpr std::size_t HelpColumn = 22;
+        if (head.size() + 2 > HelpColumn) head += "\n";
+        head.resize(head.back() == '\n' ? head.size() + HelpColumn : HelpColumn, ' ');
         text += head + row.help + "\n";
     }
     return text;

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "study/Observation.h"
+
 /// What the command line asks for. With action Error, message says what is
 /// wrong (German, one line); the caller adds the usage.
 struct CommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     std::string measurementFile;  // the one file named; "" when none
+    /// --aequinoktium: the frame of the computed positions, over that of a file.
+    bool frameGiven = false;
+    Equinox frame = Equinox::OfDate;
     std::string message;
 };
 

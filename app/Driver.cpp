@@ -125,8 +125,11 @@ Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
             ShowMissingFile(o.MeasurementFileName);
         }
         Result<Observation> read = ReadMeasurementFile(o.MeasurementFileName);
-        if (read.ok) o = read.value;
-        return read;
+        if (!read.ok) return read;
+        const Equinox frame = o.Frame;  // the command line's, when it chose one
+        o = read.value;
+        if (Driver().Start.frameGiven) o.Frame = frame;
+        return Result<Observation>::Fine(o);
     }
     Heading(2, " Beobachtungsort:");
     PromptSite(o.LonText, o.LatText, o.LatDeg, o.LonDeg);
@@ -232,6 +235,7 @@ void ParallaxMainRoutine() {
             d.Start.measurementFile.empty()
                 ? LocateDataFile(d.Offered.MeasurementFileName, d.Start.dataFolders)
                 : d.Start.measurementFile;
+        if (d.Start.frameGiven) d.Offered.Frame = d.Start.frame;
     }
     std::string problem;
     problem.swap(PendingProblem);

@@ -72,6 +72,8 @@ ProgramStart MakeProgramStart(const CommandLine& line, const std::string& progra
     ProgramStart start;
     start.dataFolders = DataFolders(programFolder);
     start.measurementFile = line.measurementFile;
+    start.frameGiven = line.frameGiven;
+    start.frame = line.frame;
     start.shotFolders = ShotFolders(env);
     return start;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "study/Observation.h"
 #include "study/Outcome.h"
 
 struct CommandLine;
@@ -21,6 +22,9 @@ struct ProgramStart {
     std::vector<std::string> dataFolders;
     /// The measurement file named on the command line; "" when none.
     std::string measurementFile;
+    /// The frame chosen on the command line, over the default and a file's.
+    bool frameGiven = false;
+    Equinox frame = Equinox::OfDate;
     /// Tried in order for a screenshot that the working directory refuses.
     std::vector<std::string> shotFolders;
 };

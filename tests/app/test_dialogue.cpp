@@ -322,6 +322,30 @@ TEST_F(StartedFromElsewhereTest, TheOfferedFileIsTheOneNamedOrTheOneFound) {
     }
 }
 
+TEST_F(StartedFromElsewhereTest, TheEquinoxOfTheCommandLineHoldsForTheFileAndThePrompts) {
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    ProgramStart start;
+    start.frameGiven = true;
+    start.frame = Equinox::J2000;
+    struct Case { const char* name; std::vector<std::string> answers; };
+    const Case cases[] = {
+        {"the shipped file, which names no equinox", {"j", shipped}},
+        {"the prompts", std::vector<std::string>{"n"} + Repeat(20, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitUntilActive());
+        SetProgramStart(start);
+        Driver().DefaultsDone = false;
+        MainRoutineDone = false;
+        ScriptedUser user(c.answers);
+        Tick();
+        ASSERT_TRUE(MainRoutineDone);
+        ASSERT_TRUE(Driver().Current);
+        EXPECT_EQ(Driver().Current->Parallax.Frame, Equinox::J2000);
+    }
+}
+
 TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
     const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
     std::vector<int> red;

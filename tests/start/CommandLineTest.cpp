@@ -56,6 +56,33 @@ TEST(CommandLineTest, EachFormOfCallAsksForItsAction) {
     }
 }
 
+TEST(CommandLineTest, TheEquinoxIsChosenByName) {
+    struct Case { const char* name; Args args; bool given; Equinox frame; const char* error; };
+    const Case cases[] = {
+        {"not given", {"m.csv"}, false, Equinox::OfDate, ""},
+        {"J2000 after =", {"--aequinoktium=J2000"}, true, Equinox::J2000, ""},
+        {"Datum as the next argument", {"--aequinoktium", "Datum", "m.csv"}, true,
+         Equinox::OfDate, ""},
+        {"the last one counts", {"--aequinoktium=J2000", "--aequinoktium=datum"}, true,
+         Equinox::OfDate, ""},
+        {"another epoch", {"--aequinoktium=B1950"}, false, Equinox::OfDate,
+         "Die Option „--aequinoktium“ kennt nur J2000 oder Datum, nicht „B1950“."},
+        {"no value", {"--aequinoktium"}, false, Equinox::OfDate, "fehlt J2000|Datum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = ParseCommandLine(c.args);
+        if (*c.error != '\0') {
+            EXPECT_EQ(line.action, Action::Error);
+            EXPECT_NE(line.message.find(c.error), std::string::npos) << line.message;
+            continue;
+        }
+        EXPECT_EQ(line.action, Action::Run);
+        EXPECT_EQ(line.frameGiven, c.given);
+        EXPECT_EQ(line.frame, c.frame);
+    }
+}
+
 TEST(CommandLineTest, ArgvSkipsTheProgramName) {
     const char* argv[] = {"/usr/bin/Mondparallaxe", "m.csv", nullptr};
     const CommandLine line = ParseCommandLine(2, argv);

@@ -251,7 +251,7 @@ static_assert(std::size(PlanetaryTerms) == 11);
 // multiples, with the highest multiple each table holds.
 enum Argument { ArgL, ArgLp, ArgF, ArgD, ArgumentCount };
 constexpr int MaxMultiple[ArgumentCount] = {4, 3, 4, 6};
-constexpr int MultipleOffset = 6;   // place of multiple 0 in a table
+constexpr int LargestMultiple = 6;
 
 template <typename Row, std::size_t N>
 constexpr bool MultiplesInRange(const Row (&rows)[N])
@@ -268,6 +268,8 @@ constexpr bool MultiplesInRange(const Row (&rows)[N])
 // No term may reach beyond the multiple-angle tables.
 static_assert(MultiplesInRange(SolarTerms));
 static_assert(MultiplesInRange(LatitudeTerms));
+static_assert(MaxMultiple[ArgD] == LargestMultiple && MaxMultiple[ArgL] <= LargestMultiple &&
+              MaxMultiple[ArgLp] <= LargestMultiple && MaxMultiple[ArgF] <= LargestMultiple);
 
 struct LongPeriod {
     long double dL0, dl, dlp, dF, dD;   // arcseconds
@@ -279,10 +281,11 @@ struct MeanArguments {
     long double L0, l, lp, F, D;
 };
 
-// e(k)^|m|·cos(m·x(k)) and e(k)^|m|·sin(m·x(k)) at [k][m + MultipleOffset].
+// e(k)^m·cos(m·x(k)) and e(k)^m·sin(m·x(k)) at [k][m] for m = 1 to
+// MaxMultiple[k]. The multiple -m has the same cosine and the negated sine.
 struct MultipleAngles {
-    long double cosArg[ArgumentCount][2 * MultipleOffset + 1];
-    long double sinArg[ArgumentCount][2 * MultipleOffset + 1];
+    long double cosArg[ArgumentCount][LargestMultiple + 1];
+    long double sinArg[ArgumentCount][LargestMultiple + 1];
 };
 
 LongPeriod LunarLongPeriod(long double T)
@@ -325,21 +328,14 @@ MultipleAngles BuildMultipleAngles(long double T, const MeanArguments& a, long d
     const long double e[ArgumentCount] = {1.000002208L, 0.997504612L - 0.002495388L * T,
                                           1.000002708L + 139.978L * de, 1.0L};
     MultipleAngles t;
-    const int o = MultipleOffset;
     for (int k = 0; k < ArgumentCount; ++k) {
         long double s, c;
         series_math::SinCos(x[k], s, c);
-        t.cosArg[k][o] = 1.0L;
-        t.sinArg[k][o] = 0.0L;
-        t.cosArg[k][o + 1] = c * e[k];
-        t.sinArg[k][o + 1] = s * e[k];
+        t.cosArg[k][1] = c * e[k];
+        t.sinArg[k][1] = s * e[k];
         for (int m = 2; m <= MaxMultiple[k]; ++m)
-            AddCosSin(t.cosArg[k][o + m - 1], t.sinArg[k][o + m - 1], t.cosArg[k][o + 1],
-                      t.sinArg[k][o + 1], t.cosArg[k][o + m], t.sinArg[k][o + m]);
-        for (int m = 1; m <= MaxMultiple[k]; ++m) {
-            t.cosArg[k][o - m] = t.cosArg[k][o + m];
-            t.sinArg[k][o - m] = -t.sinArg[k][o + m];
-        }
+            AddCosSin(t.cosArg[k][m - 1], t.sinArg[k][m - 1], t.cosArg[k][1], t.sinArg[k][1],
+                      t.cosArg[k][m], t.sinArg[k][m]);
     }
     return t;
 }
@@ -351,9 +347,11 @@ inline void ArgumentCosSin(const MultipleAngles& t, int p, int q, int r, int s, 
     const int multiple[ArgumentCount] = {p, q, r, s};
     long double x = 1.0L, y = 0.0L;   // the angle 0
     for (int k = 0; k < ArgumentCount; ++k) {
-        const int m = multiple[k] + MultipleOffset;
-        if (multiple[k] != 0)
+        const int m = multiple[k];
+        if (m > 0)
             AddCosSin(x, y, t.cosArg[k][m], t.sinArg[k][m], x, y);
+        else if (m < 0)
+            AddCosSin(x, y, t.cosArg[k][-m], -t.sinArg[k][-m], x, y);
     }
     X = x;
     Y = y;
@@ -410,8 +408,10 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
 
     const long double S = sum.SumS / ArcsecPerRadian + a.F;   // argument of latitude
     const long double f = 1.000002708L + 139.978L * d.de;
-    const long double mainLat = series_math::Sin(S) * ((18519.7L + sum.SumG) * f);
-    Lat = ((mainLat - 6.24L * series_math::Sin(3.0L * S)) + LatSum) / 3600.0L / 180.0L * Pi;
+    const long double sinS = series_math::Sin(S);
+    const long double sin3S = sinS * (3.0L - 4.0L * sinS * sinS);   // triple-angle formula
+    const long double mainLat = sinS * ((18519.7L + sum.SumG) * f);
+    Lat = ((mainLat - 6.24L * sin3S) + LatSum) / 3600.0L / 180.0L * Pi;
 
     R = ArcsecPerRadian / (0.999953253L * sum.ParallaxSum);
 }

@@ -211,10 +211,19 @@ Multiples BuildMultiples(long double x, int lo, int hi)
     series_math::SinCos(x, s, c);
     t.cosArg[-lo] = 1.0L;
     t.sinArg[-lo] = 0.0L;
-    for (int m = 1; m <= hi; ++m)
-        AddCosSin(t.Cos(m - 1), t.Sin(m - 1), c, s, t.cosArg[m - lo], t.sinArg[m - lo]);
-    for (int m = -1; m >= lo; --m)
-        AddCosSin(t.Cos(m + 1), t.Sin(m + 1), c, -s, t.cosArg[m - lo], t.sinArg[m - lo]);
+    long double cm = 1.0L, sm = 0.0L;   // the angle m·x, kept at hand for the next step
+    for (int m = 1; m <= hi; ++m) {
+        AddCosSin(cm, sm, c, s, cm, sm);
+        t.cosArg[m - lo] = cm;
+        t.sinArg[m - lo] = sm;
+    }
+    cm = 1.0L;
+    sm = 0.0L;
+    for (int m = -1; m >= lo; --m) {
+        AddCosSin(cm, sm, c, -s, cm, sm);
+        t.cosArg[m - lo] = cm;
+        t.sinArg[m - lo] = sm;
+    }
     return t;
 }
 

@@ -7,5 +7,5 @@
 #include <cfloat>
 
 static_assert(LDBL_MANT_DIG == 64,
-              "Mondparallaxe needs long double as the 80-bit extended type (64-bit significand): "
-              "build with GCC or Clang on x86-64 or i386, or with MinGW-w64 on Windows.");
+              "Mondparallaxe braucht long double als 80-Bit-Typ mit 64-Bit-Mantisse. Geeignet: "
+              "GCC und Clang auf x86-64 und i386, MinGW-w64 unter Windows.");

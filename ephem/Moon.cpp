@@ -34,10 +34,7 @@ namespace moon_detail {
 
 long double Frac01(long double x)
 {
-    // x - rint(x) is exact, as is x - trunc(x), and the step into [0, 1) below
-    // gives the same value; rint keeps the rounding mode that trunc would
-    // change and restore, at several times the cost of the subtraction.
-    long double f = x - std::rint(x);
+    long double f = series_math::Frac(x);
     if (f < 0.0L) {
         f = f + 1.0L;
         // A negative fraction smaller than half an ulp of 1 rounds up to 1.

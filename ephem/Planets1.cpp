@@ -21,6 +21,7 @@
 namespace {
 
 using series_math::AddCosSin;
+using series_math::Frac;   // keeps the sign: an argument may come out negative
 
 constexpr long double TwoPiSeries = 6.283185307L;              // the series' own ten-digit 2π
 constexpr long double TwoPiFull = 6.283185307179586477L;       // final longitude product only
@@ -171,20 +172,6 @@ constexpr LongPeriodTerm LongPeriodTerms[] = {
     {0.27L, 0.4189L, 0.3306L},
     {0.2L,  0.3581L, 2.4814L},
 };
-
-// x - trunc(x): keeps the sign of x, so an argument may come out negative.
-long double Frac(long double x)
-{
-    // x - rint(x) is exact, and the step by one turn back to the sign of x
-    // gives the exact x - trunc(x); rint keeps the rounding mode that trunc
-    // would change and restore, at several times the cost of the subtraction.
-    long double f = x - std::rint(x);
-    if (x > 0.0L && f < 0.0L)
-        f = f + 1.0L;
-    else if (x < 0.0L && f > 0.0L)
-        f = f - 1.0L;
-    return f;
-}
 
 long double MeanArgumentRad(const MeanArgument& a, long double T)
 {

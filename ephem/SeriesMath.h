@@ -15,6 +15,21 @@ inline void AddCosSin(long double c1, long double s1, long double c2, long doubl
     s = s1 * c2 + c1 * s2;
 }
 
+/// x - trunc(x), exactly: keeps the sign of x (Frac(-1.25) = -0.25).
+inline long double Frac(long double x)
+{
+    // x - rint(x) is exact too, and one turn added or taken away where it has
+    // the other sign than x gives the exact x - trunc(x). rint works in the
+    // current rounding mode, which trunc would change and restore, at several
+    // times the cost of the rest.
+    long double f = x - std::rint(x);
+    if (x > 0.0L && f < 0.0L)
+        f = f + 1.0L;
+    else if (x < 0.0L && f > 0.0L)
+        f = f - 1.0L;
+    return f;
+}
+
 // The library's long double sine and cosine take every argument beyond π/4
 // through a reduction built for arguments of any size, which costs about twice
 // the sine itself. The series' arguments stay within a few hundred radians:

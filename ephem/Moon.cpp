@@ -10,17 +10,17 @@
 // amplitude of the latitude and the sine parallax at once; a ten-term latitude
 // series; eleven planetary and long-period terms in longitude.
 //
-// Frame: the mean arguments advance at tropical rates, so the results refer to
-// the mean ecliptic and equinox of date (no nutation, no aberration, no light
-// time). Units: every table coefficient in arcseconds, every argument in turns
-// until it is turned into radians.
+// Frame: geocentric, mean ecliptic and equinox of date (the mean arguments
+// advance at tropical rates; no nutation, no aberration, no light time).
+// Units: table coefficients in arcseconds, mean arguments in turns until they
+// become radians; results in radians and Earth radii.
 //
 // Accuracy against a modern numerical ephemeris: about 5″ in longitude at worst
-// over 1900 to 2100, and of the same order in latitude.
+// over 1900 to 2100.
 //
-// The reference values of the tests are printed to seven or eight digits,
-// far above rounding: the sums keep the order of their tables, but nothing
-// here depends on the last bits of a sine.
+// Every sum keeps the order of its table. The rounding of the sines and
+// cosines moves the results by some 1e-18 rad, far below the last digit of any
+// published value.
 
 namespace {
 
@@ -338,8 +338,8 @@ MultipleAngles BuildMultipleAngles(long double T, const MeanArguments& a, long d
 }
 
 // Scaled cosine X and sine Y of p·l + q·l′ + r·F + s·D.
-inline void ArgumentCosSin(const MultipleAngles& t, int p, int q, int r, int s, long double& X,
-                    long double& Y)
+inline void ArgumentCosSin(const MultipleAngles& t, int p, int q, int r, int s,
+                           long double& X, long double& Y)
 {
     const int multiple[ArgumentCount] = {p, q, r, s};
     long double x = 1.0L, y = 0.0L;   // the angle 0

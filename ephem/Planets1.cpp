@@ -9,14 +9,18 @@
 // Venus, Mars, Jupiter and Saturn, the terms caused by the Moon and four
 // long-period terms in longitude.
 //
-// Frame: the longitude advances at the tropical rate, so the results refer to
-// the mean ecliptic and equinox of date (no nutation, no aberration). Units:
-// coefficients of longitude and latitude in arcseconds, of the distance in
-// millionths of an astronomical unit; arguments in turns until they are turned
-// into radians.
+// Frame: geocentric, mean ecliptic and equinox of date (the longitude advances
+// at the tropical rate; no nutation, no aberration). Units: coefficients of
+// longitude and latitude in arcseconds, of the distance in millionths of an
+// astronomical unit; mean arguments in turns until they become radians;
+// results in radians and astronomical units.
 //
 // Accuracy against a modern numerical ephemeris: about 3″ in longitude over
 // 1900 to 2100.
+//
+// Every sum keeps the order of its table. The rounding of the sines and
+// cosines moves the results by some 1e-18 rad, far below the last digit of any
+// published value.
 
 namespace {
 
@@ -108,10 +112,10 @@ constexpr PlanetTerm PlanetTerms[] = {
 };
 static_assert(std::size(PlanetTerms) == 52);
 
-// Rows [first, last) of the table belong to the planet of mean anomaly M;
-// its multiples reach down to jMin.
+// Rows [first, last) of the table belong to the planet of the given mean
+// anomaly M; its multiples j reach down to jMin.
 struct TermGroup {
-    MeanArgument M;
+    MeanArgument anomaly;
     int jMin, first, last;
 };
 constexpr TermGroup TermGroups[] = {
@@ -260,7 +264,7 @@ void SunPosition(long double T, long double& Lon, long double& Lat, long double&
 
     Sums sum = {0.0L, 0.0L, 0.0L};
     for (const TermGroup& g : TermGroups) {
-        const Multiples planet = BuildMultiples(MeanArgumentRad(g.M, T), g.jMin, 0);
+        const Multiples planet = BuildMultiples(MeanArgumentRad(g.anomaly, T), g.jMin, 0);
         long double U = 0.0L, V = 0.0L;
         for (int k = g.first; k < g.last; ++k)
             AddPlanetTerm(PlanetTerms[k], T, earth, planet, U, V, sum);

@@ -34,14 +34,13 @@ namespace moon_detail {
 
 long double Frac01(long double x)
 {
-    long double f = series_math::Frac(x);
-    if (f < 0.0L) {
-        f = f + 1.0L;
-        // A negative fraction smaller than half an ulp of 1 rounds up to 1.
-        if (f >= 1.0L)
-            f = 0.0L;
-    }
-    return f;
+    // x - rint(x) is exact, and one turn added to a negative value gives the
+    // exact x - trunc(x) (+ 1) of the definition: rint keeps the rounding mode
+    // that trunc would change and restore, at several times the cost.
+    long double f = x - std::rint(x);
+    f = f < 0.0L ? f + 1.0L : f;
+    // A negative fraction smaller than half an ulp of 1 rounds up to 1.
+    return f >= 1.0L ? 0.0L : f;
 }
 
 long double Sin2Pi(long double x) { return series_math::Sin(TwoPiSeries * Frac01(x)); }
@@ -337,19 +336,24 @@ MultipleAngles BuildMultipleAngles(long double T, const MeanArguments& a, long d
     return t;
 }
 
+// Adds the multiple m of argument k to the angle (x, y).
+inline void AddMultiple(const MultipleAngles& t, int k, int m, long double& x, long double& y)
+{
+    if (m > 0)
+        AddCosSin(x, y, t.cosArg[k][m], t.sinArg[k][m], x, y);
+    else if (m < 0)
+        AddCosSin(x, y, t.cosArg[k][-m], -t.sinArg[k][-m], x, y);
+}
+
 // Scaled cosine X and sine Y of p·l + q·l′ + r·F + s·D.
 inline void ArgumentCosSin(const MultipleAngles& t, int p, int q, int r, int s,
                            long double& X, long double& Y)
 {
-    const int multiple[ArgumentCount] = {p, q, r, s};
     long double x = 1.0L, y = 0.0L;   // the angle 0
-    for (int k = 0; k < ArgumentCount; ++k) {
-        const int m = multiple[k];
-        if (m > 0)
-            AddCosSin(x, y, t.cosArg[k][m], t.sinArg[k][m], x, y);
-        else if (m < 0)
-            AddCosSin(x, y, t.cosArg[k][-m], -t.sinArg[k][-m], x, y);
-    }
+    AddMultiple(t, ArgL, p, x, y);
+    AddMultiple(t, ArgLp, q, x, y);
+    AddMultiple(t, ArgF, r, x, y);
+    AddMultiple(t, ArgD, s, x, y);
     X = x;
     Y = y;
 }

@@ -2,6 +2,7 @@
 #include "ephem/SeriesMath.h"
 
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 
 // The lunar series: a truncation of Brown's lunar theory to its principal

@@ -2,6 +2,7 @@
 #include "ephem/SeriesMath.h"
 
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 
 // The solar series: a truncation of Newcomb's theory of the Sun to its

@@ -315,6 +315,10 @@ MeanArguments LunarArguments(long double T, const LongPeriod& d)
             MeanArgumentRad(MeanD, T, T2, d.dD)};
 }
 
+// Factor e(F) of the argument of latitude, from the correction δe; it also
+// scales the main term of the latitude.
+long double FactorF(long double de) { return 1.000002708L + 139.978L * de; }
+
 // The only sines and cosines of the arguments the series takes: every term's
 // argument is built from these tables by the addition theorem. The factors
 // e(k) carry the change of the eccentricities (l, l′) and of the inclination
@@ -323,7 +327,7 @@ MultipleAngles BuildMultipleAngles(long double T, const MeanArguments& a, long d
 {
     const long double x[ArgumentCount] = {a.l, a.lp, a.F, a.D};
     const long double e[ArgumentCount] = {1.000002208L, 0.997504612L - 0.002495388L * T,
-                                          1.000002708L + 139.978L * de, 1.0L};
+                                          FactorF(de), 1.0L};
     MultipleAngles t;
     for (int k = 0; k < ArgumentCount; ++k) {
         long double s, c;
@@ -409,7 +413,7 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
     Lon = Frac01((SumL / ArcsecPerRadian + a.L0) / TwoPiSeries) * 360.0L / 180.0L * Pi;
 
     const long double S = sum.SumS / ArcsecPerRadian + a.F;   // argument of latitude
-    const long double f = 1.000002708L + 139.978L * d.de;
+    const long double f = FactorF(d.de);
     const long double sinS = series_math::Sin(S);
     const long double sin3S = sinS * (3.0L - 4.0L * sinS * sinS);   // triple-angle formula
     const long double mainLat = sinS * ((18519.7L + sum.SumG) * f);

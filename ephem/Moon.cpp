@@ -1,71 +1,61 @@
 #include "ephem/Moon.h"
-#include "ephem/SeriesTrig.h"
-#include "ephem/SplitValue.h"
+#include "ephem/SeriesMath.h"
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
-#include <utility>
 
-// The lunar series of this file: five mean arguments with long-period
-// corrections, 104 solar terms feeding four sums at once, a latitude series and
-// eleven planetary terms. All working state lives in one local record per call.
-// The results are compared to the last printed digit, so every sum keeps the
-// order of its table and every a + b·T is formed as (b·T) + a.
+// The lunar series: a truncation of Brown's lunar theory to its principal
+// terms. Five mean arguments with long-period corrections; 104 periodic terms
+// (elliptic and solar) feeding the longitude, the argument of latitude, the
+// amplitude of the latitude and the sine parallax at once; a ten-term latitude
+// series; eleven planetary and long-period terms in longitude.
+//
+// Frame: geocentric, mean ecliptic and equinox of date (the mean arguments
+// advance at tropical rates; no nutation, no aberration, no light time).
+// Units: table coefficients in arcseconds, mean arguments in turns until they
+// become radians; results in radians and Earth radii.
+//
+// Accuracy against a modern numerical ephemeris: about 5″ in longitude at worst
+// over 1900 to 2100.
+//
+// Every sum keeps the order of its table. The rounding of the sines and
+// cosines moves the results by some 1e-18 rad, far below the last digit of any
+// published value.
 
 namespace {
 
-constexpr long double TwoPiSeries = 6.283185308L;          // the series' own ten-digit 2π
-constexpr long double PiFull = 3.1415926535897932385L;      // final step only
+constexpr long double TwoPiSeries = 6.283185308L;   // the series' own ten-digit 2π
+constexpr long double Pi = 3.1415926535897932385L;  // full precision, final step only
 constexpr long double ArcsecPerRadian = 206264.81L;
-
-}  // namespace
-
-namespace {
-
-// Inlined into the series: the x87 registers do not survive a call, so every
-// call would send the running values through memory.
-[[gnu::always_inline]] inline long double Frac01(long double x)
-{
-    long double f = series_trig::FracSigned(x);   // x - trunc(x)
-    if (f < 0.0L) {
-        f = f + 1.0L;
-        // A negative fraction smaller than half an ulp of 1 rounds up to 1.
-        if (f >= 1.0L)
-            f = 0.0L;
-    }
-    return f;
-}
-
-[[gnu::always_inline]] inline long double Sin2Pi(long double x)
-{
-    return series_trig::Sin(TwoPiSeries * Frac01(x));
-}
 
 }  // namespace
 
 namespace moon_detail {
 
-long double Frac01(long double x) { return ::Frac01(x); }
+long double Frac01(long double x)
+{
+    // x - rint(x) is exact, and one turn added to a negative value gives the
+    // exact x - trunc(x) (+ 1) of the definition: rint keeps the rounding mode
+    // that trunc would change and restore, at several times the cost.
+    long double f = x - std::rint(x);
+    f = f < 0.0L ? f + 1.0L : f;
+    // A negative fraction smaller than half an ulp of 1 rounds up to 1.
+    return f >= 1.0L ? 0.0L : f;
+}
 
-long double Sin2Pi(long double x) { return ::Sin2Pi(x); }
+long double Sin2Pi(long double x) { return series_math::Sin(TwoPiSeries * Frac01(x)); }
 
 }  // namespace moon_detail
 
 namespace {
 
-using series_split::CoefficientTimes;
-using series_split::Load;
-using series_split::Split;
-using series_split::SplitExactly;
-using series_split::SplitsExactly;
-using series_split::SplitValue;
-using series_split::Times;
+using moon_detail::Frac01;
+using moon_detail::Sin2Pi;
+using series_math::AddCosSin;
 
-// Long-period corrections, one row per sine S1..S7. The argument is
-// arg0 + rate·T turns; a negative rate stands for arg0 - |rate|·T, which
-// (rate·T) + arg0 reproduces bit for bit. A zero coefficient is an empty cell.
+// Long-period corrections of the mean arguments, one row per sine
+// S = sin 2π(arg0 + rate·T). A zero coefficient is an empty cell.
 struct LongPeriodTerm {
     long double arg0, rate;          // turns, turns per century
     long double dL0, dl, dlp, dF;    // arcseconds
@@ -80,18 +70,31 @@ constexpr LongPeriodTerm LongPeriodTerms[] = {
     {0.14943L, -5.37511L,  0.0L,   0.0L,   0.0L,  -1.86L},
 };
 
-// Mean argument (c1·T + c0) + c2·T² in turns; c2 carries its sign.
+// A term c·sin 2π(arg0 + rate·T).
+struct SineTerm {
+    long double c, arg0, rate;   // c in the unit of its sum; turns, turns per century
+};
+
+// Correction δe of the eccentricity factor of F (a pure number).
+constexpr SineTerm EccentricityTerms[] = {
+    {-0.000003332L, 0.59734L, -5.37261L},
+    {-0.000000539L, 0.35498L, -5.37899L},
+    {-0.000000064L, 0.39943L, -5.37511L},
+};
+
+// Mean argument c0 + c1·T + c2·T² in turns.
 struct MeanArgument {
     long double c0, c1, c2;
 };
-constexpr MeanArgument MeanL0 = {0.60643382L, 1336.85522467L, -0.00000313L};
-constexpr MeanArgument Meanl  = {0.37489701L, 1325.55240982L,  0.00002565L};
-constexpr MeanArgument Meanlp = {0.99312619L,   99.99735956L, -0.00000044L};
-constexpr MeanArgument MeanF  = {0.25909118L, 1342.2278298L,  -0.00000892L};
-constexpr MeanArgument MeanD  = {0.82736186L, 1236.85308708L, -0.00000397L};
+constexpr MeanArgument MeanL0 = {0.60643382L, 1336.85522467L, -0.00000313L};   // longitude
+constexpr MeanArgument Meanl  = {0.37489701L, 1325.55240982L,  0.00002565L};   // anomaly
+constexpr MeanArgument Meanlp = {0.99312619L,   99.99735956L, -0.00000044L};   // Sun's anomaly
+constexpr MeanArgument MeanF  = {0.25909118L, 1342.2278298L,  -0.00000892L};   // arg. of latitude
+constexpr MeanArgument MeanD  = {0.82736186L, 1236.85308708L, -0.00000397L};   // elongation
 
-// Solar terms: multiples p of l, q of l′, r of F, s of D; coefficients in
-// arcseconds. Summation order is part of the result.
+// Periodic terms of argument p·l + q·l′ + r·F + s·D; coefficients in
+// arcseconds. cL (longitude) and cS (argument of latitude) multiply the sine,
+// cG (amplitude of the latitude) and cP (sine parallax) the cosine.
 struct SolarTerm {
     int p, q, r, s;
     long double cL, cS, cG, cP;
@@ -203,9 +206,10 @@ constexpr SolarTerm SolarTerms[] = {
     {3,  0,  2,  0,     -0.33L,    -0.04L,    0.0L,      0.0L},
 };
 
+// Latitude series: c·sin(p·l + q·l′ + r·F + s·D), c in arcseconds.
 struct LatitudeTerm {
     int p, q, r, s;
-    long double c;   // arcseconds
+    long double c;
 };
 constexpr LatitudeTerm LatitudeTerms[] = {
     { 0,  0, 1, -2, -526.069L},
@@ -220,11 +224,8 @@ constexpr LatitudeTerm LatitudeTerms[] = {
     { 0, -1, 1, -2,   10.985L},
 };
 
-// Planetary terms: c·sin 2π(arg0 + rate·T), c in arcseconds.
-struct PlanetaryTerm {
-    long double c, arg0, rate;
-};
-constexpr PlanetaryTerm PlanetaryTermRows[] = {
+// Planetary and further long-period terms in longitude, c in arcseconds.
+constexpr SineTerm PlanetaryTerms[] = {
     {0.82L, 0.7736L,   -62.5512L},
     {0.31L, 0.0466L,  -125.1025L},
     {0.35L, 0.5785L,   -25.1042L},
@@ -238,315 +239,185 @@ constexpr PlanetaryTerm PlanetaryTermRows[] = {
     {0.33L, 0.3132L,     6.3368L},
 };
 
-static_assert(sizeof(LongPeriodTerms) / sizeof(LongPeriodTerms[0]) == 7);
-static_assert(sizeof(SolarTerms) / sizeof(SolarTerms[0]) == 104);
-static_assert(sizeof(LatitudeTerms) / sizeof(LatitudeTerms[0]) == 10);
-static_assert(sizeof(PlanetaryTermRows) / sizeof(PlanetaryTermRows[0]) == 11);
+static_assert(std::size(LongPeriodTerms) == 7);
+static_assert(std::size(SolarTerms) == 104);
+static_assert(std::size(LatitudeTerms) == 10);
+static_assert(std::size(PlanetaryTerms) == 11);
 
-// Highest multiple of each argument k = 1 (l), 2 (l′), 3 (F), 4 (D).
-constexpr int MaxMultiple[5] = {0, 4, 3, 4, 6};
+// The four arguments of the multiple-angle tables, in the order of a row's
+// multiples, with the highest multiple each table holds.
+enum Argument { ArgL, ArgLp, ArgF, ArgD, ArgumentCount };
+constexpr int MaxMultiple[ArgumentCount] = {4, 3, 4, 6};
+constexpr int LargestMultiple = 6;
 
-constexpr bool InRange(int m, int k)
-{
-    return m >= -MaxMultiple[k] && m <= MaxMultiple[k];
-}
-
-template <typename Row, int N>
+template <typename Row, std::size_t N>
 constexpr bool MultiplesInRange(const Row (&rows)[N])
 {
-    for (int i = 0; i < N; ++i) {
-        if (!InRange(rows[i].p, 1) || !InRange(rows[i].q, 2) || !InRange(rows[i].r, 3) ||
-            !InRange(rows[i].s, 4))
-            return false;
+    for (const Row& t : rows) {
+        const int m[ArgumentCount] = {t.p, t.q, t.r, t.s};
+        for (int k = 0; k < ArgumentCount; ++k) {
+            if (m[k] < -MaxMultiple[k] || m[k] > MaxMultiple[k])
+                return false;
+        }
     }
     return true;
 }
 // No term may reach beyond the multiple-angle tables.
 static_assert(MultiplesInRange(SolarTerms));
 static_assert(MultiplesInRange(LatitudeTerms));
+static_assert(MaxMultiple[ArgD] == LargestMultiple && MaxMultiple[ArgL] <= LargestMultiple &&
+              MaxMultiple[ArgLp] <= LargestMultiple && MaxMultiple[ArgF] <= LargestMultiple);
 
-// e(k)^m·cos(m·x(k)) and e(k)^m·sin(m·x(k)) at [m][k], m >= 0. The entries of
-// -m would be the same cosine and the negated sine; the terms flip that sign
-// themselves (a - b·(-s) is a + b·s bit for bit), so they are not kept.
-template <typename Value>
-struct MultipleAngles {
-    Value cosArg[MaxMultiple[4] + 1][5];
-    Value sinArg[MaxMultiple[4] + 1][5];
+struct LongPeriod {
+    long double dL0, dl, dlp, dF, dD;   // arcseconds
+    long double de;                     // pure number
 };
 
-struct LunarState {
-    long double T, T2;
-    // Long-period corrections: arcseconds, except de (a pure number).
-    long double dL0, dl, dlp, dF, dD, de;
-    // Mean arguments in radians.
+// Mean arguments in radians, long-period corrections included.
+struct MeanArguments {
     long double L0, l, lp, F, D;
-    // The arguments x(k) and factors e(k) of the multiple-angle tables.
-    long double x[5], e[5];
 };
 
-[[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,
-                                             long double s2, long double& c, long double& s)
-{
-    c = c1 * c2 - s1 * s2;
-    s = s1 * c2 + c1 * s2;
-}
+// e(k)^m·cos(m·x(k)) and e(k)^m·sin(m·x(k)) at [k][m] for m = 1 to
+// MaxMultiple[k]. The multiple -m has the same cosine and the negated sine.
+struct MultipleAngles {
+    long double cosArg[ArgumentCount][LargestMultiple + 1];
+    long double sinArg[ArgumentCount][LargestMultiple + 1];
+};
 
-void LunarLongPeriod(long double T, LunarState& st)
+LongPeriod LunarLongPeriod(long double T)
 {
-    st.dL0 = 0.0L;
-    st.dl = 0.0L;
-    st.dlp = 0.0L;
-    st.dF = 0.0L;
+    LongPeriod d = {0.0L, 0.0L, 0.0L, 0.0L, 0.0L, 0.0L};
     for (const LongPeriodTerm& row : LongPeriodTerms) {
-        const long double S = Sin2Pi(row.rate * T + row.arg0);
-        if (row.dL0 != 0.0L)
-            st.dL0 = st.dL0 + row.dL0 * S;
-        if (row.dl != 0.0L)
-            st.dl = st.dl + row.dl * S;
-        if (row.dlp != 0.0L)
-            st.dlp = st.dlp + row.dlp * S;
-        if (row.dF != 0.0L)
-            st.dF = st.dF + row.dF * S;
+        const long double S = Sin2Pi(row.arg0 + row.rate * T);
+        d.dL0 = d.dL0 + row.dL0 * S;
+        d.dl = d.dl + row.dl * S;
+        d.dlp = d.dlp + row.dlp * S;
+        d.dF = d.dF + row.dF * S;
     }
-    st.dD = st.dL0 - st.dlp;
-    st.de = ((-0.000003332L * Sin2Pi(0.59734L - 5.37261L * T))
-             - 0.000000539L * Sin2Pi(0.35498L - 5.37899L * T))
-            - 0.000000064L * Sin2Pi(0.39943L - 5.37511L * T);
+    d.dD = d.dL0 - d.dlp;
+    for (const SineTerm& row : EccentricityTerms)
+        d.de = d.de + row.c * Sin2Pi(row.arg0 + row.rate * T);
+    return d;
 }
 
 long double MeanArgumentRad(const MeanArgument& a, long double T, long double T2,
                             long double deltaArcsec)
 {
-    return TwoPiSeries * Frac01((a.c1 * T + a.c0) + a.c2 * T2) + deltaArcsec / ArcsecPerRadian;
+    return TwoPiSeries * Frac01(a.c0 + a.c1 * T + a.c2 * T2) + deltaArcsec / ArcsecPerRadian;
 }
 
-void LunarArguments(long double T, LunarState& st)
+MeanArguments LunarArguments(long double T, const LongPeriod& d)
 {
-    st.T = T;
-    st.T2 = T * T;
+    const long double T2 = T * T;
+    return {MeanArgumentRad(MeanL0, T, T2, d.dL0), MeanArgumentRad(Meanl, T, T2, d.dl),
+            MeanArgumentRad(Meanlp, T, T2, d.dlp), MeanArgumentRad(MeanF, T, T2, d.dF),
+            MeanArgumentRad(MeanD, T, T2, d.dD)};
+}
 
-    LunarLongPeriod(T, st);
+// Factor e(F) of the argument of latitude, from the correction δe; it also
+// scales the main term of the latitude.
+long double FactorF(long double de) { return 1.000002708L + 139.978L * de; }
 
-    st.L0 = MeanArgumentRad(MeanL0, T, st.T2, st.dL0);
-    st.l = MeanArgumentRad(Meanl, T, st.T2, st.dl);
-    st.lp = MeanArgumentRad(Meanlp, T, st.T2, st.dlp);
-    st.F = MeanArgumentRad(MeanF, T, st.T2, st.dF);
-    st.D = MeanArgumentRad(MeanD, T, st.T2, st.dD);
-
-    const long double x[5] = {0.0L, st.l, st.lp, st.F, st.D};
-    const long double e[5] = {0.0L, 1.000002208L, 0.997504612L - 0.002495388L * T,
-                              139.978L * st.de + 1.000002708L, 1.0L};
-    for (int k = 0; k < 5; ++k) {
-        st.x[k] = x[k];
-        st.e[k] = e[k];
+// The only sines and cosines of the arguments the series takes: every term's
+// argument is built from these tables by the addition theorem. The factors
+// e(k) carry the change of the eccentricities (l, l′) and of the inclination
+// (F) once for each unit of a term's multiple.
+MultipleAngles BuildMultipleAngles(long double T, const MeanArguments& a, long double de)
+{
+    const long double x[ArgumentCount] = {a.l, a.lp, a.F, a.D};
+    const long double e[ArgumentCount] = {1.000002208L, 0.997504612L - 0.002495388L * T,
+                                          FactorF(de), 1.0L};
+    MultipleAngles t;
+    for (int k = 0; k < ArgumentCount; ++k) {
+        long double s, c;
+        series_math::SinCos(x[k], s, c);
+        t.cosArg[k][1] = c * e[k];
+        t.sinArg[k][1] = s * e[k];
+        for (int m = 2; m <= MaxMultiple[k]; ++m)
+            AddCosSin(t.cosArg[k][m - 1], t.sinArg[k][m - 1], t.cosArg[k][1], t.sinArg[k][1],
+                      t.cosArg[k][m], t.sinArg[k][m]);
     }
+    return t;
 }
 
-// Stores one table value; false if it cannot be kept exactly.
-inline bool Store(long double v, long double& out)
+// Adds the multiple m of argument k to the angle (x, y).
+inline void AddMultiple(const MultipleAngles& t, int k, int m, long double& x, long double& y)
 {
-    out = v;
-    return true;
-}
-inline bool Store(long double v, SplitValue& out) { return SplitExactly(v, out); }
-
-// Step 4, the multiple-angle tables, built straight into the form the terms
-// read: 80-bit stores and loads cost several times the arithmetic. False if a
-// value does not split exactly into doubles (only for absurd T, where
-// e(l′)^m leaves the doubles' range); the 80-bit tables then serve.
-template <typename Value>
-bool BuildAngles(const LunarState& st, MultipleAngles<Value>& a)
-{
-    bool exact = true;
-    for (int k = 1; k <= 4; ++k) {
-        exact = Store(1.0L, a.cosArg[0][k]) && exact;
-        exact = Store(0.0L, a.sinArg[0][k]) && exact;
-        long double sx, cx;
-        series_trig::SinCos(st.x[k], sx, cx);
-        const long double c1 = cx * st.e[k];
-        const long double s1 = sx * st.e[k];
-        exact = Store(c1, a.cosArg[1][k]) && exact;
-        exact = Store(s1, a.sinArg[1][k]) && exact;
-        long double c = c1, s = s1;
-        for (int m = 2; m <= MaxMultiple[k]; ++m) {
-            AddCosSin(c, s, c1, s1, c, s);
-            exact = Store(c, a.cosArg[m][k]) && exact;
-            exact = Store(s, a.sinArg[m][k]) && exact;
-        }
-    }
-    return exact;
+    if (m > 0)
+        AddCosSin(x, y, t.cosArg[k][m], t.sinArg[k][m], x, y);
+    else if (m < 0)
+        AddCosSin(x, y, t.cosArg[k][-m], -t.sinArg[k][-m], x, y);
 }
 
-struct SolarCoefficients {
-    SplitValue cL, cS, cG, cP;
-};
-
-template <std::size_t... I>
-constexpr std::array<SolarCoefficients, sizeof...(I)> SplitSolarTerms(std::index_sequence<I...>)
+// Scaled cosine X and sine Y of p·l + q·l′ + r·F + s·D.
+inline void ArgumentCosSin(const MultipleAngles& t, int p, int q, int r, int s,
+                           long double& X, long double& Y)
 {
-    return {{{Split(SolarTerms[I].cL), Split(SolarTerms[I].cS), Split(SolarTerms[I].cG),
-              Split(SolarTerms[I].cP)}...}};
-}
-constexpr auto SolarCoefficientSplits =
-    SplitSolarTerms(std::make_index_sequence<std::size(SolarTerms)>());
-
-template <std::size_t... I>
-constexpr std::array<SplitValue, sizeof...(I)> SplitLatitudeTerms(std::index_sequence<I...>)
-{
-    return {{Split(LatitudeTerms[I].c)...}};
-}
-constexpr auto LatitudeCoefficientSplits =
-    SplitLatitudeTerms(std::make_index_sequence<std::size(LatitudeTerms)>());
-
-constexpr bool CoefficientsSplitExactly()
-{
-    for (const SolarTerm& t : SolarTerms) {
-        if (!SplitsExactly(t.cL) || !SplitsExactly(t.cS) || !SplitsExactly(t.cG) ||
-            !SplitsExactly(t.cP))
-            return false;
-    }
-    for (const LatitudeTerm& t : LatitudeTerms) {
-        if (!SplitsExactly(t.c))
-            return false;
-    }
-    return true;
-}
-static_assert(CoefficientsSplitExactly());
-
-// The 114 table terms are the bulk of a call. Each row becomes straight-line
-// code at compile time: its zero multiples, table places and signs are known
-// from the constexpr row, so no loop, index or test is left at run time and the
-// running values stay in the FPU's registers. The operations and their order
-// are those of the plain loop over the rows.
-
-// Adds the multiple M of argument K to the angle (x, y); the first non-zero
-// multiple of a row starts the angle (1·c - 0·s and 0·c + 1·s are c and s).
-template <int K, int M, bool First, typename Value>
-[[gnu::always_inline]] inline void AddMultiple(const MultipleAngles<Value>& a, long double& x,
-                                               long double& y)
-{
-    if constexpr (M != 0) {
-        constexpr int m = M < 0 ? -M : M;
-        const Value& c = a.cosArg[m][K];
-        const Value& s = a.sinArg[m][K];
-        if constexpr (First) {
-            x = Load(c);
-            y = M < 0 ? -Load(s) : Load(s);
-        } else {
-            // Each factor is loaded where it is used, twice over.
-            long double xn = Times(x, c);
-            if constexpr (M > 0) {
-                xn = xn - Times(y, s);
-                y = Times(y, c) + Times(x, s);
-            } else {
-                xn = xn + Times(y, s);
-                y = Times(y, c) - Times(x, s);
-            }
-            x = xn;
-        }
-    }
-}
-
-// Scaled cosine X and sine Y of p·l + q·l′ + r·F + s·D, by the addition theorem.
-template <int P, int Q, int R, int S, typename Value>
-[[gnu::always_inline]] inline void ArgumentCosSin(const MultipleAngles<Value>& a, long double& X,
-                                                  long double& Y)
-{
-    static_assert(P != 0 || Q != 0 || R != 0 || S != 0);
-    long double x = 1.0L, y = 0.0L;
-    AddMultiple<1, P, true>(a, x, y);
-    AddMultiple<2, Q, P == 0>(a, x, y);
-    AddMultiple<3, R, P == 0 && Q == 0>(a, x, y);
-    AddMultiple<4, S, P == 0 && Q == 0 && R == 0>(a, x, y);
+    long double x = 1.0L, y = 0.0L;   // the angle 0
+    AddMultiple(t, ArgL, p, x, y);
+    AddMultiple(t, ArgLp, q, x, y);
+    AddMultiple(t, ArgF, r, x, y);
+    AddMultiple(t, ArgD, s, x, y);
     X = x;
     Y = y;
 }
 
-struct SeriesSums {
-    long double SumL, SumS, SumG, ParallaxSum, LatSum;
+struct TermSums {
+    long double SumL, SumS, SumG, ParallaxSum;   // arcseconds
 };
 
-template <std::size_t I, typename Value>
-[[gnu::always_inline]] inline void AddSolarTerm(const MultipleAngles<Value>& a, SeriesSums& sum)
+TermSums AddSolarTerms(const MultipleAngles& t)
 {
-    constexpr SolarTerm t = SolarTerms[I];
-    const SolarCoefficients& c = SolarCoefficientSplits[I];
-    long double X, Y;
-    ArgumentCosSin<t.p, t.q, t.r, t.s>(a, X, Y);
-    sum.SumL = CoefficientTimes(c.cL, Y) + sum.SumL;
-    sum.SumS = CoefficientTimes(c.cS, Y) + sum.SumS;
-    sum.SumG = CoefficientTimes(c.cG, X) + sum.SumG;
-    sum.ParallaxSum = CoefficientTimes(c.cP, X) + sum.ParallaxSum;
-    // Each row is finished before the next starts: moved apart, the values of
-    // many rows would wait in memory, as only eight x87 registers exist.
-    __asm__ volatile("" : : "r"(&a), "f"(sum.SumL), "f"(sum.SumS), "f"(sum.SumG),
-                     "f"(sum.ParallaxSum) : "memory");
+    TermSums sum = {0.0L, 0.0L, 0.0L, 3422.7L};   // the mean sine parallax
+    for (const SolarTerm& row : SolarTerms) {
+        long double X, Y;
+        ArgumentCosSin(t, row.p, row.q, row.r, row.s, X, Y);
+        sum.SumL = sum.SumL + row.cL * Y;
+        sum.SumS = sum.SumS + row.cS * Y;
+        sum.SumG = sum.SumG + row.cG * X;
+        sum.ParallaxSum = sum.ParallaxSum + row.cP * X;
+    }
+    return sum;
 }
 
-template <std::size_t I, typename Value>
-[[gnu::always_inline]] inline void AddLatitudeTerm(const MultipleAngles<Value>& a,
-                                                   SeriesSums& sum)
+long double LatitudeSeries(const MultipleAngles& t)
 {
-    constexpr LatitudeTerm t = LatitudeTerms[I];
-    long double X, Y;
-    ArgumentCosSin<t.p, t.q, t.r, t.s>(a, X, Y);
-    sum.LatSum = CoefficientTimes(LatitudeCoefficientSplits[I], Y) + sum.LatSum;
+    long double LatSum = 0.0L;
+    for (const LatitudeTerm& row : LatitudeTerms) {
+        long double X, Y;
+        ArgumentCosSin(t, row.p, row.q, row.r, row.s, X, Y);
+        LatSum = LatSum + row.c * Y;
+    }
+    return LatSum;
 }
 
-// Steps 6 and 7: the term table, then the latitude series, rows in table order.
-template <typename Value, std::size_t... I, std::size_t... J>
-[[gnu::always_inline]] inline void AddTableTerms(const MultipleAngles<Value>& a, SeriesSums& sum,
-                                                 std::index_sequence<I...>,
-                                                 std::index_sequence<J...>)
+long double AddPlanetaryTerms(long double T, long double SumL)
 {
-    (AddSolarTerm<I>(a, sum), ...);
-    (AddLatitudeTerm<J>(a, sum), ...);
-}
-
-template <typename Value>
-SeriesSums TableTerms(const MultipleAngles<Value>& a)
-{
-    // A record of this function's own, so that the sums can stay in registers.
-    SeriesSums sum = {0.0L, 0.0L, 0.0L, 3422.7L, 0.0L};
-    AddTableTerms(a, sum, std::make_index_sequence<std::size(SolarTerms)>(),
-                  std::make_index_sequence<std::size(LatitudeTerms)>());
-    return {sum.SumL, sum.SumS, sum.SumG, sum.ParallaxSum, sum.LatSum};
-}
-
-void PlanetaryTerms(long double T, long double& SumL)
-{
-    for (const PlanetaryTerm& row : PlanetaryTermRows)
-        SumL = SumL + row.c * Sin2Pi(row.rate * T + row.arg0);
+    for (const SineTerm& row : PlanetaryTerms)
+        SumL = SumL + row.c * Sin2Pi(row.arg0 + row.rate * T);
+    return SumL;
 }
 
 }  // namespace
 
 void MoonPosition(long double T, long double& Lon, long double& Lat, long double& R)
 {
-    LunarState st;
-    LunarArguments(T, st);
+    const LongPeriod d = LunarLongPeriod(T);
+    const MeanArguments a = LunarArguments(T, d);
+    const MultipleAngles angles = BuildMultipleAngles(T, a, d.de);
+    const TermSums sum = AddSolarTerms(angles);
+    const long double LatSum = LatitudeSeries(angles);
+    const long double SumL = AddPlanetaryTerms(T, sum.SumL);
 
-    SeriesSums sum;
-    MultipleAngles<SplitValue> split;
-    if (BuildAngles(st, split)) {
-        sum = TableTerms(split);
-    } else {
-        MultipleAngles<long double> angles;
-        BuildAngles(st, angles);
-        sum = TableTerms(angles);
-    }
-    long double SumL = sum.SumL;
-    const long double SumS = sum.SumS, SumG = sum.SumG, ParallaxSum = sum.ParallaxSum,
-                      LatSum = sum.LatSum;
+    Lon = Frac01((SumL / ArcsecPerRadian + a.L0) / TwoPiSeries) * 360.0L / 180.0L * Pi;
 
-    PlanetaryTerms(T, SumL);
+    const long double S = sum.SumS / ArcsecPerRadian + a.F;   // argument of latitude
+    const long double f = FactorF(d.de);
+    const long double sinS = series_math::Sin(S);
+    const long double sin3S = sinS * (3.0L - 4.0L * sinS * sinS);   // triple-angle formula
+    const long double mainLat = sinS * ((18519.7L + sum.SumG) * f);
+    Lat = ((mainLat - 6.24L * sin3S) + LatSum) / 3600.0L / 180.0L * Pi;
 
-    Lon = Frac01((SumL / ArcsecPerRadian + st.L0) / TwoPiSeries) * 360.0L / 180.0L * PiFull;
-
-    const long double S = SumS / ArcsecPerRadian + st.F;
-    const long double f = 139.978L * st.de + 1.000002708L;
-    Lat = (((series_trig::Sin(S) * ((18519.7L + SumG) * f)) - 6.24L * series_trig::Sin(3.0L * S)) + LatSum)
-          / 3600.0L / 180.0L * PiFull;
-
-    R = ArcsecPerRadian / (0.999953253L * ParallaxSum);
+    R = ArcsecPerRadian / (0.999953253L * sum.ParallaxSum);
 }

@@ -1,5 +1,7 @@
 #pragma once
-/// Geocentric ecliptic position of the Moon, mean equinox of date.
+#include "ephem/ExtendedPrecision.h"
+
+/// Geocentric ecliptic position of the Moon, mean ecliptic and equinox of date.
 /// T: Julian centuries since JD 2451545.0. Lon in [0, 2π), Lat in radians;
 /// R in Earth radii. Pure function: no state, no allocation.
 void MoonPosition(long double T, long double& Lon, long double& Lat, long double& R);
@@ -9,6 +11,6 @@ void MoonPosition(long double T, long double& Lon, long double& Lat, long double
 namespace moon_detail {
 /// x - trunc(x), moved into [0, 1) for negative x.
 long double Frac01(long double x);
-/// sin(2π·x) for x in turns, reduced by Frac01 first.
+/// sin(2π·x) for x in turns, reduced by Frac01 first (2π as the series' 6.283185308).
 long double Sin2Pi(long double x);
 }  // namespace moon_detail

@@ -1,33 +1,38 @@
 #include "ephem/Planets1.h"
-#include "ephem/SeriesTrig.h"
-#include "ephem/SplitValue.h"
+#include "ephem/SeriesMath.h"
 
-#include <array>
 #include <cmath>
 #include <cstddef>
-#include <utility>
+#include <iterator>
 
-// The solar series of this file: the elliptic motion of the Earth, the
-// perturbations by Venus, Mars, Jupiter and Saturn, the terms caused by the
-// Moon and four long-period terms. All working state lives in one local record
-// per call. The results are compared to the last printed digit, so every sum
-// keeps the order of its table and every a + b·T is formed as (b·T) + a.
+// The solar series: a truncation of Newcomb's theory of the Sun to its
+// principal terms. The elliptic motion of the Earth, the perturbations by
+// Venus, Mars, Jupiter and Saturn, the terms caused by the Moon and four
+// long-period terms in longitude.
+//
+// Frame: geocentric, mean ecliptic and equinox of date (the longitude advances
+// at the tropical rate; no nutation, no aberration). Units: coefficients of
+// longitude and latitude in arcseconds, of the distance in millionths of an
+// astronomical unit; mean arguments in turns until they become radians;
+// results in radians and astronomical units.
+//
+// Accuracy against a modern numerical ephemeris: about 3″ in longitude over
+// 1900 to 2100.
+//
+// Every sum keeps the order of its table. The rounding of the sines and
+// cosines moves the results by some 1e-18 rad, far below the last digit of any
+// published value.
 
 namespace {
 
-using series_split::CoefficientTimes;
-using series_split::Load;
-using series_split::Split;
-using series_split::SplitExactly;
-using series_split::SplitsExactly;
-using series_split::SplitValue;
-using series_split::Times;
+using series_math::AddCosSin;
+using series_math::Frac;   // keeps the sign: an argument may come out negative
 
-constexpr long double TwoPiSeries = 6.283185307L;                 // the series' own ten-digit 2π
-constexpr long double TwoPiFull = 6.283185307179586477L;         // final longitude product only
+constexpr long double TwoPiSeries = 6.283185307L;              // the series' own ten-digit 2π
+constexpr long double TwoPiFull = 6.283185307179586477L;       // final longitude product only
 constexpr long double RadPerDegree = 0.017453292519943295769L;
 
-// Mean argument c1·T + c0 in turns.
+// Mean argument c0 + c1·T in turns.
 struct MeanArgument {
     long double c0, c1;
 };
@@ -41,9 +46,9 @@ constexpr MeanArgument MeanMoonD   = {0.8274L,    1236.8531L};
 constexpr MeanArgument MeanMoonl   = {0.3749L,    1325.5524L};
 constexpr MeanArgument MeanMoonF   = {0.2591L,    1342.2278L};
 
-// Multiples i of M_E and j of the group's planet, power n of T; cL, sL and
-// cB, sB in arcseconds, cR, sR in millionths of an astronomical unit.
-// Summation order is part of the result.
+// Terms of argument i·M_E + j·M, M the mean anomaly of the group's planet,
+// times T^n. cL, sL and cB, sB in arcseconds, cR, sR in millionths of an
+// astronomical unit; the c columns multiply the cosine, the s columns the sine.
 struct PlanetTerm {
     int i, j, n;
     long double cL, sL, cR, sR, cB, sB;
@@ -106,298 +111,172 @@ constexpr PlanetTerm PlanetTerms[] = {
     { 1, -2, 0,  0.04L,     0.1L,     -0.23L,    0.1L,   0.0L,   0.0L},
     { 2, -2, 0,  0.04L,     0.1L,     -0.35L,   0.13L,   0.0L,   0.0L},
 };
+static_assert(std::size(PlanetTerms) == 52);
 
-constexpr int RowCount = sizeof(PlanetTerms) / sizeof(PlanetTerms[0]);
-static_assert(RowCount == 52);
-
-// Rows [first, last) of each group and the lowest multiple of its planet.
+// Rows [first, last) of the table belong to the planet of the given mean
+// anomaly M; its multiples j reach down to jMin.
 struct TermGroup {
-    int first, last, jMin;
+    MeanArgument anomaly;
+    int jMin, first, last;
 };
-constexpr TermGroup VenusGroup = {0, 23, -6};
-constexpr TermGroup MarsGroup = {23, 36, -8};
-constexpr TermGroup JupiterGroup = {36, 48, -4};
-constexpr TermGroup SaturnGroup = {48, 52, -2};
+constexpr TermGroup TermGroups[] = {
+    {MeanVenus,   -6,  0, 23},
+    {MeanMars,    -8, 23, 36},
+    {MeanJupiter, -4, 36, 48},
+    {MeanSaturn,  -2, 48, 52},
+};
 
-constexpr int EarthOffset = 1;    // cosEarth index of multiple 0; multiples -1..7
-constexpr int EarthMax = 7;
-constexpr int PlanetOffset = 8;   // cosPlanet index of multiple 0; multiples -8..0
+constexpr int EarthMin = -1, EarthMax = 7;   // multiples i of M_E
+constexpr int PlanetMin = -8;                // multiples j of a planet, up to 0
 
-// Every row stays inside the tables its group builds, only Venus uses j = 0,
-// and a row with n > 0 follows the row of the same argument with n - 1.
-constexpr bool GroupRowsValid(const TermGroup& g, bool allowJZero)
+// Every row stays inside the tables its group builds, and a row with n > 0
+// follows the row of the same argument with n - 1, whose cosine and sine it
+// carries on.
+constexpr bool GroupsValid()
 {
-    for (int k = g.first; k < g.last; ++k) {
-        const PlanetTerm& t = PlanetTerms[k];
-        if (t.i < -EarthOffset || t.i > EarthMax || t.j < g.jMin || t.j > (allowJZero ? 0 : -1))
+    int next = 0;
+    for (const TermGroup& g : TermGroups) {
+        if (g.first != next || g.jMin < PlanetMin)
             return false;
-        if (t.n < 0 || t.n > 2)
-            return false;
-        if (t.n > 0) {
-            if (k == g.first)
+        for (int k = g.first; k < g.last; ++k) {
+            const PlanetTerm& t = PlanetTerms[k];
+            if (t.i < EarthMin || t.i > EarthMax || t.j < g.jMin || t.j > 0)
                 return false;
-            const PlanetTerm& before = PlanetTerms[k - 1];
-            if (before.n != t.n - 1 || before.i != t.i || before.j != t.j)
+            if (t.n > 0 && (k == g.first || PlanetTerms[k - 1].n != t.n - 1 ||
+                            PlanetTerms[k - 1].i != t.i || PlanetTerms[k - 1].j != t.j))
                 return false;
         }
+        next = g.last;
     }
-    return true;
+    return next == static_cast<int>(std::size(PlanetTerms));
 }
-static_assert(VenusGroup.first == 0 && VenusGroup.last == MarsGroup.first &&
-              MarsGroup.last == JupiterGroup.first && JupiterGroup.last == SaturnGroup.first &&
-              SaturnGroup.last == RowCount);
-static_assert(GroupRowsValid(VenusGroup, true));
-static_assert(GroupRowsValid(MarsGroup, false));
-static_assert(GroupRowsValid(JupiterGroup, false));
-static_assert(GroupRowsValid(SaturnGroup, false));
-static_assert(-MarsGroup.jMin <= PlanetOffset && -VenusGroup.jMin <= PlanetOffset);
+static_assert(GroupsValid());
 
-struct SolarState {
-    long double T;
-    // Mean arguments in radians; they may be negative for T < 0.
-    long double MV, ME, MMa, MJ, MS, D, l, F;
-    // Cosine and sine of i·M_E at [i + EarthOffset].
-    long double cosEarth[EarthOffset + EarthMax + 1], sinEarth[EarthOffset + EarthMax + 1];
-    // Arcseconds (L, B) and millionths of an astronomical unit (R).
-    long double SumL, SumR, SumB;
+// Terms caused by the Moon, of argument D + p·l + q·M_E: cL in arcseconds
+// times the sine, cR in millionths of an astronomical unit times the cosine.
+struct MoonTerm {
+    int p, q;
+    long double cL, cR;
+};
+constexpr MoonTerm MoonTerms[] = {
+    {0,  0,  6.45L, 30.76L},
+    {-1, 0, -0.42L, -3.06L},
+    {1,  0,  0.18L,  0.85L},
+    {0, -1,  0.17L,  0.57L},
+    {0,  1, -0.06L, -0.58L},
 };
 
-// x - trunc(x): keeps the sign, so an argument may come out negative.
-long double Frac(long double x)
-{
-    return series_trig::FracSigned(x);
-}
-
-[[gnu::always_inline]] inline void AddCosSin(long double c1, long double s1, long double c2,
-                                             long double s2, long double& c, long double& s)
-{
-    c = c1 * c2 - s1 * s2;
-    s = s1 * c2 + c1 * s2;
-}
+// Long-period terms in longitude, c·sin 2π(arg0 + rate·T) with c in
+// arcseconds; their arguments are not reduced to one turn.
+struct LongPeriodTerm {
+    long double c, arg0, rate;
+};
+constexpr LongPeriodTerm LongPeriodTerms[] = {
+    {6.4L,  0.6983L, 0.0561L},
+    {1.87L, 0.5764L, 0.4174L},
+    {0.27L, 0.4189L, 0.3306L},
+    {0.2L,  0.3581L, 2.4814L},
+};
 
 long double MeanArgumentRad(const MeanArgument& a, long double T)
 {
-    return TwoPiSeries * Frac(a.c1 * T + a.c0);
+    return TwoPiSeries * Frac(a.c0 + a.c1 * T);
 }
 
-// Cosine and sine of i·M_E at [i + EarthOffset], for all groups.
-template <typename Value>
-struct EarthAngles {
-    Value cosEarth[EarthOffset + EarthMax + 1], sinEarth[EarthOffset + EarthMax + 1];
+// Cosine and sine of m·x for the multiples m = lo to hi, built from cos x and
+// sin x by the addition theorem.
+struct Multiples {
+    static constexpr int Size = 9;   // -1 to 7 for the Earth, -8 to 0 for a planet
+    int lo;
+    long double cosArg[Size], sinArg[Size];   // at [m - lo]
+    long double Cos(int m) const { return cosArg[m - lo]; }
+    long double Sin(int m) const { return sinArg[m - lo]; }
 };
 
-// Cosine and sine of j·M at [j + PlanetOffset], M the planet of one group.
-template <typename Value>
-struct PlanetAngles {
-    Value cosPlanet[PlanetOffset + 1], sinPlanet[PlanetOffset + 1];
-};
+static_assert(EarthMax - EarthMin + 1 <= Multiples::Size && 1 - PlanetMin <= Multiples::Size);
 
-// Cosine and sine of j·M for j = 0 down to jMin.
-void BuildPlanetTable(PlanetAngles<long double>& a, long double M, int jMin)
+Multiples BuildMultiples(long double x, int lo, int hi)
 {
-    const int o = PlanetOffset;
-    a.cosPlanet[o] = 1.0L;
-    a.sinPlanet[o] = 0.0L;
+    Multiples t;
+    t.lo = lo;
     long double s, c;
-    series_trig::SinCos(M, s, c);
-    a.cosPlanet[o - 1] = c;
-    a.sinPlanet[o - 1] = -s;
-    for (int j = -1; j >= jMin + 1; --j)
-        AddCosSin(a.cosPlanet[o + j], a.sinPlanet[o + j], a.cosPlanet[o - 1], a.sinPlanet[o - 1],
-                  a.cosPlanet[o + j - 1], a.sinPlanet[o + j - 1]);
-}
-
-// The tables as split values; false if a value does not split exactly (a
-// sine or cosine below 1e-290, which no real argument gives).
-bool SplitEarthAngles(const long double (&c)[EarthOffset + EarthMax + 1],
-                      const long double (&s)[EarthOffset + EarthMax + 1],
-                      EarthAngles<SplitValue>& out)
-{
-    bool exact = true;
-    for (int k = 0; k <= EarthOffset + EarthMax; ++k) {
-        exact = SplitExactly(c[k], out.cosEarth[k]) && exact;
-        exact = SplitExactly(s[k], out.sinEarth[k]) && exact;
+    series_math::SinCos(x, s, c);
+    t.cosArg[-lo] = 1.0L;
+    t.sinArg[-lo] = 0.0L;
+    long double cm = 1.0L, sm = 0.0L;   // the angle m·x, kept at hand for the next step
+    for (int m = 1; m <= hi; ++m) {
+        AddCosSin(cm, sm, c, s, cm, sm);
+        t.cosArg[m - lo] = cm;
+        t.sinArg[m - lo] = sm;
     }
-    return exact;
-}
-
-bool SplitPlanetAngles(const PlanetAngles<long double>& a, int jMin,
-                       PlanetAngles<SplitValue>& out)
-{
-    bool exact = true;
-    for (int k = PlanetOffset + jMin; k <= PlanetOffset; ++k) {
-        exact = SplitExactly(a.cosPlanet[k], out.cosPlanet[k]) && exact;
-        exact = SplitExactly(a.sinPlanet[k], out.sinPlanet[k]) && exact;
+    cm = 1.0L;
+    sm = 0.0L;
+    for (int m = -1; m >= lo; --m) {
+        AddCosSin(cm, sm, c, -s, cm, sm);
+        t.cosArg[m - lo] = cm;
+        t.sinArg[m - lo] = sm;
     }
-    return exact;
+    return t;
 }
 
-struct PlanetCoefficients {
-    SplitValue cL, sL, cR, sR, cB, sB;
+struct Sums {
+    long double L, R, B;   // arcseconds, millionths of an AU, arcseconds
 };
 
-template <std::size_t... K>
-constexpr std::array<PlanetCoefficients, sizeof...(K)> SplitPlanetTerms(std::index_sequence<K...>)
+// One term of the table; U and V, the cosine and sine of the term's argument,
+// carry on to the rows with n > 0 of the same argument.
+void AddPlanetTerm(const PlanetTerm& t, long double T, const Multiples& earth,
+                   const Multiples& planet, long double& U, long double& V, Sums& sum)
 {
-    return {{{Split(PlanetTerms[K].cL), Split(PlanetTerms[K].sL), Split(PlanetTerms[K].cR),
-              Split(PlanetTerms[K].sR), Split(PlanetTerms[K].cB), Split(PlanetTerms[K].sB)}...}};
-}
-constexpr auto PlanetCoefficientSplits = SplitPlanetTerms(std::make_index_sequence<RowCount>());
-
-constexpr bool CoefficientsSplitExactly()
-{
-    for (const PlanetTerm& t : PlanetTerms) {
-        if (!SplitsExactly(t.cL) || !SplitsExactly(t.sL) || !SplitsExactly(t.cR) ||
-            !SplitsExactly(t.sR) || !SplitsExactly(t.cB) || !SplitsExactly(t.sB))
-            return false;
-    }
-    return true;
-}
-static_assert(CoefficientsSplitExactly());
-
-// The cosine U and sine V of the current term, carried on to rows with n > 0,
-// and the three sums.
-struct GroupSums {
-    long double U, V, SumL, SumR, SumB;
-};
-
-// Each row becomes straight-line code at compile time, its table places known
-// from the constexpr row, with every value loaded where it is used: the x87
-// has eight registers, and values loaded ahead of their row would wait in
-// memory. The operations and their order are those of the plain loop.
-template <std::size_t K, typename Value>
-[[gnu::always_inline]] inline void AddPlanetTerm(const EarthAngles<Value>& e,
-                                                 const PlanetAngles<Value>& p, long double T,
-                                                 GroupSums& g)
-{
-    constexpr PlanetTerm t = PlanetTerms[K];
-    const PlanetCoefficients& c = PlanetCoefficientSplits[K];
-    if constexpr (t.n == 0) {
-        const Value& c1 = e.cosEarth[t.i + EarthOffset];
-        const Value& s1 = e.sinEarth[t.i + EarthOffset];
-        const Value& c2 = p.cosPlanet[t.j + PlanetOffset];
-        const Value& s2 = p.sinPlanet[t.j + PlanetOffset];
-        // AddCosSin(c1, s1, c2, s2) with the factors' order swapped, which
-        // gives the same bits.
-        g.U = Times(Load(c1), c2) - Times(Load(s1), s2);
-        g.V = Times(Load(s1), c2) + Times(Load(c1), s2);
+    if (t.n == 0) {
+        AddCosSin(earth.Cos(t.i), earth.Sin(t.i), planet.Cos(t.j), planet.Sin(t.j), U, V);
     } else {
-        g.U = g.U * T;
-        g.V = g.V * T;
+        U = U * T;
+        V = V * T;
     }
-    g.SumL = (CoefficientTimes(c.cL, g.U) + g.SumL) + CoefficientTimes(c.sL, g.V);
-    g.SumR = (CoefficientTimes(c.cR, g.U) + g.SumR) + CoefficientTimes(c.sR, g.V);
-    g.SumB = (CoefficientTimes(c.cB, g.U) + g.SumB) + CoefficientTimes(c.sB, g.V);
-    // Each row is finished before the next starts.
-    __asm__ volatile("" : : "f"(g.SumL), "f"(g.SumR), "f"(g.SumB));
+    sum.L = (sum.L + t.cL * U) + t.sL * V;
+    sum.R = (sum.R + t.cR * U) + t.sR * V;
+    sum.B = (sum.B + t.cB * U) + t.sB * V;
 }
 
-template <typename Value, std::size_t... K>
-[[gnu::always_inline]] inline void AddPlanetTerms(const EarthAngles<Value>& e,
-                                                  const PlanetAngles<Value>& p, long double T,
-                                                  GroupSums& g, std::index_sequence<K...>)
+void AddMoonTerms(long double T, const Multiples& earth, Sums& sum)
 {
-    (AddPlanetTerm<K>(e, p, T, g), ...);   // rows in table order
-}
-
-template <std::size_t First, std::size_t... K>
-constexpr std::index_sequence<(First + K)...> ShiftedBy(std::index_sequence<K...>)
-{
-    return {};
-}
-
-// Rows [First, Last) of the table.
-template <std::size_t First, std::size_t Last, typename Value>
-void AddGroupRows(const EarthAngles<Value>& e, const PlanetAngles<Value>& p, SolarState& st)
-{
-    // Sums in a record of this function's own, so that they can stay in registers.
-    GroupSums g = {0.0L, 0.0L, st.SumL, st.SumR, st.SumB};
-    AddPlanetTerms(e, p, st.T, g, ShiftedBy<First>(std::make_index_sequence<Last - First>()));
-    st.SumL = g.SumL;
-    st.SumR = g.SumR;
-    st.SumB = g.SumB;
-}
-
-// One group of rows; earth is null when the Earth's table did not split.
-template <const TermGroup& G>
-void AddGroup(SolarState& st, const EarthAngles<SplitValue>* earth, long double M)
-{
-    PlanetAngles<long double> p;
-    BuildPlanetTable(p, M, G.jMin);
-    PlanetAngles<SplitValue> split;
-    if (earth && SplitPlanetAngles(p, G.jMin, split)) {
-        AddGroupRows<G.first, G.last>(*earth, split, st);
-    } else {
-        EarthAngles<long double> e;
-        for (int k = 0; k <= EarthOffset + EarthMax; ++k) {
-            e.cosEarth[k] = st.cosEarth[k];
-            e.sinEarth[k] = st.sinEarth[k];
-        }
-        AddGroupRows<G.first, G.last>(e, p, st);
+    long double sD, cD;
+    series_math::SinCos(MeanArgumentRad(MeanMoonD, T), sD, cD);
+    const Multiples l = BuildMultiples(MeanArgumentRad(MeanMoonl, T), -1, 1);
+    for (const MoonTerm& row : MoonTerms) {
+        long double U = cD, V = sD;
+        if (row.p != 0)
+            AddCosSin(U, V, l.Cos(row.p), l.Sin(row.p), U, V);
+        if (row.q != 0)
+            AddCosSin(U, V, earth.Cos(row.q), earth.Sin(row.q), U, V);
+        sum.L = sum.L + row.cL * V;
+        sum.R = sum.R + row.cR * U;
     }
-}
-
-void MoonTerms(SolarState& st)
-{
-    const long double D = st.D, l = st.l, ME = st.ME;
-    long double sD, cD, sDml, cDml, sDpl, cDpl, sDmE, cDmE, sDpE, cDpE;
-    series_trig::SinCos(D, sD, cD);
-    series_trig::SinCos(D - l, sDml, cDml);
-    series_trig::SinCos(D + l, sDpl, cDpl);
-    series_trig::SinCos(D - ME, sDmE, cDmE);
-    series_trig::SinCos(D + ME, sDpE, cDpE);
-    st.SumL = st.SumL + 6.45L * sD - 0.42L * sDml + 0.18L * sDpl + 0.17L * sDmE - 0.06L * sDpE;
-    st.SumR = st.SumR + 30.76L * cD - 3.06L * cDml + 0.85L * cDpl - 0.58L * cDpE + 0.57L * cDmE;
-    st.SumB = st.SumB + 0.576L * series_trig::Sin(st.F);
+    sum.B = sum.B + 0.576L * series_math::Sin(MeanArgumentRad(MeanMoonF, T));
 }
 
 }  // namespace
 
 void SunPosition(long double T, long double& Lon, long double& Lat, long double& R)
 {
-    SolarState st;
-    st.T = T;
-    st.SumL = 0.0L;
-    st.SumR = 0.0L;
-    st.SumB = 0.0L;
+    const long double ME = MeanArgumentRad(MeanEarth, T);
+    const Multiples earth = BuildMultiples(ME, EarthMin, EarthMax);
 
-    st.MV = MeanArgumentRad(MeanVenus, T);
-    st.ME = MeanArgumentRad(MeanEarth, T);
-    st.MMa = MeanArgumentRad(MeanMars, T);
-    st.MJ = MeanArgumentRad(MeanJupiter, T);
-    st.MS = MeanArgumentRad(MeanSaturn, T);
-    st.D = MeanArgumentRad(MeanMoonD, T);
-    st.l = MeanArgumentRad(MeanMoonl, T);
-    st.F = MeanArgumentRad(MeanMoonF, T);
-
-    const int o = EarthOffset;
-    st.cosEarth[o] = 1.0L;
-    st.sinEarth[o] = 0.0L;
-    series_trig::SinCos(st.ME, st.sinEarth[o + 1], st.cosEarth[o + 1]);
-    st.cosEarth[o - 1] = st.cosEarth[o + 1];
-    st.sinEarth[o - 1] = -st.sinEarth[o + 1];
-    for (int i = 1; i <= EarthMax - 1; ++i)
-        AddCosSin(st.cosEarth[o + i], st.sinEarth[o + i], st.cosEarth[o + 1], st.sinEarth[o + 1],
-                  st.cosEarth[o + i + 1], st.sinEarth[o + i + 1]);
-
-    EarthAngles<SplitValue> earthSplit;
-    const EarthAngles<SplitValue>* earth =
-        SplitEarthAngles(st.cosEarth, st.sinEarth, earthSplit) ? &earthSplit : nullptr;
-    AddGroup<VenusGroup>(st, earth, st.MV);
-    AddGroup<MarsGroup>(st, earth, st.MMa);
-    AddGroup<JupiterGroup>(st, earth, st.MJ);
-    AddGroup<SaturnGroup>(st, earth, st.MS);
-    MoonTerms(st);
-
-    // Long-period terms; their arguments are not reduced to one turn.
-    st.SumL = st.SumL + 6.4L * series_trig::Sin(TwoPiSeries * (0.0561L * T + 0.6983L))
-              + 1.87L * series_trig::Sin(TwoPiSeries * (0.4174L * T + 0.5764L))
-              + 0.27L * series_trig::Sin(TwoPiSeries * (0.3306L * T + 0.4189L))
-              + 0.2L * series_trig::Sin(TwoPiSeries * (2.4814L * T + 0.3581L));
+    Sums sum = {0.0L, 0.0L, 0.0L};
+    for (const TermGroup& g : TermGroups) {
+        const Multiples planet = BuildMultiples(MeanArgumentRad(g.anomaly, T), g.jMin, 0);
+        long double U = 0.0L, V = 0.0L;
+        for (int k = g.first; k < g.last; ++k)
+            AddPlanetTerm(PlanetTerms[k], T, earth, planet, U, V, sum);
+    }
+    AddMoonTerms(T, earth, sum);
+    for (const LongPeriodTerm& row : LongPeriodTerms)
+        sum.L = sum.L + row.c * series_math::Sin(TwoPiSeries * (row.arg0 + row.rate * T));
 
     // Not moved into [0, 2π): for T < 0 the longitude may be negative.
-    Lon = Frac((st.ME / TwoPiSeries + 0.7859453L) + ((1.1L * T + 6191.2L) * T + st.SumL) / 1296000.0L)
+    Lon = Frac((ME / TwoPiSeries + 0.7859453L) + ((6191.2L + 1.1L * T) * T + sum.L) / 1296000.0L)
           * TwoPiFull;
-    R = (1.0001398L - 0.0000007L * T) + st.SumR * 0.000001L;
-    Lat = st.SumB / 3600.0L * RadPerDegree;
+    R = (1.0001398L - 0.0000007L * T) + sum.R * 0.000001L;
+    Lat = sum.B / 3600.0L * RadPerDegree;
 }

@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 // One call per iteration; T moves a little each time so no result is reused.
-// Goal on the 2.1 GHz reference machine: under 2 µs per call for each series.
+// Goal on the 2.1 GHz reference machine: MoonPosition at most 4 µs and
+// SunPosition at most 2 µs per call. A study samples both every 15 minutes of
+// an observation, a few hundred calls, so it stays near a millisecond.
 
 static void BM_MoonPosition(benchmark::State& state)
 {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -70,6 +72,40 @@ TEST(MoonPosition, Frac01StaysBelowOneForTinyNegatives)
         EXPECT_GE(f, 0.0L);
         EXPECT_LT(f, 1.0L);
     }
+}
+
+// Frac01 is defined as x - trunc(x), plus 1 where that is negative; it takes
+// its whole part with rint instead, which must give the same bits.
+TEST(MoonPosition, Frac01IsTheDefinitionBitForBit)
+{
+    auto definition = [](long double x) {
+        long double f = x - std::trunc(x);
+        if (f < 0.0L)
+            f = f + 1.0L;
+        return f >= 1.0L ? 0.0L : f;
+    };
+    for (long double x : {0.0L, -0.0L, 0.5L, -0.5L, 1.5L, -1.5L, 2.5L, -2.5L, 7.0L, -7.0L,
+                          std::nextafter(0.5L, 1.0L), std::nextafter(-0.5L, -1.0L), 1e-30L,
+                          -1e-30L, 0x1p62L + 0.5L, -0x1p62L - 0.5L, 1e300L}) {
+        SCOPED_TRACE(static_cast<double>(x));
+        const long double f = moon_detail::Frac01(x), g = definition(x);
+        EXPECT_EQ(std::memcmp(&f, &g, 10), 0);
+    }
+    // Random magnitudes from 2^-70 to 2^66, both signs.
+    std::mt19937_64 gen(1957);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-70, 66);
+    int differences = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const long double x =
+            std::ldexp(static_cast<long double>(mantissa(gen)) +
+                           static_cast<long double>(mantissa(gen)) * 0x1p-53L,
+                       exponent(gen));
+        const long double f = moon_detail::Frac01(x), g = definition(x);
+        if (std::memcmp(&f, &g, 10) != 0)
+            ++differences;
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 // Instants before 2000 make every reduced argument negative before Frac01;

@@ -1,3 +1,12 @@
-#include "app/Driver.h"
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+#include "app/Driver.h"
+#include "app/Export.h"
+
+int main(int argc, char** argv) {
+    // An export needs neither a window nor a display: decided before Qt starts.
+    if (ExportAsked(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)))
+        return RunExport(argc, argv);
+    return RunProgram(argc, argv);
+}

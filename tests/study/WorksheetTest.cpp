@@ -109,7 +109,8 @@ TEST(WorksheetNumberTest, CetDateAndClockToTheSecond) {
          "01.01.2000", "00:00:00"},
         {"0.6 s before midnight stays on the old date", 2451544.5L - 1.0L / 24 - 0.6L * Second,
          "31.12.1999", "23:59:59"},
-        {"the default start, 21.172 = 21:17:12", 2457383.0L + 20.0L / 24 + 17.2L / 1440,
+        // JD 2457382.5 is 26 December 2015, 0 h UT; 20:17:12 UT is 21:17:12 CET.
+        {"the default start, 21.172 = 21:17:12", 2457382.5L + 20.0L / 24 + 17.2L / 1440,
          "26.12.2015", "21:17:12"},
         {"leap day", 2451604.0L, "29.02.2000", "13:00:00"},
     };
@@ -200,8 +201,8 @@ TEST(WorksheetTest, EffectTableHas51HalfHoursThenTheInstantOfInterest) {
         EXPECT_NEAR(Number(c[10], ','), e.LinearEffectDec[i] / RadPerDeg, SixDecimals);
     }
     // Entry 0 is the start itself: every effect is zero up to rounding.
-    for (const std::string& cell : std::vector<std::string>(Cells(lines[1]).begin() + 5, Cells(lines[1]).end()))
-        EXPECT_EQ(cell, "0,000000");
+    const std::vector<std::string> first = Cells(lines[1]);
+    for (std::size_t k = 5; k < first.size(); ++k) EXPECT_EQ(first[k], "0,000000") << k;
 
     EXPECT_EQ(lines[52], "") << "an empty row before the instant of interest";
     // 7.113 = 7 h 11.3 min = 07:11:18 CET on 27 December.

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <system_error>
 
@@ -45,13 +46,13 @@ Outcome MakeFolder(const std::string& folder) {
     return Outcome::Fine();
 }
 
-// The surface as a PNG file's bytes.
-Result<QByteArray> EncodedSurface(const std::string& name) {
+// A picture as a PNG file's bytes.
+Result<QByteArray> EncodedPicture(const QImage& picture, const std::string& name) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(SurfaceImage()))
+    if (!writer.write(picture))
         return Result<QByteArray>::Fail("Das Bild " + Quoted(name) +
                                         " lässt sich nicht als PNG kodieren.");
     return Result<QByteArray>::Fine(bytes);
@@ -92,10 +93,17 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     // chart and takes the pen it leaves.
     FreshSurface(options);
     DrawMoonMotionChart(study);
-    const Result<QByteArray> moonPng = EncodedSurface(MoonChartFileName);
-    if (!moonPng.ok) return R::Fail(moonPng.message);
+    // Encoding a large picture takes longer than drawing it: the first is
+    // encoded while the second is drawn. The copy keeps the first chart's
+    // pixels; the surface gets its own at the next drawing.
+    const QImage moonPicture = SurfaceImage();
+    std::future<Result<QByteArray>> moonPngLater = std::async(std::launch::async, [&moonPicture] {
+        return EncodedPicture(moonPicture, MoonChartFileName);
+    });
     DrawParallaxEffectChart(study);
-    const Result<QByteArray> effectPng = EncodedSurface(EffectChartFileName);
+    const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(), EffectChartFileName);
+    const Result<QByteArray> moonPng = moonPngLater.get();
+    if (!moonPng.ok) return R::Fail(moonPng.message);
     if (!effectPng.ok) return R::Fail(effectPng.message);
 
     WorksheetFormat format;

@@ -134,17 +134,17 @@ int RunExport(int argc, char** argv) {
     }
     const ExportOptions& o = options.value;
 
-    // The same messages as the dialogue gives for a file or an observation.
+    // The dialogue's words for a rejected file or observation.
+    const char* const rejected = "Mondparallaxe: Die Eingaben wurden nicht übernommen: ";
     Result<Observation> observation = Result<Observation>::Fine(DefaultObservation());
     if (!o.MeasurementFile.empty()) observation = ReadMeasurementFile(o.MeasurementFile);
     if (!observation.ok) {
-        std::cerr << "Mondparallaxe: " << observation.message << "\n";
+        std::cerr << rejected << observation.message << "\n";
         return ExitRejected;
     }
     const Result<Study> study = StudyObservation(observation.value);
     if (!study.ok) {
-        std::cerr << "Mondparallaxe: Die Eingaben wurden nicht übernommen: " << study.message
-                  << "\n";
+        std::cerr << rejected << study.message << "\n";
         return ExitRejected;
     }
 

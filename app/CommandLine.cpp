@@ -11,6 +11,11 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "„" + text + "“"; }
 
+void FailWith(CommandLine& r, std::string message) {
+    r.action = CommandLine::Action::Error;
+    r.message = std::move(message);
+}
+
 const std::vector<OptionRow> Options = {
     {"--help", nullptr, "diese Hilfe zeigen und beenden",
      [](CommandLine& r, const std::string&) { r.action = CommandLine::Action::Help; }},
@@ -24,12 +29,33 @@ const std::vector<OptionRow> Options = {
          } else if (value == "Datum" || value == "datum") {
              r.frame = Equinox::OfDate;
          } else {
-             r.action = CommandLine::Action::Error;
-             r.message = "Die Option „--aequinoktium“ kennt nur J2000 oder Datum, nicht " +
-                         Quoted(value) + ".";
+             FailWith(r, "Die Option „--aequinoktium“ kennt nur J2000 oder Datum, nicht " +
+                             Quoted(value) + ".");
              return;
          }
          r.frameGiven = true;
+     }},
+    {"--export", "ORDNER", "Arbeitsblätter ohne Fenster in ORDNER schreiben",
+     [](CommandLine& r, const std::string& value) {
+         r.exportGiven = true;
+         r.exportOptions.Folder = value;
+     }},
+    {"--groesse", "BREITExHOEHE", "mit --export: Bildgröße, Vorgabe 1920x1080",
+     [](CommandLine& r, const std::string& value) {
+         r.exportDetailGiven = true;
+         const Outcome read = ParseExportSize(value, r.exportOptions);
+         if (!read.ok) FailWith(r, read.message);
+     }},
+    {"--skalierung", "1..4", "mit --export: Bildpunkte je Punkt, für scharfen Druck",
+     [](CommandLine& r, const std::string& value) {
+         r.exportDetailGiven = true;
+         const Outcome read = ParseExportScale(value, r.exportOptions);
+         if (!read.ok) FailWith(r, read.message);
+     }},
+    {"--dezimalpunkt", nullptr, "mit --export: Tabellen mit Dezimalpunkt statt Komma",
+     [](CommandLine& r, const std::string&) {
+         r.exportDetailGiven = true;
+         r.exportOptions.DecimalPoint = true;
      }},
 };
 
@@ -53,6 +79,7 @@ const std::vector<OptionRow>& ProgramOptions() { return Options; }
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::vector<OptionRow>& options) {
     CommandLine result;
+    std::vector<const OptionRow*> seen;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -79,13 +106,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
                 return Failed("Die Option " + Quoted(name) + " nimmt keinen Wert an.");
         } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
+        } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
             value = args[++i];
-        } else {
-            return Failed("Zur Option " + Quoted(name) + " fehlt " + row->valueName + ".");
         }
+        if (row->valueName != nullptr && value.empty())
+            return Failed("Zur Option " + Quoted(name) + " fehlt " + row->valueName + ".");
+        if (std::find(seen.begin(), seen.end(), row) != seen.end())
+            return Failed("Die Option " + Quoted(name) + " ist mehrfach angegeben.");
+        seen.push_back(row);
         row->apply(result, value);
         if (result.action != CommandLine::Action::Run) return result;
+    }
+    if (result.exportDetailGiven && !result.exportGiven)
+        return Failed("Die Optionen „--groesse“, „--skalierung“ und „--dezimalpunkt“ gelten nur "
+                      "zusammen mit „--export ORDNER“.");
+    if (result.exportGiven) {
+        const Outcome fits = CheckExportPixels(result.exportOptions);
+        if (!fits.ok) return Failed(fits.message);
+        result.exportOptions.MeasurementFile = result.measurementFile;
+        result.action = CommandLine::Action::Export;
     }
     return result;
 }
@@ -99,7 +138,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string ProgramVersion() { return MONDPARALLAXE_VERSION; }
 
 std::string UsageText(const std::string& programName, const std::vector<OptionRow>& options) {
-    std::string text = "Aufruf: " + programName + " [OPTION]... [DATEI.csv]\n\nOptionen:\n";
+    std::string text = "Aufruf: " + programName + " [OPTION]... [DATEI.csv]\n" +
+                       "       " + programName + " --export ORDNER [OPTION]... [DATEI.csv]\n" +
+                       "\nOptionen:\n";
     for (const OptionRow& row : options) {
         std::string head = std::string("  ") + row.name;
         if (row.valueName != nullptr) head += std::string(" ") + row.valueName;
@@ -167,6 +208,7 @@ int ReportCommandLine(const CommandLine& line, const std::string& programName, s
             err << programName << ": " << line.message << "\n" << UsageText(programName);
             return 2;
         case CommandLine::Action::Run:
+        case CommandLine::Action::Export:
             break;
     }
     return 0;

@@ -6,17 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "app/ExportOptions.h"
 #include "study/Observation.h"
 
 /// What the command line asks for. With action Error, message says what is
 /// wrong (German, one line); the caller adds the usage.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Export, Help, Version, Error };
     Action action = Action::Run;
     std::string measurementFile;  // the one file named; "" when none
     /// --aequinoktium: the frame of the computed positions, over that of a file.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
+    /// --export and its options; exportOptions.MeasurementFile is the file named.
+    bool exportGiven = false;
+    bool exportDetailGiven = false;  // --groesse, --skalierung or --dezimalpunkt
+    ExportOptions exportOptions;
     std::string message;
 };
 
@@ -34,7 +39,8 @@ const std::vector<OptionRow>& ProgramOptions();
 
 /// Reads the arguments after the program name. "--" ends the options, so a
 /// file whose name begins with "-" can still be named. The first of Help,
-/// Version or an error wins over what follows it.
+/// Version or an error wins over what follows it; an option given twice is
+/// an error. With --export the action is Export.
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::vector<OptionRow>& options = ProgramOptions());
 CommandLine ParseCommandLine(int argc, const char* const* argv);

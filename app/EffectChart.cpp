@@ -1,6 +1,7 @@
 #include "app/EffectChart.h"
 
 #include <cstdint>
+#include <string>
 
 #include "astro/Mathe.h"
 #include "framework/Charts.h"
@@ -26,6 +27,12 @@ void Disc(long double ra, long double dec, int32_t colour) {
 
 }  // namespace
 
+std::string MeasuredDayText(const TCalDate& date) {
+    // The form of the exercise sheet: "27. 12. 2015", no leading zeros.
+    return std::to_string(date.Day) + ". " + std::to_string(date.Month) + ". " +
+           std::to_string(date.Year);
+}
+
 void DrawParallaxEffectChart(const Study& study) {
     const EffectTables& e = study.Effects;
     ClearScreen();
@@ -48,14 +55,13 @@ void DrawParallaxEffectChart(const Study& study) {
     Curve(e.LinearEffectRa, e.LinearEffectDec, ColLightGreen);
 
     const MeasuredEffect& m = e.MeasuredAtInterest;
+    const std::string day = MeasuredDayText(study.Obs.InterestDate);
     Disc(m.AngleRa, m.AngleDec, ColLightMagenta);
-    // The date in these two texts is part of the exercise sheet, not the instant.
-    TextAt(0, 8 * h,
-           " durch lineare Winkel-Interpolation gewonnener Messwert für den 27. 12. 2015",
+    TextAt(0, 8 * h, " durch lineare Winkel-Interpolation gewonnener Messwert für den " + day,
            ColLightMagenta);
     Disc(m.LinearRa, m.LinearDec, ColMagenta);
     TextAt(0, 10 * h,
-           " durch lineare Koordinaten-Interpolation gewonnener Messwert für den 27. 12. 2015",
+           " durch lineare Koordinaten-Interpolation gewonnener Messwert für den " + day,
            ColMagenta);
 
     const ParallaxEffect& c = e.AtInterest;

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "app/Export.h"
 #include "app/ProgramStart.h"
 #include "app/StartGuard.h"
 #include "framework/FensterGraf.h"
@@ -10,8 +11,9 @@
 int main(int argc, char** argv) {
     const std::string argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "Mondparallaxe";
     SetProgramPath(argv0);
-    // Help, version and a wrong option need no window, hence no display.
+    // Help, version, a wrong option and an export need no window, hence no display.
     const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.action == CommandLine::Action::Export) return RunExport(line, argc, argv);
     if (line.action != CommandLine::Action::Run)
         return ReportCommandLine(line, ProgramName, std::cout, std::cerr);
     const EnvLookup env = ProcessEnvironment();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 #include "framework/FensterGraf.h"
@@ -44,6 +45,7 @@ void LoadPicture(const std::string& FileName, int32_t X, int32_t Y) {
     if (img.isNull()) return;
     {
         QPainter p(&img);
+        ScaleToSurface(p, false);
         p.drawImage(QPoint(X, Y), picture);
     }
     SurfaceTouched();
@@ -59,12 +61,18 @@ Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t
                              std::to_string(Y2) + ") enthält kein Bild.");
 
     const QImage& surface = SurfaceImage();
-    // Pixels outside the surface come out white, the window colour.
-    QImage part(int(width), int(height), QImage::Format_RGB32);
+    // Pixels outside the surface come out white, the window colour. A scaled
+    // surface gives the picture at its own pixels.
+    const int s = SurfaceScale();
+    QImage part(int(width) * s, int(height) * s, QImage::Format_RGB32);
     part.fill(Qt::white);
     {
         QPainter p(&part);
-        p.drawImage(QPoint(0, 0), surface, QRect(X1, Y1, int(width), int(height)));
+        // A corner far outside stays outside: clamp before it can wrap.
+        auto at = [s](int32_t v) {
+            return int(std::clamp<int64_t>(int64_t(v) * s, -(int64_t(1) << 30), int64_t(1) << 30));
+        };
+        p.drawImage(QPoint(0, 0), surface, QRect(at(X1), at(Y1), int(width) * s, int(height) * s));
     }
     QImage picture;
     if (ColourMode == 0) {

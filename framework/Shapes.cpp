@@ -13,8 +13,11 @@ void DrawCircle(int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY) {
     if (!img.isNull()) {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, false);
+        ScaleToSurface(p, true);
         if (SurfaceCanvas.PenSolid) {
-            const int w = SurfaceCanvas.PenWidth <= 1 ? 0 : SurfaceCanvas.PenWidth;
+            // A one-pixel outline on a scaled surface is one surface pixel wide.
+            const int thinnest = SurfaceScale() == 1 ? 0 : 1;
+            const int w = SurfaceCanvas.PenWidth <= 1 ? thinnest : SurfaceCanvas.PenWidth;
             p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), w));
         } else {
             p.setPen(Qt::NoPen);

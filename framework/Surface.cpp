@@ -67,6 +67,10 @@ QImage& Image() {
     return image;
 }
 
+constexpr int32_t MaxSurfaceScale = 8;
+// Image pixels per surface pixel, set with the image by CreateSurface.
+int32_t imageScale = 1;
+
 bool repaintPending = false;
 void (*repaintRequest)() = nullptr;
 
@@ -92,10 +96,24 @@ bool Inside(const QImage& img, int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < img.width() && y < img.height();
 }
 
+// The image pixels of surface pixel (x, y), clipped to the image; empty outside.
+QRect PixelBlock(const QImage& img, int32_t x, int32_t y) {
+    const int64_t s = imageScale;
+    const int64_t left = std::max<int64_t>(int64_t(x) * s, 0);
+    const int64_t top = std::max<int64_t>(int64_t(y) * s, 0);
+    const int64_t right = std::min<int64_t>(int64_t(x) * s + s, img.width());
+    const int64_t bottom = std::min<int64_t>(int64_t(y) * s + s, img.height());
+    if (left >= right || top >= bottom) return QRect();
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
 // One painter per operation keeps the image free for the window between
 // operations; pixels and lines stay aliased so colours are exact.
 struct SurfacePainter : QPainter {
-    SurfacePainter() : QPainter(&Image()) { setRenderHint(QPainter::Antialiasing, false); }
+    explicit SurfacePainter(bool atPixelCentres = false) : QPainter(&Image()) {
+        setRenderHint(QPainter::Antialiasing, false);
+        ScaleToSurface(*this, atPixelCentres);
+    }
 };
 
 struct FontKey {
@@ -143,16 +161,30 @@ bool IEquals(const std::string& a, const char* b) {
 
 QImage& SurfaceImage() { return Image(); }
 
-void CreateSurface(int32_t width, int32_t height) {
-    QImage img(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    img.setDotsPerMeterX(DotsPerMeter96);
-    img.setDotsPerMeterY(DotsPerMeter96);
+void CreateSurface(int32_t width, int32_t height, int32_t scale) {
+    const int32_t s = std::clamp<int32_t>(scale, 1, MaxSurfaceScale);
+    const int32_t w = std::max(1, width), h = std::max(1, height);
+    QImage img(w * s, h * s, QImage::Format_RGB32);
+    // The same physical size at any scale: a scaled chart prints as large, only sharper.
+    img.setDotsPerMeterX(DotsPerMeter96 * s);
+    img.setDotsPerMeterY(DotsPerMeter96 * s);
     img.setDevicePixelRatio(1.0);
     img.fill(ToRgb(WindowColour));
     Image() = img;
-    ScreenWidth = img.width();
-    ScreenHeight = img.height();
+    imageScale = s;
+    ScreenWidth = w;
+    ScreenHeight = h;
     SurfaceTouched();
+}
+
+int32_t SurfaceScale() { return imageScale; }
+
+void ScaleToSurface(QPainter& painter, bool atPixelCentres) {
+    if (imageScale == 1) return;
+    painter.scale(imageScale, imageScale);
+    // A surface pixel is a block of scale x scale; its centre is half a
+    // surface pixel from its corner.
+    if (atPixelCentres) painter.translate(0.5, 0.5);
 }
 
 void SetSurfaceRepaint(void (*repaint)()) { repaintRequest = repaint; }
@@ -229,11 +261,12 @@ void ClearScreen() {
     SurfaceCanvas.PenSolid = true;
     QImage& img = Image();
     if (!img.isNull()) {
-        QRect r = QRect(0, 0, ScreenWidth, ScreenHeight).intersected(img.rect());
+        QRect r = QRect(0, 0, ScreenWidth * imageScale, ScreenHeight * imageScale)
+                      .intersected(img.rect());
         if (r == img.rect())
             img.fill(ToRgb(WindowColour));
         else if (!r.isEmpty()) {
-            SurfacePainter p;
+            QPainter p(&img);  // r is in image pixels
             p.fillRect(r, DisplayColour(WindowColour));
         }
         SurfaceTouched();
@@ -242,13 +275,27 @@ void ClearScreen() {
     SurfaceCanvas.PenSolid = savedPenSolid;
 }
 
-int32_t SurfaceMaxX() { return Image().isNull() ? ScreenWidth - 1 : Image().width() - 1; }
-int32_t SurfaceMaxY() { return Image().isNull() ? ScreenHeight - 1 : Image().height() - 1; }
+int32_t SurfaceMaxX() {
+    return Image().isNull() ? ScreenWidth - 1 : Image().width() / imageScale - 1;
+}
+int32_t SurfaceMaxY() {
+    return Image().isNull() ? ScreenHeight - 1 : Image().height() / imageScale - 1;
+}
 
 void PlotPixel(int32_t X, int32_t Y, int32_t Colour) {
     QImage& img = Image();
-    if (!Inside(img, X, Y)) return;
-    reinterpret_cast<QRgb*>(img.scanLine(Y))[X] = ToRgb(TableColour(Colour));
+    if (imageScale == 1) {
+        if (!Inside(img, X, Y)) return;
+        reinterpret_cast<QRgb*>(img.scanLine(Y))[X] = ToRgb(TableColour(Colour));
+    } else {
+        const QRect block = PixelBlock(img, X, Y);
+        if (block.isEmpty()) return;
+        const QRgb c = ToRgb(TableColour(Colour));
+        for (int y = block.top(); y <= block.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            std::fill(line + block.left(), line + block.right() + 1, c);
+        }
+    }
     SurfaceTouched();
 }
 
@@ -257,7 +304,7 @@ void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
     QImage& img = Image();
     if (img.isNull() || !SurfaceCanvas.PenSolid) return;
     const int32_t width = SurfaceCanvas.PenWidth;
-    if (width <= 1) {
+    if (width <= 1 && imageScale == 1) {
         // A one-pixel line leaves its end point alone (the next segment of a
         // path starts there); Qt's cosmetic line paints it, so put it back.
         const bool endInside = Inside(img, X2, Y2);
@@ -268,8 +315,23 @@ void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
             p.drawLine(QLineF(X1, Y1, X2, Y2));
         }
         if (endInside) reinterpret_cast<QRgb*>(img.scanLine(Y2))[X2] = endPixel;
+    } else if (width <= 1) {
+        // The same one-pixel line, a block wide: the square caps cover the
+        // blocks of both ends, and the end block is put back as above.
+        const QRect endBlock = PixelBlock(img, X2, Y2);
+        const QImage endPixels = endBlock.isEmpty() ? QImage() : img.copy(endBlock);
+        {
+            SurfacePainter p(true);
+            p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), 1, Qt::SolidLine, Qt::SquareCap,
+                          Qt::MiterJoin));
+            p.drawLine(QLineF(X1, Y1, X2, Y2));
+        }
+        if (!endBlock.isEmpty()) {
+            QPainter p(&img);
+            p.drawImage(endBlock.topLeft(), endPixels);
+        }
     } else {
-        SurfacePainter p;
+        SurfacePainter p(true);
         p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), width, Qt::SolidLine, Qt::RoundCap,
                       Qt::RoundJoin));
         p.drawLine(QLineF(X1, Y1, X2, Y2));
@@ -298,8 +360,10 @@ void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
     // 64-bit corners: a box near the end of the pixel range must not wrap.
     const int64_t x2 = int64_t(X) + Width, y2 = int64_t(Y) + Height;
     if (!img.isNull() && Width > 0 && Height > 0) {
-        const int64_t left = std::max<int64_t>(X, 0), top = std::max<int64_t>(Y, 0);
-        const int64_t right = std::min<int64_t>(x2, img.width()), bottom = std::min<int64_t>(y2, img.height());
+        const int64_t s = imageScale;
+        const int64_t left = std::max<int64_t>(X * s, 0), top = std::max<int64_t>(Y * s, 0);
+        const int64_t right = std::min<int64_t>(x2 * s, img.width()),
+                      bottom = std::min<int64_t>(y2 * s, img.height());
         if (left < right && top < bottom) {
             const QRgb fill = ToRgb(FillColour);
             for (int64_t y = top; y < bottom; ++y) {
@@ -357,7 +421,8 @@ void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
 
     QImage& img = Image();
     if (img.isNull()) return;
-    if (left >= img.width() || top >= img.height() || left + w <= 0 || top + h <= 0) return;
+    if (left >= SurfaceMaxX() + 1 || top >= SurfaceMaxY() + 1 || left + w <= 0 || top + h <= 0)
+        return;
     SurfacePainter p;
     const QRect box(int(left), int(top), w, h);
     if (TextBackground != -1) p.fillRect(box, DisplayColour(TableColour(TextBackground)));

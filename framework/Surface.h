@@ -12,6 +12,7 @@
 class QImage;
 class QFont;
 class QColor;
+class QPainter;
 
 /// Pen, brush and font of the surface, as the drawing operations use them.
 struct TCanvas {
@@ -49,7 +50,18 @@ extern uint8_t LanguageGerman;
 QImage& SurfaceImage();
 /// Makes a fresh surface of the given size (window creation; tests, benchmarks).
 /// Sets ScreenWidth and ScreenHeight to that size; the surface starts white.
-void CreateSurface(int32_t width, int32_t height);
+/// With a scale of N (1..8; outside counts as the nearer end) the image holds
+/// N times the pixels in each direction, and every operation draws the same
+/// layout N times larger: positions, pen widths and font sizes. Sizes and
+/// coordinates that the program sees (SurfaceMaxX, TextCellWidth, ...) stay
+/// those of scale 1; only SurfaceImage() has the larger pixels.
+void CreateSurface(int32_t width, int32_t height, int32_t scale = 1);
+/// Image pixels per surface pixel in each direction, as CreateSurface set it.
+int32_t SurfaceScale();
+/// Prepares a painter on SurfaceImage() for drawing in surface pixels.
+/// atPixelCentres: for outlines (lines, circles), whose coordinates name the
+/// centres of pixels; fills and text name the corners. A no-op at scale 1.
+void ScaleToSurface(QPainter& painter, bool atPixelCentres);
 /// How the surface asks its window for a paint (nullptr: no window).
 void SetSurfaceRepaint(void (*repaint)());
 /// Asks the base window to show the surface again; call after drawing on

@@ -49,6 +49,7 @@ MoonTrack EvaluateAngularSpeed(const ParallaxResults& p) {
             const long double lambda = pass == 3 ? NonTurningLon(p, s) : site.Site.Lon;
             Sample& sample = samples[static_cast<std::size_t>(j)];
             if (pass == 1) {
+                track.SampleJd[j] = s;
                 CalendarDate(sample.date, sample.clock, s);
                 sample.moon = MoonEquatorial(s);
             }

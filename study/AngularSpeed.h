@@ -12,6 +12,9 @@ constexpr int MaxSamples = 481;  // 4 * 120 hours + 1
 struct MoonTrack {
     /// Index of the last sample of each pass, 4 * SpanHours; -1 when none.
     int32_t LastSample = -1;
+    /// Julian date (UT) of sample j, the same in all three passes: a running
+    /// sum of quarter hours from JdStart - (1/24)/SpanHours, kept as summed.
+    long double SampleJd[MaxSamples]{};
     /// Pass index 1 geocentric, 2 topocentric, 3 topocentric not turning; row 0 unused.
     double TrackRa[4][MaxSamples]{};   // hours
     double TrackDec[4][MaxSamples]{};  // degrees

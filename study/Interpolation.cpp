@@ -60,10 +60,14 @@ MeasuredEffect MeasuredEffects(const ParallaxResults& p, long double jd) {
     return e;
 }
 
+long double EffectEntryJd(const ParallaxResults& p, int i) {
+    return p.JdStart + static_cast<long double>(i) / 48;
+}
+
 EffectTables FillEffectTables(const ParallaxResults& p) {
     EffectTables t;
     for (int i = 0; i < EffectEntries; ++i) {
-        const ParallaxEffect e = ParallaxEffects(p, p.JdStart + static_cast<long double>(i) / 48);
+        const ParallaxEffect e = ParallaxEffects(p, EffectEntryJd(p, i));
         t.TrueEffectRa[i] = e.TrueRa;
         t.TrueEffectDec[i] = e.TrueDec;
         t.AngleEffectRa[i] = e.AngleRa;

@@ -21,6 +21,9 @@ ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd);
 /// The third measured position against the interpolations of the first two at jd.
 MeasuredEffect MeasuredEffects(const ParallaxResults& p, long double jd);
 
+/// The instant of entry i (0 .. EffectEntries - 1) of the effect tables: JdStart + i/48.
+long double EffectEntryJd(const ParallaxResults& p, int i);
+
 struct EffectTables {
     /// Entry i at JdStart + i/48, whatever the length of the interval.
     long double TrueEffectRa[EffectEntries]{}, TrueEffectDec[EffectEntries]{};

@@ -521,6 +521,50 @@ TEST_F(ChartTest, EffectChartTextsAreExactlyTheseAtTheirPlaces) {
     }
 }
 
+TEST(EffectChartDateTest, MeasuredLegendNamesTheDayOfTheInstantOfInterest) {
+    struct Case { const char* name; TCalDate date; const char* text; };
+    const Case cases[] = {
+        {"the default observation's day, as the exercise sheet writes it", {27, 12, 2015},
+         "27. 12. 2015"},
+        {"one-digit day and month without leading zeros", {9, 1, 2030}, "9. 1. 2030"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MeasuredDayText(c.date), c.text);
+    }
+
+    // The default observation moved to 8/9 January 2030, same clocks and
+    // measured positions: an observation the program accepts, on another day.
+    Observation o = DefaultObservation();
+    o.StartDate = {8, 1, 2030};
+    o.InterestDate = {9, 1, 2030};
+    o.EndDate = {9, 1, 2030};
+    const Result<Study> moved = StudyObservation(o);
+    ASSERT_TRUE(moved.ok) << moved.message;
+    apptest::FreshSurface(Width, Height);
+    DrawMoonMotionChart(moved.value);
+    DrawParallaxEffectChart(moved.value);
+    const QImage chart = SurfaceImage().copy();
+    const int32_t h = TextCellHeight;
+    struct Legend { const char* what; int32_t y; const char* text; int32_t colour; };
+    const Legend legends[] = {
+        {"angle interpolation", 8 * h,
+         " durch lineare Winkel-Interpolation gewonnener Messwert f\u00FCr den ", ColLightMagenta},
+        {"coordinate interpolation", 10 * h,
+         " durch lineare Koordinaten-Interpolation gewonnener Messwert f\u00FCr den ", ColMagenta},
+    };
+    for (const Legend& l : legends) {
+        SCOPED_TRACE(l.what);
+        EXPECT_EQ(TextBoxDifferences(chart, {l.what, 0, 0, 0, l.y, l.text + std::string("9. 1. 2030"),
+                                             l.colour}),
+                  0);
+        EXPECT_GT(TextBoxDifferences(chart, {l.what, 0, 0, 0, l.y,
+                                             l.text + std::string("27. 12. 2015"), l.colour}),
+                  20)
+            << "the date of the exercise sheet is gone";
+    }
+}
+
 TEST_F(ChartTest, EffectChartDrawsOnlyTheTrueEffectThreeWide) {
     DrawMoonMotionChart();
     DrawParallaxEffectChart();

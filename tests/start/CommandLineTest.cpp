@@ -63,8 +63,8 @@ TEST(CommandLineTest, TheEquinoxIsChosenByName) {
         {"J2000 after =", {"--aequinoktium=J2000"}, true, Equinox::J2000, ""},
         {"Datum as the next argument", {"--aequinoktium", "Datum", "m.csv"}, true,
          Equinox::OfDate, ""},
-        {"the last one counts", {"--aequinoktium=J2000", "--aequinoktium=datum"}, true,
-         Equinox::OfDate, ""},
+        {"twice", {"--aequinoktium=J2000", "--aequinoktium=datum"}, false, Equinox::OfDate,
+         "Die Option „--aequinoktium“ ist mehrfach angegeben."},
         {"another epoch", {"--aequinoktium=B1950"}, false, Equinox::OfDate,
          "Die Option „--aequinoktium“ kennt nur J2000 oder Datum, nicht „B1950“."},
         {"no value", {"--aequinoktium"}, false, Equinox::OfDate, "fehlt J2000|Datum"},
@@ -102,8 +102,12 @@ TEST(CommandLineTest, AnOptionWithAValueTakesTheNextArgumentOrTheTextAfterEquals
     const Case cases[] = {
         {"separate", {"--export", "bilder"}, Action::Run, "bilder"},
         {"after equals", {"--export=bilder"}, Action::Run, "bilder"},
-        {"empty after equals", {"--export="}, Action::Run, ""},
-        {"a value that looks like an option", {"--export", "--help"}, Action::Run, "--help"},
+        {"a value that looks like an option, after equals", {"--export=--help"}, Action::Run,
+         "--help"},
+        {"a value is never empty", {"--export="}, Action::Error, ""},
+        // A next argument that is an option is not taken as the value: it is
+        // far more often a forgotten value than a folder named "--help".
+        {"the next argument is an option", {"--export", "--help"}, Action::Error, ""},
         {"missing", {"--export"}, Action::Error, ""},
     };
     for (const Case& c : cases) {

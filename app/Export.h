@@ -1,0 +1,31 @@
+#pragma once
+// Worksheets of an observation without a window: both charts as PNG pictures
+// and the tables behind them, drawn and computed exactly as for the window.
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ExportOptions.h"
+#include "study/Study.h"
+
+/// The names of the four files, in the order they are written.
+extern const char* const MoonChartFileName;     // "Mondbewegung.png"
+extern const char* const EffectChartFileName;   // "Parallaxe-Effekt.png"
+extern const char* const MoonTrackFileName;     // "Mondbahn.csv"
+extern const char* const EffectTableFileName;   // "Parallaxe-Effekt.csv"
+
+/// Draws both charts of the study on a fresh surface of options.Width x
+/// options.Height at options.Scale (the framework's surface is replaced) and
+/// writes the two pictures and the two tables into folder, which is made if
+/// missing. Each file is written under a temporary name and renamed when
+/// complete, so a failure leaves no part of a file behind. Gives the paths
+/// written, or a German message naming the folder or file that failed.
+/// Needs a QGuiApplication (any platform, the offscreen one will do).
+Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
+                                                  const ExportOptions& options);
+
+/// The program's export mode (--export): reads the measurement file of the
+/// command line, starts Qt on the offscreen platform and exports. Messages go
+/// to the standard error; returns the exit code.
+int RunExport(const CommandLine& line, int argc, char** argv);

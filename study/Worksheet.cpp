@@ -1,0 +1,144 @@
+#include "study/Worksheet.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "astro/Mathe.h"
+
+namespace {
+
+constexpr int WorksheetDecimals = 6;
+constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* LineEnd = "\r\n";
+constexpr long double SecondsPerDay = 86400.0L;
+constexpr long double CetOffsetDays = 1.0L / 24;  // CET is UT + 1 h all year
+
+using Row = std::vector<std::string>;
+
+std::string JoinRow(const Row& row) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) line += ';';
+        line += row[i];
+    }
+    return line + LineEnd;
+}
+
+// The equinox as the header cells name it: the computed positions, and the
+// effects as their differences, belong to it.
+std::string FrameText(Equinox frame) {
+    return frame == Equinox::J2000 ? "Äquinoktium J2000" : "Äquinoktium des Datums";
+}
+
+}  // namespace
+
+std::string WorksheetNumber(long double value, const WorksheetFormat& format) {
+    if (!std::isfinite(value)) return "";  // an empty cell, never "nan"
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                 std::chars_format::fixed, WorksheetDecimals);
+    if (r.ec != std::errc()) return "";
+    std::string text(buffer, r.ptr);
+    // -0.000000 reads as a sign without a value: a rounding residue of zero.
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+    if (!format.DecimalPoint)
+        for (char& c : text)
+            if (c == '.') c = ',';
+    return text;
+}
+
+CetInstant CetDateAndClock(long double jd) {
+    // Days since the CET midnight before Julian day 0; whole days are dates.
+    const long double cetDays = jd + 0.5L + CetOffsetDays;
+    long double day = std::floor(cetDays);
+    long long seconds = std::llround((cetDays - day) * SecondsPerDay);
+    if (seconds >= 86400) {  // rounded up to the next midnight
+        day = day + 1;
+        seconds -= 86400;
+    }
+    // Noon CET of that day, as a Julian date (UT): safely inside the date.
+    TCalDate date{};
+    long double clock = 0;
+    CalendarDate(date, clock, day - CetOffsetDays);
+    char d[48], c[32];
+    std::snprintf(d, sizeof d, "%02d.%02d.%04d", static_cast<int>(date.Day),
+                  static_cast<int>(date.Month), static_cast<int>(date.Year));
+    std::snprintf(c, sizeof c, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return {d, c};
+}
+
+std::string MoonTrackWorksheet(const Study& study, const WorksheetFormat& format) {
+    const MoonTrack& t = study.Track;
+    const std::string frame = FrameText(study.Parallax.Frame);
+    std::string out = ByteOrderMark;
+    out += JoinRow({"Nr.", "Datum (MEZ)", "Uhrzeit (MEZ)", "Julianisches Datum (UT)",
+                    "Rektaszension geozentrisch (h, " + frame + ")",
+                    "Deklination geozentrisch (°, " + frame + ")",
+                    "Rektaszension topozentrisch (h, " + frame + ")",
+                    "Deklination topozentrisch (°, " + frame + ")",
+                    "Rektaszension nicht drehender Ort (h, " + frame + ")",
+                    "Deklination nicht drehender Ort (°, " + frame + ")",
+                    "Höhe des Mondes (°)", "Höhe der Sonne (°)"});
+    auto number = [&format](long double v) { return WorksheetNumber(v, format); };
+    for (int32_t j = 0; j <= t.LastSample; ++j) {
+        const CetInstant at = CetDateAndClock(t.SampleJd[j]);
+        Row row{std::to_string(j), at.Date, at.Clock, number(t.SampleJd[j])};
+        for (int pass = 1; pass <= 3; ++pass) {
+            row.push_back(number(t.TrackRa[pass][j]));
+            row.push_back(number(t.TrackDec[pass][j]));
+        }
+        // The altitudes are held in radians.
+        row.push_back(number(static_cast<long double>(t.MoonAltitude[j]) / RadPerDeg));
+        row.push_back(number(static_cast<long double>(t.SunAltitude[j]) / RadPerDeg));
+        out += JoinRow(row);
+    }
+    return out;
+}
+
+std::string EffectWorksheet(const Study& study, const WorksheetFormat& format) {
+    const ParallaxResults& p = study.Parallax;
+    const EffectTables& e = study.Effects;
+    const std::string unit = " (°, " + FrameText(p.Frame) + ")";
+    std::string out = ByteOrderMark;
+    out += JoinRow({"Nr.", "Datum (MEZ)", "Uhrzeit (MEZ)", "Julianisches Datum (UT)",
+                    "Stunden seit Anfang (h)",
+                    "wahrer Effekt Rektaszension" + unit, "wahrer Effekt Deklination" + unit,
+                    "Winkel-Interpolation Rektaszension" + unit,
+                    "Winkel-Interpolation Deklination" + unit,
+                    "Koordinaten-Interpolation Rektaszension" + unit,
+                    "Koordinaten-Interpolation Deklination" + unit});
+    auto number = [&format](long double v) { return WorksheetNumber(v, format); };
+    auto deg = [&number](long double rad) { return number(rad / RadPerDeg); };
+    auto instant = [&](long double jd) {
+        const CetInstant at = CetDateAndClock(jd);
+        return Row{at.Date, at.Clock, number(jd), number((jd - p.JdStart) * 24)};
+    };
+    auto withInstant = [&](std::string first, long double jd, Row effects) {
+        Row row{std::move(first)};
+        for (std::string& cell : instant(jd)) row.push_back(std::move(cell));
+        for (std::string& cell : effects) row.push_back(std::move(cell));
+        return JoinRow(row);
+    };
+
+    for (int i = 0; i < EffectEntries; ++i)
+        out += withInstant(std::to_string(i), EffectEntryJd(p, i),
+                           {deg(e.TrueEffectRa[i]), deg(e.TrueEffectDec[i]),
+                            deg(e.AngleEffectRa[i]), deg(e.AngleEffectDec[i]),
+                            deg(e.LinearEffectRa[i]), deg(e.LinearEffectDec[i])});
+
+    out += LineEnd;
+    const ParallaxEffect& c = e.AtInterest;
+    out += withInstant("berechnet am interessierenden Zeitpunkt", p.JdInterest,
+                       {deg(c.TrueRa), deg(c.TrueDec), deg(c.AngleRa), deg(c.AngleDec),
+                        deg(c.LinearRa), deg(c.LinearDec)});
+    // A measurement has no true effect: only the deviations from the two
+    // interpolations of the first two measured positions.
+    const MeasuredEffect& m = e.MeasuredAtInterest;
+    out += withInstant("gemessen am interessierenden Zeitpunkt", p.JdInterest,
+                       {"", "", deg(m.AngleRa), deg(m.AngleDec), deg(m.LinearRa),
+                        deg(m.LinearDec)});
+    return out;
+}

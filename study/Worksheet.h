@@ -1,0 +1,43 @@
+#pragma once
+// The numbers behind the two charts as spreadsheet tables: the quarter-hourly
+// track of the Moon and the half-hourly parallactic effects of a study.
+//
+// The tables are what a German spreadsheet opens by double-click: UTF-8 with
+// a byte order mark, CR LF line ends, ";" between fields, a decimal comma,
+// and a first row naming each column with its unit (and, for positions and
+// effects, the equinox). Every number has six decimals: hours, degrees and
+// Julian dates alike.
+
+#include <string>
+
+#include "study/Study.h"
+
+struct WorksheetFormat {
+    /// Decimal points instead of commas, for tools other than a German spreadsheet.
+    bool DecimalPoint = false;
+};
+
+/// One row per sample j = 0 .. LastSample of the track: the sample's date and
+/// clock (CET, to the second), Julian date (UT), right ascension (h) and
+/// declination (°) geocentric, topocentric and for the non-turning site, and
+/// the altitudes of the Moon and the Sun (°) at the site.
+std::string MoonTrackWorksheet(const Study& study, const WorksheetFormat& format);
+
+/// One row per entry of the effect tables (half-hourly over 25 hours): the
+/// instant, the true effect and the effects of the two interpolations in
+/// right ascension and declination (°). After an empty row, two rows for the
+/// instant of interest: the computed effects there and the measured
+/// deviations (the third measured position against the interpolations of the
+/// first two), in the same columns.
+std::string EffectWorksheet(const Study& study, const WorksheetFormat& format);
+
+/// A number with six decimals, "-" only before a value that is not zero at
+/// that precision; the decimal mark as the format asks.
+std::string WorksheetNumber(long double value, const WorksheetFormat& format);
+
+/// Date and clock in CET ("26.12.2015", "21:17:10") of a Julian date (UT),
+/// rounded to the whole second.
+struct CetInstant {
+    std::string Date, Clock;
+};
+CetInstant CetDateAndClock(long double jd);

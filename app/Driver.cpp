@@ -201,8 +201,10 @@ void ParallaxStepRoutine() {
         Paused = false;
         TakeKey();
     }
-    if (Paused) return;
-    if (WaitForKey && !KeyWaiting()) return;
+    if (Paused || (WaitForKey && !KeyWaiting())) {
+        SleepUntilInput();  // nothing to do before the next key
+        return;
+    }
     switch (TakeKey()) {
         case KeyEsc:
             Aborting = true;

@@ -54,6 +54,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     /// Tab is a key like any other, not focus movement.
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     std::string shownName_, shownStatus_;  // what the caption was made from

@@ -191,6 +191,37 @@ TEST_F(SleepTest, TheCaptionFollowsTheStatusAlsoAcrossASleep) {
     EXPECT_EQ(window->windowTitle(), "Demo");
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Each prompt takes the focus and the activation away and gives them back:
+// that must not repaint the whole screen (the surface did not change).
+TEST_F(SleepTest, FocusAndActivationChangesAskForNoRepaint) {
+    ShowBaseWindow();
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+    RunFor(100);
+    counter.paints = 0;
+    QFocusEvent out(QEvent::FocusOut), in(QEvent::FocusIn);
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    for (QEvent* e : {static_cast<QEvent*>(&out), static_cast<QEvent*>(&deactivate),
+                      static_cast<QEvent*>(&activate), static_cast<QEvent*>(&in)})
+        Send(*e);
+    RunFor(100);
+    EXPECT_EQ(counter.paints, 0);
+    // A drawing still asks for one.
+    SurfaceTouched();
+    ASSERT_TRUE(RunUntil([&] { return counter.paints > 0; }));
+    window->removeEventFilter(&counter);
+    window->hide();
+}
+
 TEST_F(SleepTest, ANewWindowStartsAwake) {
     FallAsleep();
     window = std::make_unique<TGrundfenster>();

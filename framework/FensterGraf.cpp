@@ -95,12 +95,6 @@ TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
-    // Nothing shown here depends on the activation: with equal colour groups
-    // a prompt opening or closing asks for no repaint of the whole screen.
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const auto r = QPalette::ColorRole(role);
-        pal.setBrush(QPalette::Inactive, r, pal.brush(QPalette::Active, r));
-    }
     setPalette(pal);
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);

@@ -5,7 +5,7 @@
 #     wake-ups a second (voluntary context switches), over 10 s each,
 #   - resident memory on the chart, and after 10,000 key presses.
 #
-#   scripts/measure-run-loop.sh PROGRAM [WIDTHxHEIGHT] [SECONDS] [PRESSES]
+#   scripts/measure-run-loop.sh PROGRAM [WIDTHxHEIGHT] [SECONDS] [PRESSES] [STARTS]
 #
 # Needs Xvfb, xdotool and xwininfo (scripts/install-deps.sh). Figures come
 # from /proc: CPU time from schedstat and context switches from status, both
@@ -17,6 +17,7 @@ PROGRAM=$(readlink -f "${1:?Programm fehlt}")
 SIZE=${2:-1920x1080}
 SECS=${3:-10}
 PRESSES=${4:-10000}
+STARTS=${5:-5}
 DATA_DIR=$(cd "$(dirname "$0")/../data" && pwd)
 
 for tool in Xvfb xdotool xwininfo; do
@@ -26,7 +27,9 @@ done
 WORK=$(mktemp -d /tmp/mond-measure.XXXXXX)
 XVFB_PID=""
 APP_PID=""
+XEV_LOOP=""
 cleanup() {
+    [ -n "$XEV_LOOP" ] && kill "$XEV_LOOP" 2>/dev/null
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
@@ -57,8 +60,8 @@ base_window() { xdotool search --onlyvisible --name '^Mondparallaxe' 2>/dev/null
 
 # CPU nanoseconds of all threads; voluntary switches of all threads and of
 # the main thread.
-cpu_ns() { cat /proc/"$APP_PID"/task/*/schedstat | awk '{s += $1} END {print s}'; }
-switches_all() { cat /proc/"$APP_PID"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+cpu_ns() { cat /proc/"$APP_PID"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
+switches_all() { cat /proc/"$APP_PID"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {printf "%.0f\n", s}'; }
 switches_main() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$APP_PID"/status; }
 resident_kb() { awk '/^VmRSS/ {print $2}' /proc/"$APP_PID"/status; }
 
@@ -72,14 +75,15 @@ focus() {
     die "Fenster $id bekommt den Fokus nicht"
 }
 
-# Waits until the program has used no CPU for half a second: its ticks sleep.
+# Waits until the program has used no CPU for half a second: its ticks
+# sleep. A program whose timer never sleeps is given 15 s.
 settle() {
     local a b
-    for _ in $(seq 400); do
+    for _ in $(seq 30); do
         a=$(cpu_ns); sleep 0.5; b=$(cpu_ns)
         [ $((b - a)) -lt 2000000 ] && return 0
     done
-    die "das Programm kommt nicht zur Ruhe"
+    echo "(das Programm kommt nicht zur Ruhe)"
 }
 
 idle_figures() {
@@ -94,16 +98,43 @@ idle_figures() {
 }
 
 # --- start until the first prompt -------------------------------------------
-t0=$(now_ns)
-(cd "$WORK" && exec "$PROGRAM" </dev/null >"$WORK/app.log" 2>&1) &
-APP_PID=$!
-PROMPT=""
-while [ -z "$PROMPT" ]; do
-    kill -0 "$APP_PID" 2>/dev/null || die "das Programm läuft nicht"
-    PROMPT=$(prompt_window)
+# The windows' MapNotify events on the root window, each line stamped when it
+# arrives. The base window is mapped first, the first prompt second; waiting
+# on the stamped lines keeps the measuring from competing with the program.
+# The program is started STARTS times; the last one goes on to the charts.
+mapped() { awk '/MapNotify/ {getline; sub(/.*window /, ""); sub(/,.*/, ""); print}' "$WORK/maps.txt"; }
+: >"$WORK/starts.txt"
+for run in $(seq "$STARTS"); do
+    (exec xev -root -event substructure) 2>/dev/null |
+        while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >"$WORK/maps.txt" &
+    XEV_LOOP=$!
+    sleep 0.5
+    t0=$EPOCHREALTIME
+    (cd "$WORK" && exec "$PROGRAM" </dev/null >"$WORK/app.log" 2>&1) &
+    APP_PID=$!
+    for _ in $(seq 2000); do
+        kill -0 "$APP_PID" 2>/dev/null || die "das Programm läuft nicht"
+        [ "$(mapped | wc -l)" -ge 2 ] && break
+        sleep 0.01
+    done
+    PROMPT=$(mapped | sed -n 2p)
+    [ -n "$PROMPT" ] && [ "$(xdotool getwindowname "$PROMPT" 2>/dev/null)" = "Eingabe" ] ||
+        die "das zweite Fenster ist nicht die erste Frage"
+    awk -v t0="$t0" '/MapNotify/ { n++; printf "%s ", $1 - t0; if (n == 2) { print ""; exit } }' \
+        "$WORK/maps.txt" >>"$WORK/starts.txt"
+    kill "$XEV_LOOP" 2>/dev/null
+    XEV_LOOP=""
+    if [ "$run" -lt "$STARTS" ]; then
+        kill "$APP_PID"
+        wait "$APP_PID" 2>/dev/null
+        APP_PID=""
+        sleep 0.5
+    fi
 done
-t1=$(now_ns)
-awk -v d=$((t1 - t0)) 'BEGIN { printf "%-22s %8.3f s (bis das Fenster der ersten Frage sichtbar ist)\n", "Start bis Frage", d / 1e9 }'
+sort -n -k2 "$WORK/starts.txt" | awk '{ w[NR] = $1; p[NR] = $2 } END {
+    m = int((NR + 1) / 2)
+    printf "%-22s %6.3f s Median, %6.3f s bestes von %d (Grundfenster: Median %6.3f s)\n",
+        "Start bis erste Frage", p[m], p[1], NR, w[m] }'
 
 # --- the dialogue from the measurement file: two defaults ------------------
 for _ in 1 2; do

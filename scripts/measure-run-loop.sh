@@ -112,10 +112,11 @@ for run in $(seq "$STARTS"); do
     t0=$EPOCHREALTIME
     (cd "$WORK" && exec "$PROGRAM" </dev/null >"$WORK/app.log" 2>&1) &
     APP_PID=$!
-    for _ in $(seq 2000); do
+    # Seldom and cheap: the times come from the stamps, not from this loop.
+    for _ in $(seq 200); do
+        sleep 0.1
         kill -0 "$APP_PID" 2>/dev/null || die "das Programm läuft nicht"
-        [ "$(mapped | wc -l)" -ge 2 ] && break
-        sleep 0.01
+        [ "$(grep -c MapNotify "$WORK/maps.txt")" -ge 2 ] && break
     done
     PROMPT=$(mapped | sed -n 2p)
     [ -n "$PROMPT" ] && [ "$(xdotool getwindowname "$PROMPT" 2>/dev/null)" = "Eingabe" ] ||

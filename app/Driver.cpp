@@ -278,8 +278,10 @@ void ParallaxStepRoutine() {
         d.Paused = false;
         TakeKey();
     }
-    if (d.Paused) return;
-    if (d.WaitForKey && !KeyWaiting()) return;
+    if (d.Paused || (d.WaitForKey && !KeyWaiting())) {
+        SleepUntilInput();  // nothing to do before the next key
+        return;
+    }
     switch (TakeKey()) {
         case KeyEsc:
             d.Aborting = true;

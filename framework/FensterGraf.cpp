@@ -41,6 +41,11 @@ namespace {
 constexpr std::size_t KeyBufferLimit = 255;
 constexpr int TickMs = 1;
 
+// The timer was stopped by SleepUntilInput (not by anyone else).
+bool Asleep = false;
+// Prompt loops open (ModalTicks alive): their ticks never sleep.
+int ModalDepth = 0;
+
 // Key-down codes: navigation keys whatever modifier is held, function keys
 // alone or with Shift alone.
 struct NavigationKey { int key; uint8_t code; };
@@ -68,6 +73,8 @@ void DismissHelp() {
     if (HelpShown) {
         ClearScreen();
         HelpShown = false;
+        // ClearScreen empties the status, and no tick may follow soon.
+        if (Grundfenster) Grundfenster->ShowCaption();
     }
 }
 
@@ -89,6 +96,7 @@ QScreen* BaseScreen() {
 
 TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     Grundfenster = this;
+    Asleep = false;  // a sleep of an earlier window is void
     SurfaceShown();  // a request pending for an earlier window is void
     SetSurfaceRepaint([] {
         if (Grundfenster) Grundfenster->update();
@@ -112,6 +120,7 @@ TGrundfenster::~TGrundfenster() {
     if (Grundfenster == this) {
         Grundfenster = nullptr;
         SetSurfaceRepaint(nullptr);
+        Asleep = false;
     }
     SurfaceShown();
 }
@@ -129,16 +138,45 @@ void TGrundfenster::OnCreate() {
     SetFont("System", 10, 0);
     SurfaceCanvas.FontColour = 0x000000;
     setWindowTitle(QString::fromStdString(ProgramName));
+    shownName_ = ProgramName;
+    shownStatus_.clear();
     SetTextCursor(TextCellWidth, TextCellHeight);
     SetStandardColours();
 }
 
-void TGrundfenster::OnTimer() {
+void TGrundfenster::ShowCaption() {
+    if (ProgramName == shownName_ && CaptionStatus == shownStatus_) return;
+    shownName_ = ProgramName;
+    shownStatus_ = CaptionStatus;
     const std::string wanted =
         CaptionStatus.empty() ? ProgramName : ProgramName + ": " + CaptionStatus;
-    const QString wantedTitle = QString::fromStdString(wanted);
-    if (windowTitle() != wantedTitle) setWindowTitle(wantedTitle);
+    setWindowTitle(QString::fromStdString(wanted));
+}
+
+void TGrundfenster::OnTimer() {
+    ShowCaption();
     StepRoutine();
+    // The tick after a wake-up came at once; the following ones keep the
+    // usual pace. Not from a prompt's tick: restarting the timer there would
+    // let it fire inside the prompt's loop as well.
+    if (ModalDepth == 0 && Timer->isActive() && Timer->interval() != TickMs)
+        Timer->setInterval(TickMs);
+}
+
+bool TGrundfenster::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::Show:
+        WakeTicks();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
 }
 
 void TGrundfenster::OnKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
@@ -227,6 +265,11 @@ void TGrundfenster::closeEvent(QCloseEvent* e) {
 
 bool TGrundfenster::focusNextPrevChild(bool) { return false; }
 
+// The base class repaints a focused widget to show its focus; the surface
+// shows none, and a repaint of the whole screen at every prompt would cost.
+void TGrundfenster::focusInEvent(QFocusEvent*) {}
+void TGrundfenster::focusOutEvent(QFocusEvent*) {}
+
 int32_t TakeKey() {
     if (KeyBuffer.empty()) return 0;
     const uint8_t code = static_cast<uint8_t>(KeyBuffer.front());
@@ -235,6 +278,23 @@ int32_t TakeKey() {
 }
 
 bool KeyWaiting() { return !KeyBuffer.empty(); }
+
+void SleepUntilInput() {
+    if (!Grundfenster || ModalDepth > 0 || !MainRoutineDone) return;
+    if (!Grundfenster->Timer->isActive()) return;  // stopped by someone else: theirs to start
+    // A status set in this tick shows before the timer stops.
+    Grundfenster->ShowCaption();
+    Grundfenster->Timer->stop();
+    Asleep = true;
+}
+
+void WakeTicks() {
+    if (!Asleep || !Grundfenster) return;
+    Asleep = false;
+    Grundfenster->Timer->start(0);
+}
+
+bool TicksAsleep() { return Asleep; }
 
 void ShowBaseWindow() {
     if (!Grundfenster) return;
@@ -253,6 +313,7 @@ void ActivateBaseWindow() {
 }
 
 ModalTicks::ModalTicks() : extra_(new QTimer) {
+    ++ModalDepth;
     extra_->setInterval(TickMs);
     QObject::connect(extra_, &QTimer::timeout, [] {
         if (Grundfenster) Grundfenster->OnTimer();
@@ -261,6 +322,7 @@ ModalTicks::ModalTicks() : extra_(new QTimer) {
 }
 
 ModalTicks::~ModalTicks() {
+    --ModalDepth;
     extra_->stop();
     extra_->deleteLater();
 }

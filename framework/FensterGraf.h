@@ -1,6 +1,7 @@
 #pragma once
 // The base window: a frameless window covering the screen that shows the
-// offscreen surface, a 1 ms timer as the run loop, the keyboard buffer.
+// offscreen surface, a 1 ms timer as the run loop (asleep while the
+// application waits for a key), the keyboard buffer.
 
 #include <QWidget>
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
 
     void OnCreate();
     void OnTimer();
+    /// Sets the caption from ProgramName and CaptionStatus when that text changed.
+    void ShowCaption();
     /// Keys without a character: Ctrl+C, navigation and function keys.
     void OnKeyDown(int qtKey, Qt::KeyboardModifiers mods);
     /// One typed character (Latin-1 code), Enter already 13.
@@ -40,6 +43,8 @@ public:
     void OnMouseDown(int x, int y, Qt::MouseButtons buttons);
 
 protected:
+    /// Keys, focus changes, activation and showing wake the sleeping ticks.
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -48,6 +53,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     /// Tab is a key like any other, not focus movement.
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    std::string shownName_, shownStatus_;  // what the caption was made from
 };
 
 extern TGrundfenster* Grundfenster;
@@ -68,6 +78,17 @@ bool KeyWaiting();
 void ShowBaseWindow();
 /// Makes the base window the active window again (after a prompt).
 void ActivateBaseWindow();
+
+/// For the step routine when it has nothing to do until the next key: the
+/// timer stops until a key, a focus change, an activation of the base window
+/// or WakeTicks starts it again, and the next tick follows at once. Ignored
+/// inside a prompt's loop (ModalTicks) and while MainRoutineDone is false.
+void SleepUntilInput();
+/// Starts the ticks again after SleepUntilInput; for whoever puts work for the
+/// step routine in place other than by a key. No effect while they run.
+void WakeTicks();
+/// True between SleepUntilInput and the wake-up.
+bool TicksAsleep();
 
 /// While one of these lives, the timer ticks also arrive inside a nested
 /// modal loop (QDialog::exec entered from a tick).

@@ -1,78 +1,77 @@
-// Cost of waiting for a key: the 1 ms timer runs the step routine, which finds
-// no key. Reported as the share of one core the process uses (goal: 2 %).
+// Cost of waiting for a key: the program on a chart, and paused. Goal: at most
+// 0.1 % of one core and at most 5 wake-ups of the process a second.
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
-#include "framework/FensterGraf.h"
-#include "framework/Surface.h"
+#include "bench/gui/BenchSupport.h"
 
 namespace {
 
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using namespace benchgui;
 
 long ticks = 0;
 
-// What the application's step routine does while a chart waits for a key.
-void WaitingStep() {
-    ++ticks;
-    if (!KeyWaiting()) return;
-    TakeKey();
-}
-
-// Each iteration runs the event loop for one second and counts the ticks.
-void MeasureIdleSeconds(benchmark::State& state) {
+// Each iteration runs the event loop for two seconds; the ticks that reach
+// the step routine are counted.
+void MeasureIdle(benchmark::State& state) {
     double cpu = 0, wall = 0;
-    long tickCount = 0;
+    long tickCount = 0, switches = 0;
     for (auto _ : state) {
         ticks = 0;
-        const double c0 = ProcessCpuSeconds(), w0 = WallSeconds();
+        const long s0 = VoluntarySwitches();
+        const double c0 = CpuSeconds(), w0 = WallSeconds();
         QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
         loop.exec();
-        const double c1 = ProcessCpuSeconds(), w1 = WallSeconds();
+        const double c1 = CpuSeconds(), w1 = WallSeconds();
         cpu += c1 - c0;
         wall += w1 - w0;
         tickCount += ticks;
+        switches += VoluntarySwitches() - s0;
         state.SetIterationTime(w1 - w0);
     }
     state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
     state.counters["ticks_per_s"] = double(tickCount) / wall;
-    state.counters["us_cpu_per_tick"] = tickCount ? 1e6 * cpu / double(tickCount) : 0.0;
+    // The timer that ends each iteration wakes the process once.
+    state.counters["wakeups_per_s"] = double(switches) / wall;
+    state.counters["resident_kb"] = double(ResidentKb());
 }
 
-// range(0): 0 coarse timer (Qt's default), 1 precise timer.
-void BM_IdleWaitingForKey(benchmark::State& state) {
-    TGrundfenster window;
-    window.Timer->setTimerType(state.range(0) ? Qt::PreciseTimer : Qt::CoarseTimer);
-    window.Timer->start();
-    ShowBaseWindow();
-    StepRoutine = WaitingStep;
-    MeasureIdleSeconds(state);
-    StepRoutine = EmptyRoutine;
+void CountedStep() {
+    ++ticks;
+    ParallaxStepRoutine();
 }
 
-// The floor: a bare 1 ms timer with an empty slot and no window.
+// range(0): 0 a chart waits for a key, 1 paused ("p" pressed on the chart).
+void BM_IdleOnChart(benchmark::State& state) {
+    if (!ProgramOnItsFirstChart(state)) return;
+    if (state.range(0) == 1) {
+        QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
+        QApplication::sendEvent(Grundfenster, &p);
+        if (!RunUntil([] { return Driver().Paused && TicksAsleep(); })) {
+            state.SkipWithError("no pause");
+            return;
+        }
+    }
+    StepRoutine = CountedStep;
+    MeasureIdle(state);
+    ProgramEnds();
+}
+BENCHMARK(BM_IdleOnChart)->ArgName("paused")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What the run loop cost before it slept: a bare 1 ms timer with an empty
+// slot, which is the least a tick on every millisecond can cost.
 void BM_IdleBareTimer(benchmark::State& state) {
     QTimer timer;
     timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [] { ++ticks; });
     timer.start();
-    MeasureIdleSeconds(state);
+    MeasureIdle(state);
 }
 BENCHMARK(BM_IdleBareTimer)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_IdleWaitingForKey)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// For the run-loop benchmarks: process clocks and counters from the kernel,
+// and the program waiting on its first chart in a shown base window.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/Driver.h"
+#include "framework/Eingabe.h"
+#include "framework/Pictures.h"
+#include "framework/FensterGraf.h"
+#include "framework/Surface.h"
+
+namespace benchgui {
+
+inline double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+inline double WallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// Times any thread of the process gave up the processor to wait: each is
+/// one wake-up later.
+inline long VoluntarySwitches() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw;
+}
+
+/// Resident set size in KiB (VmRSS of /proc/self/status).
+inline long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
+
+inline std::string ShippedSample() {
+    namespace fs = std::filesystem;
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
+            "MesswerteMondparallaxe.csv")
+        .string();
+}
+
+inline std::string& SetupProblem() {
+    static std::string problem;
+    return problem;
+}
+
+/// The dialogue answered at once with the shipped observation.
+inline void QuickDialogue() {
+    const Result<Observation> read = ReadMeasurementFile(ShippedSample());
+    Result<Study> study = read.ok ? StudyObservation(read.value) : Result<Study>::Fail(read.message);
+    if (!study.ok) SetupProblem() = study.message;
+    else Driver().Current = std::make_unique<Study>(std::move(study.value));
+    Driver().WaitForKey = false;
+    Driver().ShowEffectChart = false;
+    MainRoutineDone = true;
+    Driver().Aborting = false;
+    Driver().Paused = false;
+}
+
+/// The base window shown, at least 1920 x 1080 (a smaller screen of the
+/// offscreen platform is overridden), the driver's routines installed and the
+/// first chart drawn; returns once the ticks sleep.
+inline bool ProgramOnItsFirstChart(benchmark::State& state) {
+    if (!Grundfenster) Grundfenster = new TGrundfenster;
+    if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
+    ShowBaseWindow();
+    if (Grundfenster->width() < 1920 || Grundfenster->height() < 1080) {
+        Grundfenster->setGeometry(0, 0, 1920, 1080);
+        CreateSurface(1920, 1080);
+    }
+    InitGraphics(false, false, "Courier", 10, 0);
+    Driver() = DriverState{};
+    SetDefaults();
+    MainRoutineDone = false;
+    KeyBuffer.clear();
+    MainRoutine = QuickDialogue;
+    StepRoutine = ParallaxStepRoutine;
+    WakeTicks();
+    if (!RunUntil(TicksAsleep) || !SetupProblem().empty()) {
+        state.SkipWithError(SetupProblem().empty() ? "the ticks do not sleep on the chart"
+                                                   : SetupProblem().c_str());
+        return false;
+    }
+    state.counters["width"] = SurfaceMaxX() + 1;
+    state.counters["height"] = SurfaceMaxY() + 1;
+    return true;
+}
+
+inline void ProgramEnds() {
+    StepRoutine = EmptyRoutine;
+    MainRoutine = EmptyRoutine;
+    KeyBuffer.clear();
+    WakeTicks();
+}
+
+}  // namespace benchgui

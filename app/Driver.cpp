@@ -101,7 +101,7 @@ void ShowMissingFile(const std::string& name) {
         y += h;
         TextAt(0, y, " " + line, ColRed);
     }
-    TextAt(0, y + 2 * h, " Bitte den Namen einer vorhandenen csv-Datei eingeben.", ColRed);
+    TextAt(0, y + 2 * h, " Bitte den Namen einer vorhandenen, lesbaren csv-Datei eingeben.", ColRed);
 }
 
 void Heading(int32_t cells, const std::string& text) {
@@ -163,12 +163,11 @@ void CallMainRoutine() {
 
 void SaveShot() {
     DriverState& d = Driver();
-    ++d.ShotCounter;
-    const std::string name = ShotFileName(d.ShotPrefix, d.ShotCounter);
-    const ShotSaved shot =
-        SaveShotWhereWritable(name, d.Start.shotFolders, [](const std::string& path) {
+    const ShotSaved shot = SaveNextShot(
+        d.ShotPrefix, d.ShotCounter, d.Start.shotFolders, [](const std::string& path) {
             return SavePicture(path, 0, 0, SurfaceMaxX(), SurfaceMaxY());
         });
+    d.ShotCounter = shot.number;
     if (shot.elsewhere)
         ChartNotice = ShotElsewhereNotice(shot.path);
     else if (!shot.outcome.ok)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Eingabe.h"
+#include "framework/NumberAnswers.h"
 #include "study/NumberTexts.h"
 #include "framework/Surface.h"
 
@@ -74,10 +75,12 @@ void WalkTicks(long double origin, long double From, long double To, long double
 }
 
 // A rejected number is answered by the character 7 at the text cursor, which
-// the surface does not draw; the beep is what a user notices.
-void RejectionSignal() {
+// the surface does not draw, and a beep; many desktops stay silent, so the
+// next attempt also says in red what was wrong.
+void RejectionSignal(const std::string& problem) {
     QApplication::beep();
     WriteText(std::string(1, '\x07'));
+    SetPromptNotice(problem);
 }
 
 }  // namespace
@@ -206,7 +209,7 @@ void PromptReal(const std::string& Prompt, std::string& Answer, long double& Val
         std::string number = Answer;  // the answer itself keeps its commas
         std::replace(number.begin(), number.end(), ',', '.');
         TextToReal(number, Value, code);
-        if (code != 0) RejectionSignal();
+        if (code != 0) RejectionSignal(RealAnswerProblem(Answer, code));
     } while (code != 0);
 }
 
@@ -215,6 +218,6 @@ void PromptInt(const std::string& Prompt, std::string& Answer, int32_t& Value) {
     do {
         PromptText(Prompt, Answer);
         TextToInt(Answer, Value, code);
-        if (code != 0) RejectionSignal();
+        if (code != 0) RejectionSignal(IntAnswerProblem(Answer, code));
     } while (code != 0);
 }

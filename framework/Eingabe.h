@@ -20,6 +20,9 @@ public:
     QLineEdit* Edit = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* EscBtn = nullptr;
+    /// Red line under the prompt: why the previous answer was refused.
+    /// Hidden unless SetPromptNotice came before this prompt.
+    QLabel* Notice = nullptr;
 
     void Naechster();    // on activation: focus the edit, select all
     void EscBtnClick();  // ends the program
@@ -34,6 +37,9 @@ extern TEingabeDialog* EingabeDialog;
 
 /// Answer: default on entry, edited text (UTF-8) on return.
 void PromptText(const std::string& Prompt, std::string& Answer);
+/// Shown in red under the prompt of the next PromptText only (the number
+/// prompts say there why they ask again); "" shows nothing.
+void SetPromptNotice(const std::string& Text);
 /// Ch: one character (UTF-8), default on entry; the last character of the answer
 /// on return; an empty answer keeps the default.
 void PromptChar(const std::string& Prompt, std::string& Ch);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -366,5 +367,31 @@ TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
     // The second message replaces the first: about as much red, not twice as much.
     EXPECT_GT(red[3], red[2] * 2 / 3);
     EXPECT_LT(red[3], red[2] * 3 / 2);
+    EXPECT_TRUE(MainRoutineDone);
+}
+
+TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
+    // Neither is a file FileThere takes; the pipe must not be opened (that
+    // would wait for a writer).
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    fs::create_directory("ordner.csv");
+    ASSERT_EQ(mkfifo("rohr.csv", 0600), 0);
+    std::vector<int> red;
+    {
+        ScriptedUser user({"", "ordner.csv", "rohr.csv", shipped});
+        user.onPrompt = [&](std::size_t) {
+            const int32_t h = TextCellHeight;
+            red.push_back(CountTinted(ColRed, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+        };
+        Tick();
+        ASSERT_EQ(user.seen.size(), 4u);
+        EXPECT_EQ(user.seen[2].prompt, FilePrompt);
+        EXPECT_EQ(user.seen[2].offered, "ordner.csv");
+        EXPECT_EQ(user.seen[3].prompt, FilePrompt);
+        EXPECT_EQ(user.seen[3].offered, "rohr.csv");
+    }
+    ASSERT_EQ(red.size(), 4u);
+    EXPECT_GT(red[2], 100) << "the folder is named";
+    EXPECT_GT(red[3], 100) << "the pipe is named";
     EXPECT_TRUE(MainRoutineDone);
 }

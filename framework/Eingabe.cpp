@@ -19,6 +19,7 @@
 #include "framework/Surface.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
+int32_t PromptClearAbove = 0;
 
 namespace {
 
@@ -207,8 +208,10 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
     dlg.setFixedSize(dialogWidth, DialogHeight);
     if (Grundfenster) {
         const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
-        dlg.move(origin.x() + (Grundfenster->width() - dialogWidth) / 2,
-                 origin.y() + (Grundfenster->height() - DialogHeight) / 2);
+        int top = (Grundfenster->height() - DialogHeight) / 2;
+        if (top < PromptClearAbove)
+            top = std::max(top, std::min(PromptClearAbove, Grundfenster->height() - DialogHeight));
+        dlg.move(origin.x() + (Grundfenster->width() - dialogWidth) / 2, origin.y() + top);
     }
     dlg.setWindowTitle(LanguageGerman == 1 ? QStringLiteral("Eingabe")
                                            : QStringLiteral("Input"));

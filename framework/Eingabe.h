@@ -3,6 +3,7 @@
 // "Abbruch" (which ends the program).
 
 #include <QDialog>
+#include <cstdint>
 #include <string>
 
 class QCloseEvent;
@@ -34,6 +35,11 @@ protected:
 };
 
 extern TEingabeDialog* EingabeDialog;
+
+/// Surface rows above this y hold text the prompt must not cover (a title
+/// page, a message): the dialog, centred on the base window otherwise, then
+/// stands below them as far as the window allows. 0: always centred.
+extern int32_t PromptClearAbove;
 
 /// Answer: default on entry, edited text (UTF-8) on return.
 void PromptText(const std::string& Prompt, std::string& Answer);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +259,47 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     EXPECT_TRUE(MainRoutineDone);
     EXPECT_EQ(Driver().Offered.StartClockText.find("21.172") != std::string::npos, true);
     EXPECT_GT(CountColour(ColBlue), 500);
+}
+
+// The lowest surface row with anything but white on it.
+int LowestInkRow() {
+    const QImage& image = SurfaceImage();
+    const QRgb white = QColor(Qt::white).rgb();
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != white) return y;
+    return -1;
+}
+
+TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
+    {
+        std::ifstream in(apptest::ShippedFile("MesswerteMondparallaxe.csv"));
+        std::ofstream out("komma.csv");
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) out << (n == 4 ? "48,93;8,95" : line) << "\n";
+    }
+    struct Place { int top, bottom, ink; };
+    std::vector<Place> places;
+    {
+        ScriptedUser user({"", "komma.csv", "", apptest::ShippedFile("MesswerteMondparallaxe.csv")});
+        user.onPrompt = [&](std::size_t) {
+            const int top = EingabeDialog->y() - Grundfenster->mapToGlobal(QPoint(0, 0)).y();
+            places.push_back({top, top + EingabeDialog->height(), LowestInkRow()});
+        };
+        Tick();
+    }
+    ASSERT_EQ(places.size(), 4u);
+    const int windowHeight = Grundfenster->height();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(places[i].bottom, windowHeight) << "the whole prompt on the window";
+    }
+    EXPECT_GT(places[0].top, places[0].ink) << "below the title page";
+    // Below the message too, unless the window is too low for both: then
+    // as low as it goes.
+    EXPECT_TRUE(places[2].top > places[2].ink || places[2].bottom == windowHeight)
+        << places[2].top << " " << places[2].ink << " " << windowHeight;
+    EXPECT_EQ(PromptClearAbove, 0) << "nothing kept clear after the dialogue";
 }
 
 TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {

@@ -235,6 +235,38 @@ TEST_F(PromptTest, CentredOnTheBaseWindow) {
     EXPECT_EQ(user.seen[0].dialogY, origin.y() + (Grundfenster->height() - 167) / 2);
 }
 
+// Text the prompt must not cover pushes it down from the centre, as far as
+// the base window allows; text above the centred place changes nothing.
+TEST_F(PromptTest, StandsBelowTextItMustNotCover) {
+    BaseWindowScope base;
+    ASSERT_NE(Grundfenster, nullptr);
+    const int height = Grundfenster->height();
+    const int centred = (height - 167) / 2;
+    struct Case { const char* name; int32_t clearAbove; int top; };
+    const Case cases[] = {
+        {"nothing to keep clear", 0, centred},
+        {"text ends above the centred place", centred - 1, centred},
+        {"text reaches below it", centred + 40, centred + 40},
+        {"no further than the window's bottom", height, height - 167},
+    };
+    std::vector<Reply> replies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) replies.push_back(Ok("1"));
+    ScriptedUser user(replies);
+    for (const Case& c : cases) {
+        PromptClearAbove = c.clearAbove;
+        std::string a = "0";
+        PromptText("Frage", a);
+    }
+    PromptClearAbove = 0;
+    ASSERT_EQ(user.seen.size(), std::size(cases));
+    const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(user.seen[i].dialogY, origin.y() + cases[i].top);
+        EXPECT_EQ(user.seen[i].dialogX, origin.x() + (Grundfenster->width() - 344) / 2);
+    }
+}
+
 TEST_F(PromptTest, PromptCharTakesTheLastCharacter) {
     struct Case { const char* name; const char* def; const char* typed; const char* result; };
     const Case cases[] = {

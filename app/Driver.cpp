@@ -76,23 +76,30 @@ std::vector<std::string> WrapText(const std::string& text, int32_t widthPx) {
 }
 
 // Below the last heading (14 cells) and below the title page (the text
-// cursor stands under its last line), so the next dialogue draws around it.
+// cursor stands under its last line): where a message goes, so that the next
+// dialogue draws around it.
+int32_t MessageTop() { return std::max(16 * TextCellHeight, TextCursorY); }
+
+// The prompt stands below the text that ends at y, with half a row between.
+void KeepPromptBelow(int32_t y) { PromptClearAbove = y + TextCellHeight / 2; }
+
 void ShowRejection(const std::string& message) {
     const int32_t h = TextCellHeight;
     SetTextAnchor(0, 0);
-    int32_t y = std::max(16 * h, TextCursorY) + h;
+    int32_t y = MessageTop() + h;
     TextAt(0, y, " Die Eingaben wurden nicht übernommen:", ColRed);
     for (const std::string& line : WrapText(message, SurfaceMaxX() - 3 * TextCellWidth)) {
         y += h;
         TextAt(0, y, "   " + line, ColRed);
     }
     TextAt(0, y + 2 * h, " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", ColRed);
+    KeepPromptBelow(y + 2 * h);
 }
 
 // Where the rejection would stand; it replaces one that is there.
 void ShowMissingFile(const std::string& name) {
     const int32_t h = TextCellHeight;
-    const int32_t top = std::max(16 * h, TextCursorY);
+    const int32_t top = MessageTop();
     SetFillColor(255, ColWhite, ColWhite);
     FillBox(0, top, SurfaceMaxX() + 1, SurfaceMaxY() + 1 - top);
     SetTextAnchor(0, 0);
@@ -101,7 +108,8 @@ void ShowMissingFile(const std::string& name) {
         y += h;
         TextAt(0, y, " " + line, ColRed);
     }
-    TextAt(0, y + 2 * h, " Bitte den Namen einer vorhandenen csv-Datei eingeben.", ColRed);
+    TextAt(0, y + 2 * h, " Bitte den Namen einer vorhandenen, lesbaren csv-Datei eingeben.", ColRed);
+    KeepPromptBelow(y + 2 * h);
 }
 
 void Heading(int32_t cells, const std::string& text) {
@@ -163,12 +171,11 @@ void CallMainRoutine() {
 
 void SaveShot() {
     DriverState& d = Driver();
-    ++d.ShotCounter;
-    const std::string name = ShotFileName(d.ShotPrefix, d.ShotCounter);
-    const ShotSaved shot =
-        SaveShotWhereWritable(name, d.Start.shotFolders, [](const std::string& path) {
+    const ShotSaved shot = SaveNextShot(
+        d.ShotPrefix, d.ShotCounter, d.Start.shotFolders, [](const std::string& path) {
             return SavePicture(path, 0, 0, SurfaceMaxX(), SurfaceMaxY());
         });
+    d.ShotCounter = shot.number;
     if (shot.elsewhere)
         ChartNotice = ShotElsewhereNotice(shot.path);
     else if (!shot.outcome.ok)
@@ -246,6 +253,8 @@ void ParallaxMainRoutine() {
         ClearScreen();
         ShowTitlePage(d.TitleFileName, "Courier", ProgramVersion() + ", " + VersionText,
                       ColBlack);
+        // The prompt keeps clear of the title page and the headings.
+        KeepPromptBelow(std::max(14 * TextCellHeight, TextCursorY - TextCellHeight));
         if (!problem.empty()) ShowRejection(problem);
         const Result<Observation> asked = AskObservation(answers, d.UseFileAnswer);
         d.Offered = answers;
@@ -260,6 +269,7 @@ void ParallaxMainRoutine() {
             problem = asked.message;
         }
     }
+    PromptClearAbove = 0;
     d.WaitForKey = false;
     d.ShowEffectChart = false;
     MainRoutineDone = true;

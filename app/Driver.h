@@ -14,7 +14,7 @@ struct DriverState {
     bool Paused = false;           // "p" in force
     bool WaitForKey = false;       // draw only on a tick with a key waiting
     bool ShowEffectChart = false;  // next drawing: parallax-effect chart
-    int32_t ShotCounter = 0;       // number of the last screenshot
+    int32_t ShotCounter = 0;       // number of the last screenshot saved
     std::string ShotPrefix;
     std::string TitleFileName;
     std::string UseFileAnswer;  // one character, "j" selects the file

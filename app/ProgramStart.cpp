@@ -1,5 +1,7 @@
 #include "app/ProgramStart.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "study/ProgramNames.h"
 
 #ifndef MONDPARALLAXE_DATA_FROM_BIN
 #error "MONDPARALLAXE_DATA_FROM_BIN: the data folder relative to the bin folder, set in CMake"
@@ -146,15 +149,91 @@ bool DisplayNamed(const EnvLookup& env) {
     return false;
 }
 
+namespace {
+
+// The name's own place first; for a name without a folder (the working
+// directory), then each of folders in turn, until one takes the file.
+// fileIn(folder) is the file to write there ("" for the name's own place),
+// or "" when there is none to be had; number is its shot number, if any.
+ShotSaved SaveInFirstTaker(
+    const std::string& name, const std::vector<std::string>& folders,
+    const std::function<std::string(const std::string& folder, int32_t& number)>& fileIn,
+    const std::function<Outcome(const std::string& path)>& save) {
+    ShotSaved first;
+    for (std::size_t i = 0; i <= folders.size(); ++i) {
+        if (i > 0 && HasFolder(name)) break;
+        int32_t number = 0;
+        const std::string path = fileIn(i == 0 ? "" : folders[i - 1], number);
+        const Outcome outcome =
+            path.empty() ? Outcome::Fail("Für " + Quoted(name) + " ist keine Nummer mehr frei.")
+                         : save(path);
+        if (outcome.ok) return {outcome, path, i > 0, number};
+        if (i == 0) first = {outcome, path.empty() ? name : path, false, 0};
+    }
+    return first;
+}
+
+}  // namespace
+
 ShotSaved SaveShotWhereWritable(const std::string& name, const std::vector<std::string>& folders,
                                 const std::function<Outcome(const std::string& path)>& save) {
-    ShotSaved result{save(name), name, false};
-    if (result.outcome.ok || HasFolder(name)) return result;
-    for (const std::string& folder : folders) {
-        const std::string path = Join(folder, name);
-        if (save(path).ok) return {Outcome::Fine(), path, true};
+    return SaveInFirstTaker(
+        name, folders,
+        [&](const std::string& folder, int32_t&) { return folder.empty() ? name : Join(folder, name); },
+        save);
+}
+
+int32_t HighestShotNumber(const std::string& prefix) {
+    const fs::path p(prefix);
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string stem = p.filename().string();
+    const std::string ext = ".bmp";
+    int32_t highest = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= stem.size() + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
+            name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
+        const std::string digits = name.substr(stem.size(), name.size() - stem.size() - ext.size());
+        int64_t n = 0;
+        bool plain = true;
+        for (char c : digits) {
+            if (c < '0' || c > '9') plain = false;
+            // Beyond the 32-bit range every number is taken: the cap says so.
+            if (plain) n = std::min<int64_t>(n * 10 + (c - '0'), INT32_MAX);
+        }
+        if (plain) highest = std::max(highest, static_cast<int32_t>(n));
     }
-    return result;
+    return highest;
+}
+
+ShotSaved SaveNextShot(const std::string& prefix, int32_t last,
+                       const std::vector<std::string>& folders,
+                       const std::function<Outcome(const std::string& path)>& save) {
+    // A folder that cannot be listed may still hold pictures: a name that is
+    // taken is passed over, too.
+    constexpr int32_t MaxTakenInARow = 1000;
+    ShotSaved shot = SaveInFirstTaker(
+        prefix, folders,
+        [&](const std::string& folder, int32_t& number) -> std::string {
+            const std::string here = folder.empty() ? prefix : Join(folder, prefix);
+            int32_t n = std::max(last, HighestShotNumber(here));
+            for (int32_t tried = 0; tried < MaxTakenInARow && n < INT32_MAX; ++tried) {
+                ++n;
+                const std::string path = ShotFileName(here, n);
+                std::error_code ec;
+                if (!fs::exists(fs::symlink_status(path, ec))) {
+                    number = n;
+                    return path;
+                }
+            }
+            return "";
+        },
+        save);
+    if (!shot.outcome.ok) shot.number = last;
+    return shot;
 }
 
 std::string ShotElsewhereNotice(const std::string& path) {
@@ -163,10 +242,25 @@ std::string ShotElsewhereNotice(const std::string& path) {
 }
 
 std::string MissingFileMessage(const std::string& name) {
+    if (name.empty()) return "Es wurde kein Dateiname eingegeben.";
     std::error_code ec;
     const fs::path path(name);
-    if (fs::is_directory(path, ec)) return Quoted(name) + " ist ein Ordner, keine Messdatei.";
-    if (fs::exists(path, ec)) return "Die Datei " + Quoted(name) + " lässt sich nicht lesen.";
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) return Quoted(name) + " ist ein Verzeichnis, keine Messdatei.";
+    if (fs::is_regular_file(st))
+        return "Die Datei " + Quoted(name) +
+               " lässt sich nicht lesen; es fehlt die Leseberechtigung.";
+    if (fs::exists(st))
+        return Quoted(name) + " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket).";
+    // A folder on the way that may not be searched hides what lies behind it.
+    if (ec == std::errc::permission_denied)
+        return "Auf " + Quoted(name) +
+               " lässt sich nicht zugreifen; für einen der Ordner davor fehlt die Berechtigung.";
+    if (ec == std::errc::filename_too_long) return "Der Name " + Quoted(name) + " ist zu lang.";
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        return Quoted(name) + " verweist im Kreis auf sich selbst.";
+    if (fs::is_symlink(fs::symlink_status(path, ec)))
+        return Quoted(name) + " verweist auf eine Datei, die es nicht gibt.";
     if (path.is_absolute()) return "Die Datei " + Quoted(name) + " gibt es nicht.";
     const fs::path here = fs::current_path(ec);
     if (ec) return "Die Datei " + Quoted(name) + " gibt es nicht im Arbeitsordner.";

@@ -4,6 +4,7 @@
 // a copy started from the desktop menu behaves like one started in its folder.
 // Plain C++.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@ struct ProgramStart {
     std::vector<std::string> dataFolders;
     /// The measurement file named on the command line; "" when none.
     std::string measurementFile;
+    /// Tried in order for a screenshot that the working directory refuses.
+    std::vector<std::string> shotFolders;
     /// The frame chosen on the command line, over the default and a file's.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
-    /// Tried in order for a screenshot that the working directory refuses.
-    std::vector<std::string> shotFolders;
+
 };
 
 ProgramStart MakeProgramStart(const CommandLine& line, const std::string& programFolder,
@@ -60,6 +62,7 @@ struct ShotSaved {
     Outcome outcome;    // of the working directory when no folder took it
     std::string path;   // the file written
     bool elsewhere = false;
+    int32_t number = 0;  // SaveNextShot: the number used, or the last one when nothing was saved
 };
 
 /// Saves under name. When that fails and name has no folder of its own (it
@@ -68,6 +71,19 @@ struct ShotSaved {
 /// tell whether a write succeeds (root, read-only mounts, full discs).
 ShotSaved SaveShotWhereWritable(const std::string& name, const std::vector<std::string>& folders,
                                 const std::function<Outcome(const std::string& path)>& save);
+
+/// The highest n of the files prefix + n + ".bmp" (n in decimal digits) in
+/// the folder of prefix, the working directory when prefix names none; 0 when
+/// there is none or the folder cannot be listed.
+int32_t HighestShotNumber(const std::string& prefix);
+
+/// Saves the next screenshot, prefix + n + ".bmp" (ShotFileName), where
+/// SaveShotWhereWritable would put it. n is one more than last and than the
+/// highest number already in the folder it goes to, and no file of that name
+/// is there: no picture is ever replaced. A save that fails uses up no number.
+ShotSaved SaveNextShot(const std::string& prefix, int32_t last,
+                       const std::vector<std::string>& folders,
+                       const std::function<Outcome(const std::string& path)>& save);
 
 /// For the foot of the next chart: where the picture went and why.
 std::string ShotElsewhereNotice(const std::string& path);

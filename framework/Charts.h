@@ -19,6 +19,8 @@ int32_t ChartY(long double y);
 void ChartAxisX(const std::string& Title, int32_t AxisColour, int32_t LabelColour,
                 long double OriginX, long double OriginY, long double From, long double To,
                 long double Step, long double LabelCode);
+/// Length of the axis ticks in pixels: shorter on a surface under 800 wide.
+int32_t ChartTickLength();
 void ChartAxisY(const std::string& Title, int32_t AxisColour, int32_t LabelColour,
                 long double OriginX, long double OriginY, long double From, long double To,
                 long double Step, long double LabelCode);

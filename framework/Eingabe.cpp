@@ -19,6 +19,7 @@
 #include "framework/Surface.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
+int32_t PromptClearAbove = 0;
 
 namespace {
 
@@ -30,6 +31,11 @@ constexpr int DialogMargin = 70;      // room beside the prompt and beside the e
 constexpr int EditMinWidth = 150;
 constexpr int PixelsPerAnswerChar = 15;
 constexpr int ButtonPicturePx = 18;
+// The refusal line stands in the free band between the prompt and the edit
+// field, so the dialog keeps its height.
+constexpr int NoticeTop = 44;
+
+std::string PendingNotice;
 
 // "MS Sans Serif" is rarely installed outside Windows; asking for it by name
 // with a sans hint lets fontconfig give the nearest sans font.
@@ -99,6 +105,16 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     // Tall enough for the descenders of the substituted font.
     Label1->setGeometry(0, 24, 104, std::max(16, QFontMetrics(Label1->font()).height()));
 
+    Notice = new QLabel(this);
+    Notice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    {
+        QPalette red = Notice->palette();
+        red.setColor(QPalette::WindowText, QColor(208, 0, 0));
+        Notice->setPalette(red);
+    }
+    Notice->setGeometry(0, NoticeTop, 0, QFontMetrics(font()).height());
+    Notice->hide();
+
     Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
     Edit->setGeometry(108, 65, 121, 21);
 
@@ -146,9 +162,13 @@ void TEingabeDialog::closeEvent(QCloseEvent* e) {
     done(QDialog::Rejected);
 }
 
+void SetPromptNotice(const std::string& Text) { PendingNotice = Text; }
+
 void PromptText(const std::string& Prompt, std::string& Answer) {
     if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
     TEingabeDialog& dlg = *EingabeDialog;
+    const QString notice = QString::fromStdString(PendingNotice);
+    PendingNotice.clear();
 
     dlg.setToolTip(QString::fromStdString(PromptHint));
 
@@ -165,6 +185,9 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
     else if (3 * L < editWidth)
         editWidth = 3 * L;
     if (editWidth + DialogMargin > dialogWidth) dialogWidth = editWidth + DialogMargin;
+    // Only a refusal may widen the dialog beyond the rules above.
+    const int nw = notice.isEmpty() ? 0 : QFontMetrics(dlg.Notice->font()).horizontalAdvance(notice);
+    if (nw + DialogMargin > dialogWidth) dialogWidth = nw + DialogMargin;
 
     const int okLeft = (dialogWidth - dlg.OKBtn->width() - dlg.EscBtn->width()) / 3;
     dlg.OKBtn->move(okLeft, dlg.OKBtn->y());
@@ -178,12 +201,17 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
     dlg.Edit->setText(QString::fromStdString(Answer));
     dlg.Label1->setText(prompt);
     dlg.Label1->setGeometry((dialogWidth - tw) / 2, dlg.Label1->y(), tw, dlg.Label1->height());
+    dlg.Notice->setText(notice);
+    dlg.Notice->setGeometry((dialogWidth - nw) / 2, dlg.Notice->y(), nw, dlg.Notice->height());
+    dlg.Notice->setVisible(!notice.isEmpty());
 
     dlg.setFixedSize(dialogWidth, DialogHeight);
     if (Grundfenster) {
         const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
-        dlg.move(origin.x() + (Grundfenster->width() - dialogWidth) / 2,
-                 origin.y() + (Grundfenster->height() - DialogHeight) / 2);
+        int top = (Grundfenster->height() - DialogHeight) / 2;
+        if (top < PromptClearAbove)
+            top = std::max(top, std::min(PromptClearAbove, Grundfenster->height() - DialogHeight));
+        dlg.move(origin.x() + (Grundfenster->width() - dialogWidth) / 2, origin.y() + top);
     }
     dlg.setWindowTitle(LanguageGerman == 1 ? QStringLiteral("Eingabe")
                                            : QStringLiteral("Input"));

@@ -3,6 +3,7 @@
 // "Abbruch" (which ends the program).
 
 #include <QDialog>
+#include <cstdint>
 #include <string>
 
 class QCloseEvent;
@@ -20,6 +21,9 @@ public:
     QLineEdit* Edit = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* EscBtn = nullptr;
+    /// Red line under the prompt: why the previous answer was refused.
+    /// Hidden unless SetPromptNotice came before this prompt.
+    QLabel* Notice = nullptr;
 
     void Naechster();    // on activation: focus the edit, select all
     void EscBtnClick();  // ends the program
@@ -32,8 +36,16 @@ protected:
 
 extern TEingabeDialog* EingabeDialog;
 
+/// Surface rows above this y hold text the prompt must not cover (a title
+/// page, a message): the dialog, centred on the base window otherwise, then
+/// stands below them as far as the window allows. 0: always centred.
+extern int32_t PromptClearAbove;
+
 /// Answer: default on entry, edited text (UTF-8) on return.
 void PromptText(const std::string& Prompt, std::string& Answer);
+/// Shown in red under the prompt of the next PromptText only (the number
+/// prompts say there why they ask again); "" shows nothing.
+void SetPromptNotice(const std::string& Text);
 /// Ch: one character (UTF-8), default on entry; the last character of the answer
 /// on return; an empty answer keeps the default.
 void PromptChar(const std::string& Prompt, std::string& Ch);

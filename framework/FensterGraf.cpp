@@ -125,7 +125,9 @@ TGrundfenster::~TGrundfenster() {
     SurfaceShown();
 }
 
-bool TGrundfenster::Active() const { return isActiveWindow(); }
+// While a prompt's modal loop runs the window counts as inactive even before
+// the window system has moved the focus to the dialog: a tick can come first.
+bool TGrundfenster::Active() const { return ModalDepth == 0 && isActiveWindow(); }
 
 void TGrundfenster::OnCreate() {
     QScreen* s = BaseScreen();

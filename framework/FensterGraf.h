@@ -28,7 +28,8 @@ public:
 
     QTimer* Timer = nullptr;
 
-    /// The application's guard: true while this window is the active window.
+    /// The application's guard: true while this window is the active window
+    /// and no prompt is open.
     bool Active() const;
 
     void OnCreate();

@@ -610,3 +610,57 @@ TEST_F(ChartTest, EffectChartIsTheSameEveryTimeItIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// On projector screens the headings reach over the declination axis: its
+// title then stands right of the axis in the row of the first heading, and
+// no heading covers any text of the axes.
+TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStayApartOnCommonScreens) {
+    struct Size { int32_t w, h; bool titleAtTheAxisTop; };
+    // In the program's font the headings end left of the title from about
+    // 1400 pixels wide on: there it keeps today's place.
+    const Size sizes[] = {{800, 600, false}, {1024, 768, false}, {1280, 800, false},
+                          {1280, 1024, false}, {1920, 1080, true}};
+    for (const Size s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        apptest::FreshSurface(s.w, s.h);
+        // The charts draw in the font the title page leaves (12 points, less
+        // on a small surface), as in the program.
+        ShowTitlePage(apptest::ShippedFile("Mondparallaxe.txt"), "Courier", "1", ColBlack);
+        const Study& study = apptest::DefaultStudy();
+        DrawMoonMotionChart(study);
+        DrawParallaxEffectChart(study);
+        const QImage chart = SurfaceImage().copy();
+        const int32_t h = TextCellHeight, w = TextCellWidth;
+        const int32_t tick = s.w - 1 >= 800 ? 10 : 5;  // SurfaceMaxX decides
+        const int32_t axisX = ChartX(0);
+        const PlacedText atTop{"at the axis top", 2, 2, axisX - tick - 4 * w, ChartY(0.5L),
+                               "dDekl in Grad", ColBlack};
+        const PlacedText besideFirst{"beside the first heading", 0, 0, axisX + tick, 2 * h,
+                                     "dDekl in Grad", ColBlack};
+        const PlacedText& title = s.titleAtTheAxisTop ? atTop : besideFirst;
+        EXPECT_EQ(TextBoxDifferences(chart, title), 0) << "the title is whole at " << title.what;
+        EXPECT_NE(TextBoxDifferences(chart, s.titleAtTheAxisTop ? besideFirst : atTop), 0)
+            << "and drawn only once";
+        // The headings are whole but where the axis, its ticks and labels
+        // cross them (a line through text leaves it readable).
+        const std::vector<QRect> axisBand = {
+            QRect(axisX - 2 * tick - 4 * w, 0, 2 * tick + 4 * w + tick + 1, s.h)};
+        const char* const headings[] = {
+            " tats\u00E4chlicher parallaktischer Effekt",
+            " durch Winkel-Interpolation gewonnener parallaktischer Effekt",
+            " durch lineare Koordinaten-Interpolation gewonnener parallaktischer Effekt",
+            " durch lineare Winkel-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015",
+            " durch lineare Koordinaten-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015"};
+        const int32_t colours[] = {ColLightRed, ColLightBlue, ColLightGreen, ColLightMagenta,
+                                   ColMagenta};
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(headings[i]);
+            const PlacedText t{"heading", 0, 0, 0, (2 * i + 2) * h, headings[i], colours[i]};
+            EXPECT_EQ(TextBoxDifferences(chart, t, axisBand), 0);
+        }
+    }
+}
+
+}  // namespace

@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -259,6 +261,47 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     EXPECT_GT(CountColour(ColBlue), 500);
 }
 
+// The lowest surface row with anything but white on it.
+int LowestInkRow() {
+    const QImage& image = SurfaceImage();
+    const QRgb white = QColor(Qt::white).rgb();
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != white) return y;
+    return -1;
+}
+
+TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
+    {
+        std::ifstream in(apptest::ShippedFile("MesswerteMondparallaxe.csv"));
+        std::ofstream out("komma.csv");
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) out << (n == 4 ? "48,93;8,95" : line) << "\n";
+    }
+    struct Place { int top, bottom, ink; };
+    std::vector<Place> places;
+    {
+        ScriptedUser user({"", "komma.csv", "", apptest::ShippedFile("MesswerteMondparallaxe.csv")});
+        user.onPrompt = [&](std::size_t) {
+            const int top = EingabeDialog->y() - Grundfenster->mapToGlobal(QPoint(0, 0)).y();
+            places.push_back({top, top + EingabeDialog->height(), LowestInkRow()});
+        };
+        Tick();
+    }
+    ASSERT_EQ(places.size(), 4u);
+    const int windowHeight = Grundfenster->height();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(places[i].bottom, windowHeight) << "the whole prompt on the window";
+    }
+    EXPECT_GT(places[0].top, places[0].ink) << "below the title page";
+    // Below the message too, unless the window is too low for both: then
+    // as low as it goes.
+    EXPECT_TRUE(places[2].top > places[2].ink || places[2].bottom == windowHeight)
+        << places[2].top << " " << places[2].ink << " " << windowHeight;
+    EXPECT_EQ(PromptClearAbove, 0) << "nothing kept clear after the dialogue";
+}
+
 TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
     {
         ScriptedUser user(std::vector<std::string>{"n", "50.5"} + Repeat(19, ""));
@@ -366,5 +409,31 @@ TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
     // The second message replaces the first: about as much red, not twice as much.
     EXPECT_GT(red[3], red[2] * 2 / 3);
     EXPECT_LT(red[3], red[2] * 3 / 2);
+    EXPECT_TRUE(MainRoutineDone);
+}
+
+TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
+    // Neither is a file FileThere takes; the pipe must not be opened (that
+    // would wait for a writer).
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    fs::create_directory("ordner.csv");
+    ASSERT_EQ(mkfifo("rohr.csv", 0600), 0);
+    std::vector<int> red;
+    {
+        ScriptedUser user({"", "ordner.csv", "rohr.csv", shipped});
+        user.onPrompt = [&](std::size_t) {
+            const int32_t h = TextCellHeight;
+            red.push_back(CountTinted(ColRed, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+        };
+        Tick();
+        ASSERT_EQ(user.seen.size(), 4u);
+        EXPECT_EQ(user.seen[2].prompt, FilePrompt);
+        EXPECT_EQ(user.seen[2].offered, "ordner.csv");
+        EXPECT_EQ(user.seen[3].prompt, FilePrompt);
+        EXPECT_EQ(user.seen[3].offered, "rohr.csv");
+    }
+    ASSERT_EQ(red.size(), 4u);
+    EXPECT_GT(red[2], 100) << "the folder is named";
+    EXPECT_GT(red[3], 100) << "the pipe is named";
     EXPECT_TRUE(MainRoutineDone);
 }

@@ -201,20 +201,41 @@ TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
     EXPECT_FALSE(Exists("Mondparallaxe04.bmp"));
 }
 
-TEST_F(StepTest, ShotNumbersGetThreeDigitsFromTheHundredthAndReplaceOldFiles) {
+TEST_F(StepTest, ShotNumbersGetThreeDigitsFromTheHundredthAndKeepOldFiles) {
     apptest::ScratchDir dir;
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     Driver().ShotCounter = 98;
     std::ofstream("Mondparallaxe99.bmp") << "a file of the same name from an earlier run";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
+    EXPECT_EQ(Driver().ShotCounter, 100) << "99 is taken: the next is the one after it";
     EXPECT_EQ(Press("s"), Drawn::MoonChart);
-    const QImage replaced("Mondparallaxe99.bmp");
-    ASSERT_FALSE(replaced.isNull()) << "the old file was replaced by the picture";
-    EXPECT_GT(CountColour(replaced, ColBlue), 0);
+    EXPECT_EQ(Driver().ShotCounter, 101);
+    EXPECT_TRUE(QImage("Mondparallaxe99.bmp").isNull()) << "the earlier file is left as it was";
     const QImage hundredth("Mondparallaxe100.bmp");
     ASSERT_FALSE(hundredth.isNull());
-    EXPECT_GT(CountColour(hundredth, ColLightGreen), 0);
+    EXPECT_GT(CountColour(hundredth, ColBlue), 0);
+    const QImage next("Mondparallaxe101.bmp");
+    ASSERT_FALSE(next.isNull());
+    EXPECT_GT(CountColour(next, ColLightGreen), 0);
     EXPECT_FALSE(Exists("Mondparallaxe:0.bmp"));
+}
+
+TEST_F(StepTest, AfterARestartTheNumberingGoesOnFromTheLastLesson) {
+    apptest::ScratchDir dir;
+    for (const char* name : {"Mondparallaxe01.bmp", "Mondparallaxe02.bmp"})
+        std::ofstream(name) << "from the last lesson";
+    // A new program run: counting starts again at 0.
+    ASSERT_EQ(Driver().ShotCounter, 0);
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(Press("s"), Drawn::EffectChart);
+    EXPECT_EQ(Driver().ShotCounter, 3);
+    EXPECT_FALSE(QImage("Mondparallaxe03.bmp").isNull());
+    for (const char* name : {"Mondparallaxe01.bmp", "Mondparallaxe02.bmp"}) {
+        std::ifstream in(name);
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "from the last lesson") << name;
+    }
 }
 
 TEST_F(StepTest, EscRunsTheDialogueAgainAndTheNumberingGoesOn) {
@@ -282,7 +303,7 @@ TEST_F(StepTest, AScreenshotThatCannotBeWrittenIsShownAndTheChartsGoOn) {
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     Driver().ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
-    EXPECT_EQ(Driver().ShotCounter, 1);
+    EXPECT_EQ(Driver().ShotCounter, 0) << "a failed save uses up no number";
     const int32_t h = TextCellHeight;
     // The effect chart has no red of its own: the message at its foot is.
     EXPECT_GT(CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 20);

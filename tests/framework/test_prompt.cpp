@@ -235,6 +235,38 @@ TEST_F(PromptTest, CentredOnTheBaseWindow) {
     EXPECT_EQ(user.seen[0].dialogY, origin.y() + (Grundfenster->height() - 167) / 2);
 }
 
+// Text the prompt must not cover pushes it down from the centre, as far as
+// the base window allows; text above the centred place changes nothing.
+TEST_F(PromptTest, StandsBelowTextItMustNotCover) {
+    BaseWindowScope base;
+    ASSERT_NE(Grundfenster, nullptr);
+    const int height = Grundfenster->height();
+    const int centred = (height - 167) / 2;
+    struct Case { const char* name; int32_t clearAbove; int top; };
+    const Case cases[] = {
+        {"nothing to keep clear", 0, centred},
+        {"text ends above the centred place", centred - 1, centred},
+        {"text reaches below it", centred + 40, centred + 40},
+        {"no further than the window's bottom", height, height - 167},
+    };
+    std::vector<Reply> replies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) replies.push_back(Ok("1"));
+    ScriptedUser user(replies);
+    for (const Case& c : cases) {
+        PromptClearAbove = c.clearAbove;
+        std::string a = "0";
+        PromptText("Frage", a);
+    }
+    PromptClearAbove = 0;
+    ASSERT_EQ(user.seen.size(), std::size(cases));
+    const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(user.seen[i].dialogY, origin.y() + cases[i].top);
+        EXPECT_EQ(user.seen[i].dialogX, origin.x() + (Grundfenster->width() - 344) / 2);
+    }
+}
+
 TEST_F(PromptTest, PromptCharTakesTheLastCharacter) {
     struct Case { const char* name; const char* def; const char* typed; const char* result; };
     const Case cases[] = {
@@ -314,6 +346,82 @@ TEST_F(PromptTest, PromptIntTakesNoComma) {
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(user.Offered(), c.offered);
     }
+}
+
+// A refused answer is named in red in the next attempt of the same prompt:
+// what the user typed and why; the answer that is taken ends the line.
+TEST_F(PromptTest, NumberPromptsSayWhyTheyAskAgain) {
+    struct Case {
+        const char* name;
+        bool integer;
+        std::vector<Reply> replies;
+        std::vector<std::string> notices;  // what each attempt shows
+    };
+    const Case cases[] = {
+        {"letters", false, {Ok("abc"), Ok("7")}, {"", "„abc“ ist keine Zahl"}},
+        {"nothing typed", false, {Ok(""), Ok("  "), Ok("7")},
+         {"", "Bitte eine Zahl eingeben", "Bitte eine Zahl eingeben"}},
+        // 1e5000 is past the largest long double, about 1.19e4932.
+        {"too large, then not a number, then fine", false,
+         {Ok("1e5000"), Ok("-1e5000"), Ok("1,5.2"), Ok("1,5")},
+         {"", "„1e5000“ ist zu groß", "„-1e5000“ ist dem Betrag nach zu groß",
+          "„1,5.2“ ist keine Zahl"}},
+        {"whole number asked for", true, {Ok("12,0"), Ok("zwölf"), Ok("2147483648"), Ok("12")},
+         {"", "„12,0“ ist keine ganze Zahl", "„zwölf“ ist keine Zahl",
+          "„2147483648“ ist zu groß"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser user(c.replies);
+        std::string answer = "1";
+        if (c.integer) {
+            int32_t value = 0;
+            PromptInt("Tag", answer, value);
+        } else {
+            long double value = 0;
+            PromptReal("Deklination in Grad", answer, value);
+        }
+        ASSERT_EQ(user.seen.size(), c.notices.size());
+        for (std::size_t i = 0; i < c.notices.size(); ++i) EXPECT_EQ(user.seen[i].notice, c.notices[i]);
+    }
+}
+
+TEST_F(PromptTest, TheRedLineKeepsTheLayoutAndGoesWithTheNextPrompt) {
+    ScriptedUser user({Ok("abc"), Ok("7"), Ok("x")});
+    std::string answer = "2015";
+    long double value = 0;
+    PromptReal("Jahr", answer, value);
+    std::string text = "a";
+    PromptText("Frage", text);
+    ASSERT_EQ(user.seen.size(), 3u);
+    const Seen& refused = user.seen[1];
+    EXPECT_EQ(refused.notice, "„abc“ ist keine Zahl");
+    // The sizes of a short prompt with a short default, as without the line.
+    EXPECT_EQ(refused.dialogWidth, 344);
+    EXPECT_EQ(refused.dialogHeight, 167);
+    EXPECT_EQ(refused.editWidth, 150);
+    // Between the prompt and the edit field, centred, inside the dialog.
+    EXPECT_GE(refused.noticeRect.top(), refused.labelRect.bottom());
+    EXPECT_LE(refused.noticeRect.bottom(), refused.editRect.top());
+    EXPECT_GE(refused.noticeRect.left(), 0);
+    EXPECT_LE(refused.noticeRect.right(), refused.dialogWidth);
+    EXPECT_NEAR(refused.noticeRect.center().x(), refused.dialogWidth / 2, 1);
+    EXPECT_EQ(EingabeDialog->Notice->palette().color(QPalette::WindowText), QColor(208, 0, 0));
+    EXPECT_EQ(user.seen[2].notice, "") << "the next prompt starts without it";
+}
+
+TEST_F(PromptTest, ALongRefusedAnswerIsCutInTheRedLine) {
+    // 40 characters typed: the line shows the first 20 and an ellipsis, and
+    // the dialog grows just enough to hold it.
+    const std::string typed = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+    ScriptedUser user({Ok(typed), Ok("1")});
+    std::string answer = "0";
+    long double value = 0;
+    PromptReal("Zahl", answer, value);
+    ASSERT_EQ(user.seen.size(), 2u);
+    EXPECT_EQ(user.seen[1].notice, "„abcdefghijklmnopqrst…“ ist keine Zahl");
+    EXPECT_GE(user.seen[1].noticeRect.left(), 0);
+    EXPECT_LE(user.seen[1].noticeRect.right(), user.seen[1].dialogWidth);
 }
 
 // A rejected answer is signalled by the character 7 at the text cursor: the

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -34,6 +35,8 @@ inline Reply EscKey() { return {Reply::EscKey, {}}; }
 /// What the dialog showed when the user answered.
 struct Seen {
     std::string prompt, offered, selected, caption, hint;
+    std::string notice;  // the red line, "" when hidden
+    QRect noticeRect, labelRect, editRect;
     int dialogWidth = 0, dialogHeight = 0;
     int labelLeft = 0, labelWidth = 0;
     int editLeft = 0, editWidth = 0;
@@ -99,6 +102,10 @@ private:
         s.dialogX = dlg->x();
         s.dialogY = dlg->y();
         s.editHasFocus = dlg->Edit->hasFocus();
+        if (dlg->Notice->isVisibleTo(dlg)) s.notice = dlg->Notice->text().toStdString();
+        s.noticeRect = dlg->Notice->geometry();
+        s.labelRect = dlg->Label1->geometry();
+        s.editRect = dlg->Edit->geometry();
         seen.push_back(s);
         shownFor_.invalidate();
 

@@ -163,6 +163,82 @@ TEST_F(TitlePageTest, LineEndsAndEncodings) {
     }
 }
 
+// The box of everything not white on the page.
+QRect InkBox(const QImage& page) {
+    const QRgb white = QColor(Qt::white).rgb();
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != white) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Ink in the rows from top to bottom (both included).
+QRect InkBoxOfRows(const QImage& page, int top, int bottom) {
+    return InkBox(page.copy(0, top, page.width(), bottom - top + 1)).translated(0, top);
+}
+
+// A page wider or taller than the surface is drawn in the largest smaller
+// sizes that show every line whole; a page that fits keeps 16 and 12 points.
+TEST_F(TitlePageTest, APageTooLargeForTheSurfaceIsDrawnSmallerAndWhole) {
+    // 1000 x 700 pixels: 80 bold M at 16 points and 120 M at 12 points are
+    // wider (Courier's advance is 0.6 of the size: 12.8 and 9.6 pixels).
+    const std::string wideHead(80, 'M'), wideBody(120, 'M');
+    std::vector<std::string> tall = {"Mondparallaxe", "Titel"};
+    for (int i = 0; i < 60; ++i) tall.push_back("Zeile " + std::to_string(i + 3));
+    struct Case { const char* name; std::vector<std::string> lines; bool smallerHead, smallerBody; };
+    const Case cases[] = {
+        {"fits", {"Mondparallaxe", "Titel", "Zeile drei"}, false, false},
+        {"heading too wide", {"Mondparallaxe", wideHead, "Zeile drei"}, true, false},
+        {"further line too wide", {"Mondparallaxe", "Titel", wideBody}, false, true},
+        {"too many lines", tall, false, true},
+    };
+    int fullHeadInk = 0;  // "Mondparallaxe" in 16 points, from the first case
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage shown = Shown(File("gross.txt", Joined(c.lines, "\r\n")));
+        EXPECT_EQ(SurfaceCanvas.FontSize < 12, c.smallerBody);
+        // The last line's bottom is one cell above the cursor: on the surface.
+        EXPECT_LE(TextCursorY - TextCellHeight, SurfaceMaxY());
+        EXPECT_LT(InkBox(shown).right(), SurfaceMaxX()) << "nothing cut at the right";
+        // A smaller heading font shows in the width of the first line's ink,
+        // taken in rows that only its letters reach in either size.
+        const int headInk = InkBoxOfRows(shown, h16, h16 * 3 / 2).width();
+        if (fullHeadInk == 0) fullHeadInk = headInk;
+        EXPECT_EQ(headInk < fullHeadInk, c.smallerHead) << headInk << " columns of ink";
+    }
+}
+
+// The blanks that begin every further line leave the left margin free for
+// the dialogue's headings; the centred lines keep out of it on one common
+// centre when the surface's centre would put one of them there.
+TEST_F(TitlePageTest, CentredLinesKeepOutOfTheMarginOfTheFurtherLines) {
+    const std::string margin(32, ' ');
+    // 45 bold characters, about 576 pixels: centred on 1000 it starts at about 211.
+    const std::string wide(45, 'W');
+    const std::vector<std::string> lines = {"Mondparallaxe", wide, margin + "Gemessen werden",
+                                            margin + "  eingerückt"};
+    const QImage shown = Shown(File("rand.txt", Joined(lines, "\r\n")));
+    SetFont("Courier", 12, 0);
+    const int32_t marginPx = TextWidth(margin);
+    const QRect first = InkBoxOfRows(shown, 0, 2 * h16 - 1);
+    const QRect second = InkBoxOfRows(shown, 2 * h16, 3 * h16 - 1);
+    const QRect version = InkBoxOfRows(shown, 3 * h16, 3 * h16 + h12 - 1);
+    EXPECT_GE(second.left(), marginPx);
+    EXPECT_LT(second.left(), marginPx + 10) << "no further than needed";
+    EXPECT_LT(second.right(), SurfaceMaxX());
+    // One centre for the three lines, within the rounding of half widths.
+    const double centre = (second.left() + second.right()) / 2.0;
+    EXPECT_NEAR((first.left() + first.right()) / 2.0, centre, 3.0);
+    EXPECT_NEAR((version.left() + version.right()) / 2.0, centre, 3.0);
+
+    // Without a wide line the page is centred on the surface as ever.
+    const std::vector<std::string> narrow = {"Mondparallaxe", "Titel", margin + "Gemessen"};
+    const QImage plain = Shown(File("schmal.txt", Joined(narrow, "\r\n")));
+    const QRect title = InkBoxOfRows(plain, 0, 2 * h16 - 1);
+    EXPECT_NEAR((title.left() + title.right()) / 2.0, SurfaceMaxX() / 2, 3.0);
+}
+
 TEST_F(TitlePageTest, MissingOrUnreadableFileDrawsNothing) {
     struct Case { const char* name; std::string path; };
     const Case cases[] = {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,19 +235,39 @@ TEST_F(ProgramStartTest, AScreenshotNameWithItsOwnFolderIsNotRedirected) {
 
 TEST_F(ProgramStartTest, MissingFileMessageSaysWhatIsWrongWithTheName) {
     fs::create_directories(root_ / "work/ordner.csv");
-    struct Case { const char* name; std::string file; std::vector<std::string> parts; };
+    ASSERT_EQ(mkfifo(At("work/rohr.csv").c_str(), 0600), 0);
+    fs::create_symlink(root_ / "work/weg.csv", root_ / "work/verweis.csv");
+    struct Case { const char* name; std::string file; std::string message; };
     const Case cases[] = {
         {"missing here", "fehlt.csv",
-         {"Die Datei „fehlt.csv“ gibt es nicht im Arbeitsordner „" + At("work") + "“."}},
-        {"missing by path", "/kein/ordner/fehlt.csv", {"Die Datei „/kein/ordner/fehlt.csv“ gibt es nicht."}},
-        {"a folder", "ordner.csv", {"„ordner.csv“ ist ein Ordner"}},
+         "Die Datei „fehlt.csv“ gibt es nicht im Arbeitsordner „" + At("work") + "“."},
+        {"missing by path", "/kein/ordner/fehlt.csv", "Die Datei „/kein/ordner/fehlt.csv“ gibt es nicht."},
+        {"nothing typed", "", "Es wurde kein Dateiname eingegeben."},
+        {"a folder", "ordner.csv", "„ordner.csv“ ist ein Verzeichnis, keine Messdatei."},
+        {"a named pipe", "rohr.csv",
+         "„rohr.csv“ ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)."},
+        {"a device", "/dev/null",
+         "„/dev/null“ ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)."},
+        {"a link to nothing", "verweis.csv", "„verweis.csv“ verweist auf eine Datei, die es nicht gibt."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string message = MissingFileMessage(c.file);
-        for (const std::string& part : c.parts)
-            EXPECT_NE(message.find(part), std::string::npos) << message;
+        EXPECT_EQ(MissingFileMessage(c.file), c.message);
     }
+}
+
+TEST_F(ProgramStartTest, MissingFileMessageNamesMissingRights) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file and searches every folder";
+    const std::string locked = Make("work/gesperrt.csv");
+    fs::permissions(locked, fs::perms::none);
+    Make("work/zu/drin.csv");
+    fs::permissions(root_ / "work/zu", fs::perms::none);
+    EXPECT_EQ(MissingFileMessage("gesperrt.csv"),
+              "Die Datei „gesperrt.csv“ lässt sich nicht lesen; es fehlt die Leseberechtigung.");
+    EXPECT_EQ(MissingFileMessage("zu/drin.csv"),
+              "Auf „zu/drin.csv“ lässt sich nicht zugreifen; für einen der Ordner davor fehlt "
+              "die Berechtigung.");
+    fs::permissions(root_ / "work/zu", fs::perms::owner_all);  // so that TearDown can remove it
 }
 
 TEST_F(ProgramStartTest, ProgramStartCollectsTheFileAndTheFolders) {
@@ -255,6 +277,109 @@ TEST_F(ProgramStartTest, ProgramStartCollectsTheFileAndTheFolders) {
     EXPECT_EQ(start.measurementFile, "meine.csv");
     EXPECT_EQ(start.dataFolders, DataFolders(At("prefix/bin")));
     EXPECT_EQ(start.shotFolders, (std::vector<std::string>{home}));
+}
+
+}  // namespace
+
+namespace {
+
+class ShotNumberTest : public ProgramStartTest {
+protected:
+    // A picture of an earlier lesson: its text tells whether it survived.
+    void Earlier(const std::string& relative) { Make(relative, "earlier"); }
+    // Empties the working directory (it stays the same folder).
+    void EmptyWork() {
+        for (const auto& entry : fs::directory_iterator(root_ / "work")) fs::remove_all(entry.path());
+    }
+    std::string Content(const std::string& relative) const {
+        std::ifstream in(root_ / relative);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    }
+};
+
+TEST_F(ShotNumberTest, HighestNumberCountsOnlyThePicturesOfThePrefix) {
+    struct Case { const char* name; std::vector<std::string> files; int32_t highest; };
+    const Case cases[] = {
+        {"empty folder", {}, 0},
+        {"two of a lesson", {"Mondparallaxe01.bmp", "Mondparallaxe07.bmp"}, 7},
+        {"three digits from the hundredth", {"Mondparallaxe99.bmp", "Mondparallaxe100.bmp"}, 100},
+        {"other names are no shots",
+         {"Mondparallaxe12.png", "Mondparallaxe-3.bmp", "Mondparallaxe.bmp", "mondparallaxe50.bmp",
+          "Mondparallaxe9a.bmp", "AndereMondparallaxe80.bmp", "Mondparallaxe 4.bmp"},
+         0},
+        {"past 32 bits every number is taken", {"Mondparallaxe99999999999.bmp"}, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyWork();
+        for (const std::string& f : c.files) Earlier("work/" + f);
+        EXPECT_EQ(HighestShotNumber("Mondparallaxe"), c.highest);
+    }
+    Earlier("pics/Mondparallaxe05.bmp");
+    EXPECT_EQ(HighestShotNumber(At("pics/Mondparallaxe")), 5) << "the prefix's own folder";
+    EXPECT_EQ(HighestShotNumber(At("none/Mondparallaxe")), 0) << "a folder that is not there";
+}
+
+TEST_F(ShotNumberTest, TheNextShotFollowsTheHighestNumberAndReplacesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> earlier;  // in the working directory
+        int32_t last;                      // ShotCounter before the key
+        std::string written;
+    };
+    const Case cases[] = {
+        {"a fresh folder starts at 01", {}, 0, "Mondparallaxe01.bmp"},
+        {"after a restart the lesson before is kept",
+         {"Mondparallaxe01.bmp", "Mondparallaxe02.bmp", "Mondparallaxe03.bmp"}, 0,
+         "Mondparallaxe04.bmp"},
+        {"after the highest, not into a gap", {"Mondparallaxe01.bmp", "Mondparallaxe05.bmp"}, 0,
+         "Mondparallaxe06.bmp"},
+        {"this run's count when it is higher", {"Mondparallaxe03.bmp"}, 9, "Mondparallaxe10.bmp"},
+        {"the hundredth", {"Mondparallaxe99.bmp"}, 98, "Mondparallaxe100.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyWork();
+        for (const std::string& f : c.earlier) Earlier("work/" + f);
+        const ShotSaved shot = SaveNextShot("Mondparallaxe", c.last, {}, WriteFile);
+        EXPECT_TRUE(shot.outcome.ok);
+        EXPECT_EQ(shot.path, c.written);
+        EXPECT_EQ(shot.number, std::stoi(c.written.substr(13)));
+        EXPECT_FALSE(shot.elsewhere);
+        EXPECT_EQ(Content("work/" + c.written), "BM");
+        for (const std::string& f : c.earlier) EXPECT_EQ(Content("work/" + f), "earlier") << f;
+    }
+}
+
+TEST_F(ShotNumberTest, InAnotherFolderItsOwnPicturesCount) {
+    // The working directory (/proc) takes nothing; the home folder holds a
+    // picture of an earlier lesson.
+    Earlier("home/Mondparallaxe12.bmp");
+    fs::current_path("/proc");
+    const ShotSaved shot =
+        SaveNextShot("Mondparallaxe", 2, {At("no-such-pictures"), At("home")}, WriteFile);
+    EXPECT_TRUE(shot.outcome.ok);
+    EXPECT_TRUE(shot.elsewhere);
+    EXPECT_EQ(shot.path, At("home/Mondparallaxe13.bmp"));
+    EXPECT_EQ(shot.number, 13);
+    EXPECT_EQ(Content("home/Mondparallaxe12.bmp"), "earlier");
+}
+
+TEST_F(ShotNumberTest, AFailedSaveUsesUpNoNumber) {
+    fs::current_path("/proc");
+    const ShotSaved refused = SaveNextShot("Mondparallaxe", 4, {At("none")}, WriteFile);
+    EXPECT_FALSE(refused.outcome.ok);
+    EXPECT_EQ(refused.number, 4);
+    EXPECT_EQ(refused.outcome.message, "„Mondparallaxe05.bmp“ ließ sich nicht schreiben.");
+
+    fs::current_path(root_ / "work");
+    const ShotSaved full = SaveNextShot("Mondparallaxe", INT32_MAX, {}, WriteFile);
+    EXPECT_FALSE(full.outcome.ok);
+    EXPECT_EQ(full.number, INT32_MAX);
+    EXPECT_EQ(full.outcome.message, "Für „Mondparallaxe“ ist keine Nummer mehr frei.");
+    EXPECT_TRUE(fs::is_empty(root_ / "work"));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ constexpr bool SplitsExactly(long double v)
     return static_cast<long double>(p.hi) + static_cast<long double>(p.lo) == v;
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// clang refuses the st(7) clobber: it takes the plain path (the fuzz build).
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 // Written out so that the compiler can neither fold a constant pair back into
 // one 80-bit load nor load many values ahead of their use: with the running
 // sums in registers the FPU's eight registers are nearly full.
@@ -74,7 +75,7 @@ inline bool SplitExactly(long double v, SplitValue& out)
 {
     if (!(std::fabs(v) < 0x1p1000L))   // beyond the doubles' range, or NaN
         return false;
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
     // Each double stored by itself: the compiler would otherwise gather the
     // pair in a temporary and copy it in one 16-byte piece, which must wait
     // until both stores have landed.

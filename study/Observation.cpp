@@ -146,13 +146,18 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     if (!in)
         return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " lässt sich nicht öffnen; fehlt die Leseberechtigung?");
-    // One byte more than the limit tells a file of exactly the limit from a
-    // longer one.
-    std::string text(MaxFileBytes + 1, '\0');
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    // Read in pieces, so that a small file costs a small buffer; one byte
+    // more than the limit tells a file of exactly the limit from a longer one.
+    constexpr std::size_t Piece = 1 << 16;
+    std::string text;
+    while (in && text.size() <= MaxFileBytes) {
+        const std::size_t had = text.size();
+        text.resize(had + std::min(Piece, MaxFileBytes + 1 - had));
+        in.read(&text[had], static_cast<std::streamsize>(text.size() - had));
+        text.resize(had + static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
         return Outcome::Fail("Beim Lesen der Datei " + QuoteName(name) + " ist ein Fehler aufgetreten.");
-    text.resize(static_cast<std::size_t>(in.gcount()));
     const bool wholeFile = text.size() <= MaxFileBytes;
     text.resize(std::min(text.size(), MaxFileBytes));
 

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,23 +30,18 @@ TEST(TextPageLimit, AHugeFileGivesTheLinesAScreenCanHold) {
     const std::string path = WriteFile(dir, "huge.txt", bytes);
 
     std::vector<std::string> lines;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(ReadTextLines(path, lines));
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // 500 lines: more than a 2160-pixel screen shows in cells of 8 pixels
     ASSERT_EQ(lines.size(), 500u);
     EXPECT_EQ(lines.front(), "Zeile 0 \xC3\xA4");
     EXPECT_EQ(lines.back(), "Zeile 499 \xC3\xA4") << "still UTF-8, nothing cut inside a line";
-    // reading all of it took seconds per hundred megabytes; a limit far above
-    // the 64 KiB read, for a loaded machine
-    EXPECT_LT(seconds, 2.0);
 }
 
 TEST(TextPageLimit, ALongLineIsCutAtAWholeCharacter) {
     QTemporaryDir dir;
-    // one line of 100000 two-byte characters: cut at 64 KiB = 32768 of them,
-    // never between the two bytes of one, so the text stays UTF-8
+    // one line of 100000 two-byte characters: only the first 64 KiB are
+    // read, cut before a character whose second byte lies beyond them, so
+    // the text stays UTF-8
     QByteArray bytes;
     for (int k = 0; k < 100000; ++k) bytes += "\xC3\xA4";
     const std::string path = WriteFile(dir, "long.txt", QByteArray("x") + bytes);

@@ -19,7 +19,10 @@ fi
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 CC=clang CXX=clang++ cmake -S "$src/tests/fuzz" -B "$build/tree" -DCMAKE_BUILD_TYPE=None >/dev/null
-cmake --build "$build/tree" -j2 >/dev/null
+if ! cmake --build "$build/tree" -j2 >"$build/build.log" 2>&1; then
+  tail -n 60 "$build/build.log"
+  exit 1
+fi
 mkdir -p "$build/corpus" "$build/findings"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

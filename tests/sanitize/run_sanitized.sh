@@ -15,7 +15,11 @@ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DMOND_BUILD_BENCH=OFF -DMOND_SANITIZER_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 >/dev/null
+# The compiler's output only when the build fails.
+if ! cmake --build "$build" -j2 >"$build/build.log" 2>&1; then
+  tail -n 60 "$build/build.log"
+  exit 1
+fi
 
 # Fontconfig and the D-Bus connection Qt opens keep their memory until exit.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

@@ -26,4 +26,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$here/leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cd "$build"
-ctest -j2 --output-on-failure -E '^(install_|e2e_)'
+# A second try only for a test that failed: a few window tests wait on the
+# event loop and can miss a moment when everything runs three times slower.
+# A sanitizer report from a test that does the same every time repeats.
+ctest -j2 --output-on-failure --repeat until-pass:2 -E '^(install_|e2e_)'

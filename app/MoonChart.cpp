@@ -54,7 +54,7 @@ void DrawMoonMotionChart(const Study& study) {
     const MoonTrack& t = study.Track;
     SetLineWidth(3);
     SetFillColor(255, ColWhite, ColWhite);
-    FillBox(0, 0, SurfaceMaxX(), SurfaceMaxY());
+    FillBox(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1);  // width and height, not corners
     SetTextBackground(ColWhite);
 
     const int32_t Y = SurfaceMaxY();

@@ -241,15 +241,39 @@ std::string ResolvedFontFamily(const std::string& Name) {
 
 QFont SurfaceFont() { return FontFor(SurfaceCanvas).font; }
 
+// A page shows what fits the tallest screen (2160 pixels of 8-pixel cells
+// and a margin); a longer file is read only that far, so a huge one does not
+// hold up the start.
+constexpr qint64 MaxPageBytes = 64 * 1024;
+constexpr std::size_t MaxPageLines = 500;
+
 bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines) {
     Lines.clear();
     QFile file(QString::fromStdString(FileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+    std::string bytes = file.read(MaxPageBytes + 1).toStdString();
     if (file.error() != QFileDevice::NoError) return false;
     file.close();
+    if (bytes.size() > static_cast<std::size_t>(MaxPageBytes)) {
+        // Cut after the last whole line, or at least not inside a UTF-8
+        // character, so that the encoding is judged on whole characters.
+        bytes.resize(static_cast<std::size_t>(MaxPageBytes));
+        const std::size_t end = bytes.find_last_of("\r\n");
+        if (end != std::string::npos) {
+            bytes.resize(end + 1);
+        } else {
+            // The last character's first byte, and how many bytes it needs.
+            std::size_t lead = bytes.size() - 1;
+            while (lead > 0 && bytes.size() - lead < 4 &&
+                   (static_cast<unsigned char>(bytes[lead]) & 0xC0) == 0x80)
+                --lead;
+            const unsigned char c = static_cast<unsigned char>(bytes[lead]);
+            const std::size_t needs = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (bytes.size() - lead < needs) bytes.resize(lead);
+        }
+    }
     std::size_t terminated = 0;
-    Lines = SplitLines(TextToUtf8(bytes.toStdString()), std::size_t(-1), terminated);
+    Lines = SplitLines(TextToUtf8(bytes), MaxPageLines, terminated);
     return true;
 }
 

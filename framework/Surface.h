@@ -80,7 +80,8 @@ std::string ResolvedFontFamily(const std::string& Name);
 
 /// Reads a text file into lines (UTF-8). The file may be UTF-8 (with or without
 /// a byte order mark) or Windows-1252, with CR LF, LF or CR line ends; a last
-/// line without a line end counts. False when the file cannot be read.
+/// line without a line end counts. Only what a page can show is read: the
+/// first 64 KiB, at most 500 lines. False when the file cannot be read.
 bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines);
 
 void ClearScreen();

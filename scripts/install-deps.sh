@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-urw-base35 fonts-liberation fonts-dejavu-core fontconfig
   xvfb xdotool x11-utils imagemagick python3
   file lintian desktop-file-utils appstream man-db

@@ -84,6 +84,7 @@ MoonTrack EvaluateAngularSpeed(const ParallaxResults& p) {
                     DegreesBetween(TrackRa[3][j - 4], TrackDec[3][j - 4], m.Lon, m.Lat);
                 if (step < leastStep) leastStep = step;
                 if (step > greatestStep) greatestStep = step;
+                track.HourlySteps = true;
             }
 
             if (track.RaMin > TrackRa[pass][j]) track.RaMin = TrackRa[pass][j];
@@ -102,10 +103,20 @@ MoonTrack EvaluateAngularSpeed(const ParallaxResults& p) {
                        static_cast<long double>(TrackDec[2][0]) * RadPerDeg) /
         (p.JdEnd - p.JdStart) / 24;
 
-    track.MinSpeedText =
-        "   min. Winkelgeschw:" + FormatReal(leastStep, 1.3L) + DegreeSign + "/h";
-    track.MaxSpeedText =
-        "   max. Winkelgeschw:" + FormatReal(greatestStep, 1.3L) + DegreeSign + "/h";
+    track.MeanComputed = computedSpeed;
+    track.MeanMeasured = measuredSpeed;
+    if (track.HourlySteps) {
+        track.LeastStep = leastStep;
+        track.GreatestStep = greatestStep;
+        track.MinSpeedText =
+            "   min. Winkelgeschw:" + FormatReal(leastStep, 1.3L) + DegreeSign + "/h";
+        track.MaxSpeedText =
+            "   max. Winkelgeschw:" + FormatReal(greatestStep, 1.3L) + DegreeSign + "/h";
+    } else {
+        // The first step is taken at j = 5; an interval of one hour ends at j = 4.
+        track.MinSpeedText = "   min. Winkelgeschw: –  (keine volle Stunde zum Vergleich)";
+        track.MaxSpeedText = "   max. Winkelgeschw: –  (keine volle Stunde zum Vergleich)";
+    }
     track.MeanComputedText =
         " mittl. Winkelgeschw:" + FormatReal(computedSpeed, 1.3L) + DegreeSign + "/h (berechnet)";
     track.MeanMeasuredText =

@@ -23,6 +23,12 @@ struct MoonTrack {
     /// Extent of all three passes, hours and degrees.
     long double RaMin = 1000000, RaMax = -1000000;
     long double DecMin = 1000000, DecMax = -1000000;
+    /// Degrees per hour: the least and the greatest hourly step of the
+    /// non-turning pass (HourlySteps false when the interval has none: one
+    /// hour), and the mean speeds over the interval.
+    bool HourlySteps = false;
+    long double LeastStep = 0, GreatestStep = 0;
+    long double MeanComputed = 0, MeanMeasured = 0;
     std::string MinSpeedText, MaxSpeedText, MeanComputedText, MeanMeasuredText;
 };
 

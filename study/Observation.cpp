@@ -1,12 +1,15 @@
 #include "study/Observation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "study/InputChecks.h"
 #include "study/NumberTexts.h"
+#include "study/Parallax.h"
 #include "study/TextCodec.h"
 
 Observation DefaultObservation() {
@@ -66,20 +69,31 @@ constexpr int FrameLine = 14;
 // this many bytes is not a measurement file.
 constexpr std::size_t MaxFileBytes = 1 << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// How many bytes at `at` form a blank: a space, a tab, or a no-break space
+// (U+00A0, which spreadsheets put after numbers; a Windows-1252 A0 byte has
+// become it by then). 0 for anything else.
+constexpr char NoBreakSpace[] = "\xC2\xA0";
+std::size_t BlankAt(const std::string& s, std::size_t at) {
+    if (s[at] == ' ' || s[at] == '\t') return 1;
+    return s.compare(at, 2, NoBreakSpace) == 0 ? 2 : 0;
+}
+std::size_t BlankBefore(const std::string& s, std::size_t end) {
+    if (s[end - 1] == ' ' || s[end - 1] == '\t') return 1;
+    return end >= 2 && s.compare(end - 2, 2, NoBreakSpace) == 0 ? 2 : 0;
+}
 
 std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && IsBlank(s[a])) ++a;
-    while (b > a && IsBlank(s[b - 1])) --b;
+    std::size_t a = 0, b = s.size(), n = 0;
+    while (a < b && (n = BlankAt(s, a)) > 0) a += n;
+    while (b > a && (n = BlankBefore(s, b)) > 0) b -= n;
     return s.substr(a, b - a);
 }
 
 // Spreadsheets write every row with the same number of columns, so a line
 // may end in empty fields ("48.93;8.95;;"); those are dropped.
 std::string TrimTrailingEmptyFields(const std::string& s) {
-    std::size_t b = s.size();
-    while (b > 0 && (IsBlank(s[b - 1]) || s[b - 1] == ';')) --b;
+    std::size_t b = s.size(), n = 0;
+    while (b > 0 && (s[b - 1] == ';' || (n = BlankBefore(s, b)) > 0)) b -= s[b - 1] == ';' ? 1 : n;
     return s.substr(0, b);
 }
 
@@ -103,6 +117,20 @@ std::string Quote(const std::string& s, std::size_t maxShown = 40) {
 
 std::string QuoteName(const std::string& name) { return Quote(name, std::string::npos); }
 
+// UTF-16 without a byte order mark: in text of Latin letters and digits
+// every other byte is 0.
+bool LooksLikeUtf16(const std::string& text) {
+    constexpr std::size_t Sample = 512;
+    const std::size_t pairs = std::min(text.size(), Sample) / 2;
+    if (pairs < 2) return false;
+    std::size_t zeroEven = 0, zeroOdd = 0;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        zeroEven += text[2 * k] == '\0';
+        zeroOdd += text[2 * k + 1] == '\0';
+    }
+    return 2 * zeroEven > pairs || 2 * zeroOdd > pairs;
+}
+
 Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) {
     namespace fs = std::filesystem;
     if (name.empty()) return Outcome::Fail("Es wurde kein Dateiname angegeben.");
@@ -118,18 +146,27 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     if (!in)
         return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " lässt sich nicht öffnen; fehlt die Leseberechtigung?");
-    std::string text(MaxFileBytes, '\0');
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    // Read in pieces, so that a small file costs a small buffer; one byte
+    // more than the limit tells a file of exactly the limit from a longer one.
+    constexpr std::size_t Piece = 1 << 16;
+    std::string text;
+    while (in && text.size() <= MaxFileBytes) {
+        const std::size_t had = text.size();
+        text.resize(had + std::min(Piece, MaxFileBytes + 1 - had));
+        in.read(&text[had], static_cast<std::streamsize>(text.size() - had));
+        text.resize(had + static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
         return Outcome::Fail("Beim Lesen der Datei " + QuoteName(name) + " ist ein Fehler aufgetreten.");
-    const bool wholeFile = in.eof();
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    const bool wholeFile = text.size() <= MaxFileBytes;
+    text.resize(std::min(text.size(), MaxFileBytes));
 
-    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
-                             (text[0] == '\xFE' && text[1] == '\xFF')))
+    const bool bom16 = text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
+                                            (text[0] == '\xFE' && text[1] == '\xFF'));
+    if (bom16 || LooksLikeUtf16(text))
         return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " ist in UTF-16 gespeichert; bitte als CSV-Datei "
-                             "(Trennzeichen Semikolon) speichern.");
+                             "(Trennzeichen Semikolon) in UTF-8 oder ANSI speichern.");
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
     // Line ends are the same bytes in both encodings; the encoding is judged
@@ -146,6 +183,16 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     return Outcome::Fine();
 }
 
+// TextToReal puts an overflow at the number's first digit (or its point);
+// a text that is no number fails there only when something else stands
+// there.
+bool TooLargeAt(const std::string& field, int32_t code) {
+    std::size_t m = 0;
+    if (m < field.size() && (field[m] == '+' || field[m] == '-')) ++m;
+    return code >= 1 && static_cast<std::size_t>(code - 1) == m && m < field.size() &&
+           (std::isdigit(static_cast<unsigned char>(field[m])) || field[m] == '.');
+}
+
 Outcome ParseRealField(const std::string& rawField, const char* which, long double& value) {
     const std::string field = Trim(rawField);
     const std::string head = std::string(which) + " Feld";
@@ -153,6 +200,8 @@ Outcome ParseRealField(const std::string& rawField, const char* which, long doub
     long double v = 0;
     int32_t code = 0;
     TextToReal(field, v, code);
+    if (code != 0 && TooLargeAt(field, code))
+        return Outcome::Fail(head + ": " + Quote(field) + " ist zu groß");
     if (code != 0) {
         std::string why = head + ": " + Quote(field) + " ist keine Zahl";
         if (field.find(',') != std::string::npos) why += ", bitte Dezimalpunkt verwenden";
@@ -200,15 +249,25 @@ std::string Columns(const std::vector<std::string>& chars, std::size_t first, st
     return piece;
 }
 
-// A column piece converted as an integer; the whole piece must be a number.
-bool PieceToInt(const std::string& piece, int32_t& value) {
-    int32_t code = 0;
+bool IsDigit(const std::string& c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
+
+// Columns first .. first + count - 1 as a number of plain decimal digits:
+// no sign, no blank, no "$" or "x" of a hexadecimal number.
+bool ColumnsToInt(const std::vector<std::string>& chars, std::size_t first, std::size_t count,
+                  int32_t& value) {
     int32_t v = 0;
-    if (piece.empty()) return false;
-    TextToInt(piece, v, code);
-    if (code != 0) return false;
+    for (std::size_t k = first; k < first + count; ++k) {
+        if (!IsDigit(chars[k])) return false;
+        v = v * 10 + (chars[k][0] - '0');
+    }
     value = v;
     return true;
+}
+
+// A separator column holds anything but a digit, which would make two
+// numbers one.
+bool IsSeparator(const std::vector<std::string>& chars, std::size_t at) {
+    return !IsDigit(chars[at]);
 }
 
 }  // namespace
@@ -235,11 +294,16 @@ Outcome ParseDateField(const std::string& rawField, std::string& dayText, std::s
     const std::string bad = Quote(field) + " ist kein Datum der Form TT.MM.JJJJ";
     const std::vector<std::string> chars = Characters(field);
     if (chars.size() != 10) return Outcome::Fail(bad);
+    TCalDate d{};
+    if (!ColumnsToInt(chars, 0, 2, d.Day) || !IsSeparator(chars, 2) ||
+        !ColumnsToInt(chars, 3, 2, d.Month) || !IsSeparator(chars, 5) ||
+        !ColumnsToInt(chars, 6, 4, d.Year))
+        return Outcome::Fail(bad);
+    const std::string reason = MissingDateReason(d);
+    if (!reason.empty())
+        return Outcome::Fail("den " + DateText(d) + " gibt es nicht (" + reason + ")");
     const std::string day = Columns(chars, 0, 2), month = Columns(chars, 3, 2),
                       year = Columns(chars, 6, 4);
-    TCalDate d{};
-    if (!PieceToInt(day, d.Day) || !PieceToInt(month, d.Month) || !PieceToInt(year, d.Year))
-        return Outcome::Fail(bad);
     dayText = day;
     monthText = month;
     yearText = year;
@@ -252,11 +316,18 @@ Outcome ParseClockField(const std::string& rawField, std::string& clockText, lon
     if (field.empty()) return Outcome::Fail("leer; erwartet wird eine Uhrzeit der Form hh:mm:ss");
     const std::string bad = Quote(field) + " ist keine Uhrzeit der Form hh:mm:ss";
     const std::vector<std::string> chars = Characters(field);
-    if (chars.size() != 8) return Outcome::Fail(bad);
+    // Spreadsheets write the hours before ten with one digit: 7:11:18.
+    if (chars.size() != 8 && chars.size() != 7) return Outcome::Fail(bad);
+    const std::size_t h = chars.size() - 6;  // digits of the hours
     int32_t hh = 0, mm = 0, ss = 0;
-    if (!PieceToInt(Columns(chars, 0, 2), hh) || !PieceToInt(Columns(chars, 3, 2), mm) ||
-        !PieceToInt(Columns(chars, 6, 2), ss))
+    if (!ColumnsToInt(chars, 0, h, hh) || !IsSeparator(chars, h) ||
+        !ColumnsToInt(chars, h + 1, 2, mm) || !IsSeparator(chars, h + 3) ||
+        !ColumnsToInt(chars, h + 4, 2, ss))
         return Outcome::Fail(bad);
+    if (hh > 24 || mm > 59 || ss > 59 || (hh == 24 && mm + ss > 0))
+        return Outcome::Fail(Quote(field) +
+                             " ist keine Uhrzeit; erlaubt sind 00:00:00 bis 24:00:00, "
+                             "Minuten und Sekunden unter 60");
     const long double hours = static_cast<long double>(hh) +
                               (static_cast<long double>(mm) + static_cast<long double>(ss) / 60) / 60;
     clock = HoursToHm(hours);
@@ -280,16 +351,34 @@ Outcome ParseInstantLine(const std::string& line, std::string& dayText, std::str
     return Outcome::Fine();
 }
 
-// A pair of numbers, each with the text the dialogue offers later: the field
-// as the file has it, without the blanks around it.
-Outcome ReadRealPair(const std::string& line, long double& first, std::string& firstText,
-                     long double& second, std::string& secondText) {
-    Outcome r = detail::ParseRealPair(line, first, second);
+struct FieldRange {
+    DegreeRange range;
+    const char* what;  // "die geographische Breite"
+};
+constexpr FieldRange SiteFields[2] = {{LatitudeRange, "die geographische Breite"},
+                                      {LongitudeRange, "die geographische Länge"}};
+constexpr FieldRange PositionFields[2] = {{RightAscensionRange, "die Rektaszension"},
+                                          {DeclinationRange, "die Deklination"}};
+
+// A pair of numbers within their ranges, each with the text the dialogue
+// offers later: the field as the file has it, without the blanks around it.
+Outcome ReadRealPair(const std::string& line, const FieldRange (&ranges)[2], long double& first,
+                     std::string& firstText, long double& second, std::string& secondText) {
+    long double x = 0, y = 0;
+    Outcome r = detail::ParseRealPair(line, x, y);
     if (!r.ok) return r;
     std::string a, b;
     SplitFields(line, a, b);
-    firstText = Trim(a);
-    secondText = Trim(b);
+    const long double values[2] = {x, y};
+    const std::string texts[2] = {Trim(a), Trim(b)};
+    for (int k = 0; k < 2; ++k)
+        if (!InRange(values[k], ranges[k].range))
+            return Outcome::Fail(std::to_string(k + 1) + ". Feld: " + ranges[k].what + " " +
+                                 Quote(texts[k]) + " liegt nicht " + RangeText(ranges[k].range));
+    first = x;
+    second = y;
+    firstText = texts[0];
+    secondText = texts[1];
     return r;
 }
 
@@ -334,12 +423,13 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
     if (lines.size() < FileLines)
         return Result<Observation>::Fail(
             "Zeile " + std::to_string(lines.size() + 1) + " fehlt: die Datei " + QuoteName(name) +
-            " hat nur " + std::to_string(lines.size()) + " Zeilen, erwartet werden 13.");
+            " hat nur " + std::to_string(lines.size()) + (lines.size() == 1 ? " Zeile" : " Zeilen") +
+            ", erwartet werden 13.");
     auto line = [&lines](int n) -> const std::string& { return lines[n - 1]; };
     auto fail = [](int n, const Outcome& why) { return Result<Observation>::Fail(AtLine(n, why)); };
 
     Observation o;
-    if (!(r = ReadRealPair(line(4), o.LatDeg, o.LatText, o.LonDeg, o.LonText)).ok)
+    if (!(r = ReadRealPair(line(4), SiteFields, o.LatDeg, o.LatText, o.LonDeg, o.LonText)).ok)
         return fail(4, r);
     if (!(r = ParseInstantLine(line(6), o.StartDayText, o.StartMonthText, o.StartYearText,
                                 o.StartClockText, o.StartDate, o.StartClock)).ok)
@@ -352,12 +442,26 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
                                 o.EndClockText, o.EndDate, o.EndClock)).ok)
         return fail(8, r);
     // Lines 11 to 13 follow the instants in time order: start, interest, end.
-    if (!(r = ReadRealPair(line(11), o.Measured1.Lon, o.Ra1Text, o.Measured1.Lat, o.Dec1Text)).ok)
+    if (!(r = ReadRealPair(line(11), PositionFields, o.Measured1.Lon, o.Ra1Text, o.Measured1.Lat, o.Dec1Text)).ok)
         return fail(11, r);
-    if (!(r = ReadRealPair(line(12), o.Measured3.Lon, o.Ra3Text, o.Measured3.Lat, o.Dec3Text)).ok)
+    if (!(r = ReadRealPair(line(12), PositionFields, o.Measured3.Lon, o.Ra3Text, o.Measured3.Lat, o.Dec3Text)).ok)
         return fail(12, r);
-    if (!(r = ReadRealPair(line(13), o.Measured2.Lon, o.Ra2Text, o.Measured2.Lat, o.Dec2Text)).ok)
+    if (!(r = ReadRealPair(line(13), PositionFields, o.Measured2.Lon, o.Ra2Text, o.Measured2.Lat, o.Dec2Text)).ok)
         return fail(13, r);
+    // The interval's ends are measured in lines 11 and 13.
+    switch (CompareDirections(o.Measured1, o.Measured2)) {
+        case PairDirections::Same:
+            return Result<Observation>::Fail(
+                "Zeilen 11 und 13: die gemessenen Mondpositionen am Anfang und am Ende des "
+                "Bezugsintervalls haben dieselbe Richtung; bitte zwei verschiedene Positionen "
+                "eintragen.");
+        case PairDirections::Opposite:
+            return Result<Observation>::Fail(
+                "Zeilen 11 und 13: die gemessenen Mondpositionen am Anfang und am Ende des "
+                "Bezugsintervalls liegen einander genau gegenüber; bitte zwei Positionen "
+                "eintragen, zwischen denen der Mond nur ein Stück seiner Bahn zurücklegt.");
+        case PairDirections::Distinct: break;
+    }
     if (lines.size() >= FrameLine && !(r = ReadFrameLine(line(FrameLine), o.Frame)).ok)
         return fail(FrameLine, r);
     o.MeasurementFileName = name;

@@ -46,8 +46,10 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// The 13-line measurement file as an observation; its texts are the file's
 /// own fields, and MeasurementFileName is name. A 14th line
 /// "Aequinoktium;J2000" (or ";Datum") chooses the frame; any other 14th line
-/// is ignored, as spreadsheets add empty rows. On failure the message says
-/// line, field and what was found.
+/// is ignored, as spreadsheets add empty rows. Dates must exist, clocks lie
+/// within one day, angles within their ranges (study/InputChecks.h), and the
+/// positions of lines 11 and 13 must span a great circle. On failure the
+/// message says line, field and what was found.
 Result<Observation> ReadMeasurementFile(const std::string& name);
 
 // The field readers of the measurement file, open to the tests. A field may
@@ -55,10 +57,12 @@ Result<Observation> ReadMeasurementFile(const std::string& name);
 namespace detail {
 /// Cuts the line at its first ";" and converts both fields (decimal point).
 Outcome ParseRealPair(const std::string& line, long double& first, long double& second);
-/// Fixed columns: 1-2 day, 4-5 month, 7-10 year; 3 and 6 are any separator.
+/// Fixed columns: 1-2 day, 4-5 month, 7-10 year, plain decimal digits; 3 and
+/// 6 are any separator but a digit. The date must exist.
 Outcome ParseDateField(const std::string& field, std::string& dayText, std::string& monthText,
                        std::string& yearText, TCalDate& date);
-/// Fixed columns: 1-2 hours, 4-5 minutes, 7-8 seconds; the reading is hours.minutes
+/// Fixed columns: 1-2 hours, 4-5 minutes, 7-8 seconds (or h:mm:ss with one
+/// digit of hours), from 00:00:00 to 24:00:00; the reading is hours.minutes
 /// and the text is that reading formatted with code 2.3.
 Outcome ParseClockField(const std::string& field, std::string& clockText, long double& clock);
 }  // namespace detail

@@ -3,13 +3,18 @@
 #include <cmath>
 
 #include "ephem/Moon.h"
+#include "study/InputChecks.h"
 #include "study/NumberTexts.h"
 
 namespace {
 
 // The sample tables of the angular-speed evaluation hold 4 * 120 + 1 entries.
-constexpr long double ShortestSpanHours = 1;
-constexpr long double LongestSpanHours = 120;
+// The length is judged in whole seconds: the clocks are typed to a tenth of
+// a minute, and a Julian date near 2.5e6 carries far less than a second of
+// noise.
+constexpr long double SecondsPerHour = 3600;
+constexpr long double ShortestSpanSeconds = 1 * SecondsPerHour;
+constexpr long double LongestSpanSeconds = 120 * SecondsPerHour;
 // Below this length of the cross product two directions count as one line.
 constexpr long double LeastCrossLength = 1e-12L;
 // Julian dates the calendar routines carry without overflow: from the year
@@ -43,6 +48,54 @@ Outcome CheckInputs(const Observation& o, const ObservingSite& site) {
             return Outcome::Fail(std::string(item.what) +
                                  " ist keine endliche Zahl; bitte einen gewöhnlichen Zahlenwert "
                                  "eingeben.");
+    return Outcome::Fine();
+}
+
+// What the dialogue asked for, in its order: the site, then each instant
+// with the position measured at it. A file's observation has passed the same
+// limits in the reader, which names lines and fields instead.
+Outcome CheckEntries(const Observation& o) {
+    struct Angle { long double deg; DegreeRange range; const char* what; };
+    struct Instant {
+        const TCalDate& date;
+        long double clock;
+        const char* heading;  // as the dialogue's heading names the instant
+        const char* clockOf;
+        const TPolar& measured;
+        const char* position;
+    };
+    const Angle site[] = {{o.LatDeg, LatitudeRange, "Die geographische Breite"},
+                          {o.LonDeg, LongitudeRange, "Die geographische Länge"}};
+    const Instant instants[] = {
+        {o.StartDate, o.StartClock, "Anfang des Bezugsintervalls", "des Anfangs", o.Measured1,
+         "der gemessenen Mondposition 1"},
+        {o.EndDate, o.EndClock, "Ende des Bezugsintervalls", "des Endes", o.Measured2,
+         "der gemessenen Mondposition 2"},
+        {o.InterestDate, o.InterestClock, "interessierender Zeitpunkt",
+         "des interessierenden Zeitpunkts", o.Measured3, "der gemessenen Mondposition 3"},
+    };
+    auto outside = [](const Angle& a) {
+        return Outcome::Fail(std::string(a.what) + " (" + NumberText(a.deg) + "°) liegt nicht " +
+                             RangeText(a.range) + ".");
+    };
+    for (const Angle& a : site)
+        if (!InRange(a.deg, a.range)) return outside(a);
+    for (const Instant& i : instants) {
+        const std::string reason = MissingDateReason(i.date);
+        if (!reason.empty())
+            return Outcome::Fail(std::string(i.heading) + ": den " + DateText(i.date) +
+                                 " gibt es nicht (" + reason + ").");
+        if (!IsClockReading(i.clock))
+            return Outcome::Fail(std::string("Uhrzeit (MEZ) ") + i.clockOf + ": " +
+                                 NumberText(i.clock) + " ist keine Uhrzeit; " + ClockReadingRule +
+                                 ".");
+        const std::string ra = std::string("Die Rektaszension ") + i.position;
+        const std::string dec = std::string("Die Deklination ") + i.position;
+        const Angle position[] = {{i.measured.Lon, RightAscensionRange, ra.c_str()},
+                                  {i.measured.Lat, DeclinationRange, dec.c_str()}};
+        for (const Angle& a : position)
+            if (!InRange(a.deg, a.range)) return outside(a);
+    }
     return Outcome::Fine();
 }
 
@@ -80,10 +133,23 @@ bool AllFinite(const ParallaxResults& r) {
            Finite(r.MeasDecRate);
 }
 
-std::string HoursText(long double hours) {
-    std::string s = FormatReal(hours, 0.1L);
-    const std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? s : s.substr(first);
+// "120 Stunden 30 Minuten", "59 Minuten 59 Sekunden": a length in whole
+// seconds, so that what is too short never reads as an hour.
+std::string DurationText(long double seconds) {
+    struct Unit { long double seconds; const char* one; const char* many; };
+    constexpr Unit units[] = {{SecondsPerHour, "Stunde", "Stunden"},
+                              {60, "Minute", "Minuten"},
+                              {1, "Sekunde", "Sekunden"}};
+    std::string text;
+    long double rest = seconds;
+    for (const Unit& u : units) {
+        const long double count = std::floor(rest / u.seconds);
+        rest -= count * u.seconds;
+        if (count == 0) continue;
+        text += (text.empty() ? "" : " ") + FormatReal(count, 0.0L) + " " +
+                (count == 1 ? u.one : u.many);
+    }
+    return text.empty() ? "0 Sekunden" : text;
 }
 
 // The obliquity of the epoch J2000, with which the series are turned to the
@@ -153,6 +219,14 @@ TPolar InFrame(const TPolar& p, long double jd, Equinox frame) {
     return frame == Equinox::J2000 ? ToJ2000(p, jd) : p;
 }
 
+PairDirections CompareDirections(const TPolar& deg1, const TPolar& deg2) {
+    TVector v1{}, v2{}, w{};
+    VecFromPolar(MeasuredDirection(deg1), v1);
+    VecFromPolar(MeasuredDirection(deg2), v2);
+    if (GreatCircleW(v1, v2, w)) return PairDirections::Distinct;
+    return VecDot(v1, v2) > 0 ? PairDirections::Same : PairDirections::Opposite;
+}
+
 long double NonTurningLon(const ParallaxResults& p, long double jd) {
     return p.Site.Site.Lon - (((jd - p.JdStart) * 24 * 15) * RadPerDeg);
 }
@@ -183,6 +257,7 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     const ObservingSite& site = res.Site;
     Outcome r = CheckInputs(obs, site);
     if (!r.ok) return R::Fail(r);
+    if (!(r = CheckEntries(obs)).ok) return R::Fail(r);
 
     res.JdStart = JulianDate(obs.StartDate, obs.StartClock);
     res.JdEnd = JulianDate(obs.EndDate, obs.EndClock);
@@ -197,17 +272,16 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
                        "das Ende muss nach dem Anfang liegen.");
     if (jdEnd < jdStart)
         return R::Fail("Das Ende des Bezugsintervalls muss nach dem Anfang liegen.");
-    // Julian dates near 2.5e6 carry about 1e-11 h of noise; snapped to a
-    // micro-hour first, half an hour rounds to even as meant, not by chance.
-    const long double spanRounded =
-        RoundHalfEven(std::round((jdEnd - jdStart) * 24 * 1000000) / 1000000);
-    if (spanRounded < ShortestSpanHours)
-        return R::Fail("Das Bezugsintervall ist mit " + HoursText((jdEnd - jdStart) * 24) +
-                       " Stunden zu kurz: es muss mindestens eine Stunde lang sein.");
-    if (spanRounded > LongestSpanHours)
-        return R::Fail("Das Bezugsintervall ist mit " + HoursText((jdEnd - jdStart) * 24) +
-                       " Stunden zu lang: höchstens 120 Stunden.");
-    res.SpanHours = static_cast<int32_t>(spanRounded);
+    const long double spanSeconds = std::round((jdEnd - jdStart) * 24 * SecondsPerHour);
+    if (spanSeconds < ShortestSpanSeconds)
+        return R::Fail("Das Bezugsintervall ist mit " + DurationText(spanSeconds) +
+                       " zu kurz: es muss mindestens eine Stunde lang sein.");
+    if (spanSeconds > LongestSpanSeconds)
+        return R::Fail("Das Bezugsintervall ist mit " + DurationText(spanSeconds) +
+                       " zu lang: höchstens 120 Stunden.");
+    // 1 to 120 hours; a half hour (an odd multiple of 1800 s) divides exactly
+    // and rounds to even as meant.
+    res.SpanHours = static_cast<int32_t>(RoundHalfEven(spanSeconds / SecondsPerHour));
     res.SpanHoursText = FormatReal(static_cast<long double>(res.SpanHours), 2.0L);
 
     res.Frame = obs.Frame;
@@ -235,15 +309,18 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     VecFromPolar(res.Measured1, v1);
     VecFromPolar(res.Measured2, v2);
 
-    res.MeasU = v1;
-    if (!GreatCircleW(res.MeasU, v2, res.MeasW)) {
-        if (VecDot(v1, v2) > 0)
+    switch (CompareDirections(obs.Measured1, obs.Measured2)) {
+        case PairDirections::Same:
             return R::Fail("Die gemessenen Mondpositionen 1 und 2 haben dieselbe Richtung; "
                            "bitte zwei verschiedene Positionen eingeben.");
-        return R::Fail("Die gemessenen Mondpositionen 1 und 2 liegen einander genau "
-                       "gegenüber; bitte zwei Positionen eingeben, zwischen denen der Mond "
-                       "nur ein Stück seiner Bahn zurücklegt.");
+        case PairDirections::Opposite:
+            return R::Fail("Die gemessenen Mondpositionen 1 und 2 liegen einander genau "
+                           "gegenüber; bitte zwei Positionen eingeben, zwischen denen der Mond "
+                           "nur ein Stück seiner Bahn zurücklegt.");
+        case PairDirections::Distinct: break;
     }
+    res.MeasU = v1;
+    GreatCircleW(res.MeasU, v2, res.MeasW);
     res.MeasOmega = ArcCosine(VecDot(v1, v2)) / h;
     res.MeasRaRate = (res.Measured2.Lon - res.Measured1.Lon) / h;
     res.MeasDecRate = (res.Measured2.Lat - res.Measured1.Lat) / h;

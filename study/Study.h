@@ -16,5 +16,10 @@ struct Study {
 
 /// The track and the effect tables of an accepted observation.
 Study MakeStudy(const Observation& obs, const ParallaxResults& parallax);
-/// ComputeParallax and MakeStudy in one: the study, or why there is none.
+/// What the first value of the study that is not finite belongs to, in
+/// German ("der lineare Effekt in Deklination"), or "" when every value the
+/// charts draw or quote is finite.
+std::string NonFiniteQuantity(const Study& study);
+/// ComputeParallax and MakeStudy in one: the study, or why there is none,
+/// also when a value drawn would not be finite.
 Result<Study> StudyObservation(const Observation& obs);

@@ -410,12 +410,16 @@ TEST(ComputationGuard, RejectedObservationsAreExplained) {
          "Das Ende des Bezugsintervalls muss nach dem Anfang liegen."},
         // 2016 is a leap year: 366 days of 24 hours
         {"a year apart", [](Observation& o) { o.EndDate = {26, 12, 2016}; o.EndClock = o.StartClock; },
-         "Das Bezugsintervall ist mit 8784.0 Stunden zu lang: höchstens 120 Stunden."},
+         "Das Bezugsintervall ist mit 8784 Stunden zu lang: höchstens 120 Stunden."},
         {"measured 1 = measured 2", [](Observation& o) { o.Measured2 = o.Measured1; },
          "Die gemessenen Mondpositionen 1 und 2 haben dieselbe Richtung; bitte zwei verschiedene "
          "Positionen eingeben."},
-        {"measured 2 a full turn from measured 1",
-         [](Observation& o) { o.Measured2 = o.Measured1; o.Measured2.Lon += 360; },
+        {"measured 1 at 0°, measured 2 a full turn on at 360°",
+         [](Observation& o) {
+             o.Measured1.Lon = 0;
+             o.Measured2 = o.Measured1;
+             o.Measured2.Lon = 360;
+         },
          "Die gemessenen Mondpositionen 1 und 2 haben dieselbe Richtung; bitte zwei verschiedene "
          "Positionen eingeben."},
         {"measured 2 opposite measured 1",
@@ -457,7 +461,8 @@ TEST(ComputationGuard, RejectedObservationsAreExplained) {
          [](Observation& o) { o.InterestDate.Year = -5000; },
          "Das Datum des interessierenden Zeitpunkts" + OutsideYears},
         {"a start clock of 1e30 hours", [](Observation& o) { o.StartClock = 1e30L; },
-         "Das Datum des Anfangs des Bezugsintervalls" + OutsideYears},
+         "Uhrzeit (MEZ) des Anfangs: 1e+30 ist keine Uhrzeit; erlaubt sind 0.00 bis 24.00, "
+         "Minuten unter 60."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,8 +480,10 @@ TEST(ComputationGuard, RejectedObservationsAreExplained) {
     }
 }
 
-// 21.172 CET on 26 December 2015 is the default start; the end clocks below
-// make the interval lengths named, worked by hand in hours.minutes.
+// 21.172 CET on 26 December 2015 (21:17:12) is the default start; the end
+// clocks below make the interval lengths named, worked by hand in
+// hours.minutes. The length must be 1 to 120 hours to the second; inside
+// that, whole hours are counted, a half to even.
 TEST(ComputationGuard, IntervalHoursRoundHalfToEven) {
     struct Case {
         const char* name;
@@ -485,25 +492,42 @@ TEST(ComputationGuard, IntervalHoursRoundHalfToEven) {
         int32_t spanHours;  // 0: rejected with message
         const char* message;
     };
+    const std::string tooShort = " zu kurz: es muss mindestens eine Stunde lang sein.";
+    const std::string tooLong = " zu lang: höchstens 120 Stunden.";
+    const std::string shortBy[] = {
+        "Das Bezugsintervall ist mit 29 Minuten" + tooShort,
+        "Das Bezugsintervall ist mit 30 Minuten" + tooShort,
+        "Das Bezugsintervall ist mit 30 Minuten 1 Sekunde" + tooShort,
+        "Das Bezugsintervall ist mit 40 Minuten" + tooShort,
+        "Das Bezugsintervall ist mit 59 Minuten" + tooShort,
+        "Das Bezugsintervall ist mit 59 Minuten 59 Sekunden" + tooShort,
+    };
+    const std::string longBy[] = {
+        "Das Bezugsintervall ist mit 120 Stunden 6 Sekunden" + tooLong,
+        "Das Bezugsintervall ist mit 120 Stunden 29 Minuten" + tooLong,
+        "Das Bezugsintervall ist mit 120 Stunden 30 Minuten" + tooLong,
+        "Das Bezugsintervall ist mit 121 Stunden" + tooLong,
+    };
     const Case cases[] = {
-        {"29 minutes", {26, 12, 2015}, 21.462L, 0,
-         "Das Bezugsintervall ist mit 0.5 Stunden zu kurz: es muss mindestens eine Stunde lang "
-         "sein."},
-        {"30 minutes, half to even: 0 hours", {26, 12, 2015}, 21.472L, 0,
-         "Das Bezugsintervall ist mit 0.5 Stunden zu kurz: es muss mindestens eine Stunde lang "
-         "sein."},
-        {"40 minutes: 1 hour", {26, 12, 2015}, 21.572L, 1, ""},
+        {"29 minutes", {26, 12, 2015}, 21.462L, 0, shortBy[0].c_str()},
+        {"30 minutes", {26, 12, 2015}, 21.472L, 0, shortBy[1].c_str()},
+        // 21:47:13 is 47 13/60 minutes past 21 h
+        {"30 minutes 1 second", {26, 12, 2015}, 21.47216666666666666667L, 0, shortBy[2].c_str()},
+        {"40 minutes", {26, 12, 2015}, 21.572L, 0, shortBy[3].c_str()},
+        {"59 minutes", {26, 12, 2015}, 22.162L, 0, shortBy[4].c_str()},
+        // 22:17:11
+        {"one second short of an hour", {26, 12, 2015}, 22.17183333333333333333L, 0,
+         shortBy[5].c_str()},
         {"one hour", {26, 12, 2015}, 22.172L, 1, ""},
         {"1 h 30 min, half to even: 2 hours", {26, 12, 2015}, 22.472L, 2, ""},
         {"2 h 30 min, half to even: 2 hours", {26, 12, 2015}, 23.472L, 2, ""},
         {"four hours: the first sample on the start", {27, 12, 2015}, 1.172L, 4, ""},
+        {"119 h 30 min, half to even: 120 hours", {31, 12, 2015}, 20.472L, 120, ""},
         {"120 hours", {31, 12, 2015}, 21.172L, 120, ""},
-        {"120 h 29 min", {31, 12, 2015}, 21.462L, 120, ""},
-        {"120 h 30 min, half to even: 120 hours", {31, 12, 2015}, 21.472L, 120, ""},
-        {"120 h 31 min", {31, 12, 2015}, 21.482L, 0,
-         "Das Bezugsintervall ist mit 120.5 Stunden zu lang: höchstens 120 Stunden."},
-        {"121 hours", {31, 12, 2015}, 22.172L, 0,
-         "Das Bezugsintervall ist mit 121.0 Stunden zu lang: höchstens 120 Stunden."},
+        {"120 h and a tenth of a minute", {31, 12, 2015}, 21.173L, 0, longBy[0].c_str()},
+        {"120 h 29 min", {31, 12, 2015}, 21.462L, 0, longBy[1].c_str()},
+        {"120 h 30 min", {31, 12, 2015}, 21.472L, 0, longBy[2].c_str()},
+        {"121 hours", {31, 12, 2015}, 22.172L, 0, longBy[3].c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,10 +563,26 @@ TEST(ComputationGuard, OneHourHasNoHourlyStep) {
     const Result<Study> r = StudyObservation(o);
     ASSERT_TRUE(r.ok) << r.message;
     ASSERT_EQ(r.value.Parallax.SpanHours, 1);
-    // j runs 0..4, and the first step is taken at j = 5: the least and the
-    // greatest step keep their starting values π and -π.
-    EXPECT_EQ(r.value.Track.MinSpeedText, "   min. Winkelgeschw: 3.142\xC2\xB0/h");
-    EXPECT_EQ(r.value.Track.MaxSpeedText, "   max. Winkelgeschw:-3.142\xC2\xB0/h");
+    // j runs 0..4, and the first step is taken at j = 5: there is no hourly
+    // step, and the texts say so instead of showing a starting value (π).
+    EXPECT_FALSE(r.value.Track.HourlySteps);
+    EXPECT_EQ(r.value.Track.MinSpeedText,
+              "   min. Winkelgeschw: \xE2\x80\x93  (keine volle Stunde zum Vergleich)");
+    EXPECT_EQ(r.value.Track.MaxSpeedText,
+              "   max. Winkelgeschw: \xE2\x80\x93  (keine volle Stunde zum Vergleich)");
+    // the mean speeds are there: about half a degree per hour
+    EXPECT_GT(r.value.Track.MeanComputed, 0.45L);
+    EXPECT_LT(r.value.Track.MeanComputed, 0.65L);
+
+    // From two hours on there are steps (j = 5 lies within 0..8), shown as numbers.
+    o.EndClock = 23.172L;
+    const Result<Study> two = StudyObservation(o);
+    ASSERT_TRUE(two.ok) << two.message;
+    EXPECT_TRUE(two.value.Track.HourlySteps);
+    EXPECT_EQ(two.value.Track.MinSpeedText.compare(0, 21, "   min. Winkelgeschw:"), 0);
+    EXPECT_GT(two.value.Track.LeastStep, 0.45L);
+    EXPECT_LE(two.value.Track.LeastStep, two.value.Track.GreatestStep);
+    EXPECT_LT(two.value.Track.GreatestStep, 0.65L);
 }
 
 TEST(ComputationGuard, FourHoursSampleFirstOnTheStart) {

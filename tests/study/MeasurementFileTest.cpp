@@ -169,20 +169,98 @@ TEST(MeasurementFile, LineEndsBomEncodingsAndBlanksAccepted) {
     }
 }
 
-TEST(MeasurementFile, CarriedDatesAreNoFault) {
-    // 31 February and hour 25 go through the formulas as they are.
-    auto lines = DefaultFileLines();
-    lines[6] = "31.02.2016;25:61:00";
+TEST(MeasurementFile, EveryDayAndClockReadingThatExists) {
+    struct Case {
+        const char* name;
+        int line;  // 6 start, 7 interest, 8 end
+        const char* content;
+        TCalDate date;
+        long double reading;  // hours.minutes, worked by hand
+        const char* clockText;
+    };
+    // Calendar facts: 2024 and 1600 are leap years (divisible by 4, and 1600
+    // by 400); 1500 is one in the Julian calendar, used before 15 October
+    // 1582, which followed 4 October 1582.
+    const Case cases[] = {
+        {"one-digit hour as spreadsheets write it", 7, "27.12.2015;7:11:18", {27, 12, 2015},
+         7.113L, "  7.113"},
+        {"midnight at the start of the day", 7, "27.12.2015;00:00:00", {27, 12, 2015}, 0, "  0.000"},
+        {"midnight at the end of the day", 7, "27.12.2015;24:00:00", {27, 12, 2015}, 24, " 24.000"},
+        // 59 min 30 s are 59.5 minutes
+        {"half a minute before midnight", 7, "27.12.2015;23:59:30", {27, 12, 2015}, 23.595L,
+         " 23.595"},
+        {"29 February of a leap year", 7, "29.02.2024;12:00:00", {29, 2, 2024}, 12, " 12.000"},
+        {"29 February 1600", 7, "29.02.1600;12:00:00", {29, 2, 1600}, 12, " 12.000"},
+        {"29 February 1500, Julian", 7, "29.02.1500;12:00:00", {29, 2, 1500}, 12, " 12.000"},
+        {"the last Julian day", 7, "04.10.1582;12:00:00", {4, 10, 1582}, 12, " 12.000"},
+        {"the first Gregorian day", 7, "15.10.1582;12:00:00", {15, 10, 1582}, 12, " 12.000"},
+        {"31 December", 8, "31.12.2015;22:11:54", {31, 12, 2015}, 22.119L, " 22.119"},
+    };
     TempDir dir;
-    const std::string name = dir.File("carried.csv", JoinLines(lines));
-    const Result<Observation> r = ReadMeasurementFile(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = DefaultFileLines();
+        lines[c.line - 1] = c.content;
+        const Result<Observation> r = ReadMeasurementFile(dir.File("day.csv", JoinLines(lines)));
+        ASSERT_TRUE(r.ok) << r.message;
+        const Observation& o = r.value;
+        const TCalDate& date = c.line == 7 ? o.InterestDate : o.EndDate;
+        const long double reading = c.line == 7 ? o.InterestClock : o.EndClock;
+        const std::string& text = c.line == 7 ? o.InterestClockText : o.EndClockText;
+        EXPECT_TRUE(SameDate(date, c.date));
+        EXPECT_NEAR(reading, c.reading, 1e-15L);
+        EXPECT_EQ(text, c.clockText);
+    }
+}
+
+TEST(MeasurementFile, NoBreakSpacesAreBlanks) {
+    // Spreadsheets write U+00A0 after numbers; Windows-1252 has it as byte A0.
+    struct Case { const char* name; std::string line4, line6, line11, end; };
+    const Case cases[] = {
+        {"UTF-8", "48.93\xC2\xA0;\xC2\xA0" "8.95", "26.12.2015\xC2\xA0;21:17:12\xC2\xA0",
+         "113.38;16.67\xC2\xA0;\xC2\xA0;", "\n"},
+        {"Windows-1252", "48.93\xA0;\xA0" "8.95", "26.12.2015\xA0;21:17:12\xA0",
+         "113.38;16.67\xA0;\xA0;", "\r\n"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = DefaultFileLines();
+        lines[3] = c.line4;
+        lines[5] = c.line6;
+        lines[10] = c.line11;
+        const std::string name = dir.File("nbsp.csv", JoinLines(lines, c.end));
+        const Result<Observation> r = ReadMeasurementFile(name);
+        ASSERT_TRUE(r.ok) << r.message;
+        ExpectDefaultValues(r.value);
+        ExpectDefaultTexts(r.value, name);
+    }
+}
+
+TEST(MeasurementFile, OneMebibyteIsTheLimitWhateverTheLastLineEnd) {
+    // The 13 lines, then a last line without a line end that fills the file
+    // to exactly 1 MiB, and one byte more.
+    const std::size_t limit = std::size_t{1} << 20;
+    const std::string head = JoinLines(DefaultFileLines());
+    TempDir dir;
+    const std::string exact = dir.File("exact.csv", head + std::string(limit - head.size(), 'x'));
+    const Result<Observation> r = ReadMeasurementFile(exact);
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_TRUE(SameDate(r.value.InterestDate, {31, 2, 2016}));
-    EXPECT_EQ(r.value.InterestDayText, "31");
-    EXPECT_EQ(r.value.InterestMonthText, "02");
-    // 25 h + 61 min = 26.01666... hours, as hours.minutes 26.01
-    EXPECT_NEAR(r.value.InterestClock, 26.01L, 1e-15L);
-    EXPECT_EQ(r.value.InterestClockText, " 26.010");
+    ExpectDefaultValues(r.value);
+
+    // 13 lines without a line end, padded in the last field: the 13th line is
+    // whole in a file of 1 MiB and cut in a larger one.
+    std::string lines13 = head;
+    lines13.pop_back();
+    lines13 += std::string(limit - lines13.size() - 2, ' ') + ";;";
+    ASSERT_EQ(lines13.size(), limit);
+    const Result<Observation> whole = ReadMeasurementFile(dir.File("whole.csv", lines13));
+    ASSERT_TRUE(whole.ok) << whole.message;
+    const std::string larger = dir.File("larger.csv", lines13 + ";");
+    const Result<Observation> cut = ReadMeasurementFile(larger);
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.message, "Die Datei \"" + larger +
+                               "\" ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
 }
 
 struct BadFile {
@@ -270,7 +348,7 @@ TEST(MeasurementFile, FileSystemTroubleIsAMessage) {
         {"a device", "/dev/null", "\"/dev/null\" ist keine gewöhnliche Datei mit Messwerten."},
         {"UTF-16", utf16,
          "Die Datei \"" + utf16 + "\" ist in UTF-16 gespeichert; bitte als CSV-Datei "
-         "(Trennzeichen Semikolon) speichern."},
+         "(Trennzeichen Semikolon) in UTF-8 oder ANSI speichern."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

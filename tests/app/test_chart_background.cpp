@@ -1,0 +1,35 @@
+// The Moon-motion chart covers the whole surface with its white ground,
+// nothing of the screen before it left at the edges.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include "app/MoonChart.h"
+#include "framework/Surface.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+TEST(ChartBackground, MoonChartCoversTheLastColumnAndRow) {
+    // sizes of a projector, a common laptop and an odd one
+    const QSize sizes[] = {{1024, 768}, {1280, 800}, {1001, 701}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        apptest::FreshSurface(size.width(), size.height());
+        SurfaceImage().fill(QColor(Qt::black));  // the screen before
+        DrawMoonMotionChart(apptest::DefaultStudy());
+        const int right = SurfaceMaxX(), bottom = SurfaceMaxY();
+        // The top two text rows hold no text at the right edge, the bottom
+        // row none at the edge either: all of these pixels are ground.
+        EXPECT_EQ(apptest::CountColour(ColBlack, QRect(right, 0, 1, 2 * TextCellHeight)), 0);
+        EXPECT_EQ(apptest::CountColour(ColBlack, QRect(0, bottom, 1, 1)), 0);
+        EXPECT_EQ(apptest::CountColour(ColBlack, QRect(right, bottom, 1, 1)), 0);
+        EXPECT_TRUE(apptest::PixelIs(right, 1, ColWhite));
+        EXPECT_TRUE(apptest::PixelIs(right, bottom, ColWhite));
+    }
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ void ShowHelpPage(const std::string& FileName, int32_t Size) {
     if (!ReadTextLines(FileName, lines)) return;  // unreadable: as if missing
 
     SetFillColor(255, ColWhite, ColWhite);
-    FillBox(0, 0, SurfaceMaxX(), SurfaceMaxY());
+    FillBox(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1);  // width and height, not corners
     const std::string savedName = SurfaceCanvas.FontName;
     SurfaceCanvas.FontName = "Courier";
     SetTextAnchor(0, 0);

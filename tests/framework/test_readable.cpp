@@ -5,6 +5,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <vector>
 
@@ -216,6 +221,59 @@ TEST(PromptScaleTest, TheDialogGrowsWithTheWindowsScaleAndComesBackAfterwards) {
     EXPECT_EQ(EingabeDialog->Label1->font().pixelSize(), 15);
     EXPECT_EQ(EingabeDialog->font().pixelSize(), 11);
     CreateSurface(640, 480);
+}
+
+// Runs only in the child of the next test: a 3840x2160 screen whose desktop
+// doubles its points.
+TEST(WindowAtDesktopScale, DISABLED_InTheChild) {
+    SetWindowScale(WindowScaleDefault);
+    BaseWindowScope base;
+    ASSERT_NE(Grundfenster, nullptr);
+    ASSERT_EQ(Grundfenster->devicePixelRatioF(), 2.0);
+    // The default on such a desktop: scale 2, one surface point per window point.
+    EXPECT_EQ(SurfaceScale(), 2);
+    EXPECT_EQ(SurfaceMaxX() + 1, Grundfenster->width());
+    EXPECT_EQ(SurfaceMaxY() + 1, Grundfenster->height());
+    InitPalette();
+    SetFont("Courier", 10, 0);
+    SetLineWidth(1);
+    DrawLine(10, 20, 300, 20, ColBlue);
+    SetLineWidth(3);
+    DrawLine(10, 40, 300, 200, ColRed);
+    SetTextAnchor(0, 0);
+    TextAt(20, 100, "Mondparallaxe", ColBlack);
+    // The window shows the surface's pixels one to one, not stretched.
+    const QImage shown = Grundfenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& surface = SurfaceImage();
+    ASSERT_EQ(shown.size(), surface.size());
+    int different = 0;
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) != (surface.pixel(x, y) & 0xFFFFFF)) ++different;
+    EXPECT_EQ(different, 0);
+}
+
+TEST(WindowAtDesktopScale, ShowsTheSurfacePixelForPixelWhereTheDesktopDoublesItsPoints) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath("bildschirm.json");
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"screens": [{"name": "4K", "x": 0, "y": 0, "width": 3840, "height": 2160,
+                   "logicalDpi": 96}]})");
+    file.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "2");
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowAtDesktopScale.DISABLED_InTheChild"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
 }  // namespace

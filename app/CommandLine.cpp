@@ -46,11 +46,17 @@ const std::vector<OptionRow> Options = {
          const Outcome read = ParseExportSize(value, r.exportOptions);
          if (!read.ok) FailWith(r, read.message);
      }},
-    {"--skalierung", "1..4", "mit --export: Bildpunkte je Punkt, für scharfen Druck",
+    {"--skalierung", "1..4|auto", "Bildpunkte je Punkt im Fenster und im Export",
      [](CommandLine& r, const std::string& value) {
-         r.exportDetailGiven = true;
-         const Outcome read = ParseExportScale(value, r.exportOptions);
+         const Outcome read = ParseScaleChoice(value, r.scale);
          if (!read.ok) FailWith(r, read.message);
+         if (!r.scale.Auto) r.exportOptions.Scale = r.scale.Scale;
+     }},
+    {"--farben", "standard|kontrast", "kontrast: für Graudruck und Farbsehschwäche",
+     [](CommandLine& r, const std::string& value) {
+         const Outcome read = ParseChartColours(value, r.look);
+         if (!read.ok) FailWith(r, read.message);
+         r.exportOptions.Look = r.look;
      }},
     {"--dezimalpunkt", nullptr, "mit --export: Tabellen mit Dezimalpunkt statt Komma",
      [](CommandLine& r, const std::string&) {
@@ -118,8 +124,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         if (result.action != CommandLine::Action::Run) return result;
     }
     if (result.exportDetailGiven && !result.exportGiven)
-        return Failed("Die Optionen „--groesse“, „--skalierung“ und „--dezimalpunkt“ gelten nur "
+        return Failed("Die Optionen „--groesse“ und „--dezimalpunkt“ gelten nur "
                       "zusammen mit „--export ORDNER“.");
+    if (result.exportGiven && result.scale.Auto)
+        return Failed("Option --skalierung: „auto“ richtet sich nach dem Bildschirm und gilt nur "
+                      "für das Fenster; für --export eine der Stufen 1, 2, 3 oder 4.");
     if (result.exportGiven) {
         const Outcome fits = CheckExportPixels(result.exportOptions);
         if (!fits.ok) return Failed(fits.message);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ExportOptions.h"
+#include "app/ViewOptions.h"
 #include "study/Observation.h"
 
 /// What the command line asks for. With action Error, message says what is
@@ -20,8 +21,12 @@ struct CommandLine {
     Equinox frame = Equinox::OfDate;
     /// --export and its options; exportOptions.MeasurementFile is the file named.
     bool exportGiven = false;
-    bool exportDetailGiven = false;  // --groesse, --skalierung or --dezimalpunkt
+    bool exportDetailGiven = false;  // --groesse or --dezimalpunkt
     ExportOptions exportOptions;
+    /// --farben and --skalierung: how the charts are shown, in the window and
+    /// in the export (there as exportOptions.Look and exportOptions.Scale).
+    ChartLook look;
+    ScaleChoice scale;
     std::string message;
 };
 

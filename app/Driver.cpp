@@ -187,10 +187,10 @@ void DrawNextChart() {
     if (!d.Current) return;
     try {
         if (d.ShowEffectChart) {
-            DrawParallaxEffectChart(*d.Current);
+            DrawParallaxEffectChart(*d.Current, d.Look);
             d.ShowEffectChart = false;
         } else {
-            DrawMoonMotionChart(*d.Current);
+            DrawMoonMotionChart(*d.Current, d.Look);
             d.WaitForKey = true;
             d.ShowEffectChart = true;
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ProgramStart.h"
+#include "app/ViewOptions.h"
 #include "study/Study.h"
 
 struct DriverState {
@@ -24,6 +25,8 @@ struct DriverState {
     std::unique_ptr<Study> Current;
     /// Where the program's files are and screenshots may go.
     ProgramStart Start;
+    /// The colours of the charts, as the command line chose them.
+    ChartLook Look;
 };
 
 /// The one driver of the program.

@@ -92,7 +92,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     // In the order of the window: the effect chart follows the Moon-motion
     // chart and takes the pen it leaves.
     FreshSurface(options);
-    DrawMoonMotionChart(study);
+    DrawMoonMotionChart(study, options.Look);
     // Encoding a large picture takes longer than drawing it: the first is
     // encoded while the second is drawn. The copy keeps the first chart's
     // pixels; the surface gets its own at the next drawing.
@@ -100,7 +100,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     std::future<Result<QByteArray>> moonPngLater = std::async(std::launch::async, [&moonPicture] {
         return EncodedPicture(moonPicture, MoonChartFileName);
     });
-    DrawParallaxEffectChart(study);
+    DrawParallaxEffectChart(study, options.Look);
     const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(), EffectChartFileName);
     const Result<QByteArray> moonPng = moonPngLater.get();
     if (!moonPng.ok) return R::Fail(moonPng.message);

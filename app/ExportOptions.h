@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ViewOptions.h"
 #include "study/Outcome.h"
 
 /// Exit codes of the program run from a command line.
@@ -28,6 +29,7 @@ struct ExportOptions {
     int32_t Width = ExportDefaultWidth, Height = ExportDefaultHeight;  // surface pixels
     int32_t Scale = 1;  // picture pixels per surface pixel in each direction
     bool DecimalPoint = false;
+    ChartLook Look;  // the colours of both charts
 };
 
 /// The values of --groesse ("1024x768") and --skalierung ("2") into o, or a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/ChartColours.h"
 #include "astro/Mathe.h"
 #include "framework/Charts.h"
 #include "framework/Shapes.h"
@@ -26,29 +27,30 @@ namespace {
 int32_t MeasuredX(const TPolar& p) { return ChartX(p.Lon / RadPerDeg / 15); }
 int32_t MeasuredY(const TPolar& p) { return ChartY(p.Lat / RadPerDeg); }
 
-void DrawLegend(int pass, int32_t Y, int32_t h, int32_t w) {
+void DrawLegend(int pass, int32_t Y, int32_t h, int32_t w, const MoonChartColours& c) {
     const int32_t half = h / 2;
     if (pass == 1) {
-        PlotDot5(50, Y - 2 * h - half, ColBlue);
-        DrawLine(50, Y - 4 * h - half, 100, Y - 4 * h - half, ColBlue);
+        PlotDot5(50, Y - 2 * h - half, c.Geocentric);
+        DrawLine(50, Y - 4 * h - half, 100, Y - 4 * h - half, c.Geocentric);
         TextAt(120, Y - 4 * h, " geozentrisch", ColBlack);
     } else {
-        PlotDot5(70, Y - 2 * h - half, ColRed);
-        DrawLine(50, Y - 3 * h - half, 100, Y - 3 * h - half, ColRed);
+        PlotDot5(70, Y - 2 * h - half, c.SunDown);
+        DrawLine(50, Y - 3 * h - half, 100, Y - 3 * h - half, c.SunDown);
         TextAt(120, Y - 3 * h, "topozentrisch (               Mond unter Horizont)", ColBlack);
         // The dotted sample sits in the run of blanks of that text.
-        for (int32_t k = 0; k <= 12; ++k) PlotDot3(120 + 16 * w + k * w, Y - 3 * h - half, ColRed);
+        for (int32_t k = 0; k <= 12; ++k) PlotDot3(120 + 16 * w + k * w, Y - 3 * h - half, c.SunDown);
     }
     TextAt(90, Y - 2 * h, "(volle Stunden), Sonne ", ColBlack);
-    TextAt(90 + 23 * w, Y - 2 * h, "über ", ColLightGray);
+    TextAt(90 + 23 * w, Y - 2 * h, "über ", c.SunUp);
     TextAt(90 + 28 * w, Y - 2 * h, "bzw. ", ColBlack);
-    TextAt(90 + 33 * w, Y - 2 * h, "unter ", ColRed);
+    TextAt(90 + 33 * w, Y - 2 * h, "unter ", c.SunDown);
     TextAt(90 + 39 * w, Y - 2 * h, "dem Horizont ", ColBlack);
 }
 
 }  // namespace
 
-void DrawMoonMotionChart(const Study& study) {
+void DrawMoonMotionChart(const Study& study, const ChartLook& look) {
+    const MoonChartColours c = UseMoonChartColours(look);
     const Observation& o = study.Obs;
     const ParallaxResults& p = study.Parallax;
     const MoonTrack& t = study.Track;
@@ -88,13 +90,13 @@ void DrawMoonMotionChart(const Study& study) {
                (b.DecHigh - b.DecLow) * 0.1L, 2.2L);
 
     for (int pass = 1; pass <= 2; ++pass) {
-        int32_t colour = pass == 1 ? ColBlue : ColRed;
-        DrawLegend(pass, Y, h, w);
+        int32_t colour = pass == 1 ? c.Geocentric : c.SunDown;
+        DrawLegend(pass, Y, h, w, c);
         PenMove(ChartX(t.TrackRa[pass][0]), ChartY(t.TrackDec[pass][0]));
         for (int32_t j = 0; j <= t.LastSample; ++j) {
             const int32_t x = ChartX(t.TrackRa[pass][j]);
             const int32_t y = ChartY(t.TrackDec[pass][j]);
-            if (pass == 2) colour = t.SunAltitude[j] >= 0 ? ColLightGray : ColRed;
+            if (pass == 2) colour = t.SunAltitude[j] >= 0 ? c.SunUp : c.SunDown;
             if (pass == 1 || t.MoonAltitude[j] > 0) {
                 PenLine(x, y, colour);
             } else {
@@ -105,11 +107,11 @@ void DrawMoonMotionChart(const Study& study) {
         }
     }
 
-    SetFillColor(255, ColLightRed, ColLightRed);
+    SetFillColor(255, c.Measured, c.Measured);
     DrawCircle(MeasuredX(p.Measured1), MeasuredY(p.Measured1), 4, 4);
     DrawCircle(MeasuredX(p.Measured2), MeasuredY(p.Measured2), 4, 4);
     DrawCircle(MeasuredX(p.Measured3), MeasuredY(p.Measured3), 4, 4);
     SetLineWidth(1);
     DrawLine(MeasuredX(p.Measured1), MeasuredY(p.Measured1), MeasuredX(p.Measured2),
-             MeasuredY(p.Measured2), ColLightRed);
+             MeasuredY(p.Measured2), c.Measured);
 }

@@ -23,5 +23,9 @@ int main(int argc, char** argv) {
     }
     GuardPlatformStart(ProgramName);
     SetProgramStart(MakeProgramStart(line, ProgramFolder(argv0), env));
+    Driver().Look = line.look;
+    SetWindowScale(!line.scale.Given ? WindowScaleDefault
+                   : line.scale.Auto ? WindowScaleAuto
+                                     : line.scale.Scale);
     return RunProgram(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "framework/Eingabe.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -47,11 +48,14 @@ QFont DialogFont(int pixelSize) {
     return f;
 }
 
-QIcon CheckMarkPicture() {
-    QPixmap pm(ButtonPicturePx, ButtonPicturePx);
+// scale: the picture drawn that many times as large, for a scaled dialog.
+QIcon CheckMarkPicture(double scale = 1.0) {
+    const int px = int(std::lround(ButtonPicturePx * scale));
+    QPixmap pm(px, px);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1.0) p.scale(scale, scale);
     QPen pen(QColor(0, 160, 0), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     QPainterPath tick;
@@ -63,11 +67,13 @@ QIcon CheckMarkPicture() {
     return QIcon(pm);
 }
 
-QIcon WarningRingPicture() {
-    QPixmap pm(ButtonPicturePx, ButtonPicturePx);
+QIcon WarningRingPicture(double scale = 1.0) {
+    const int px = int(std::lround(ButtonPicturePx * scale));
+    QPixmap pm(px, px);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1.0) p.scale(scale, scale);
     const QColor red(208, 0, 0);
     p.setPen(QPen(red, 2.0));
     p.setBrush(Qt::NoBrush);
@@ -84,6 +90,74 @@ QIcon WarningRingPicture() {
 int CharCount(const std::string& utf8) {
     return static_cast<int>(QString::fromStdString(utf8).toUcs4().size());
 }
+
+// The dialog follows the scale of the base window's surface: the window's
+// own device pixel ratio already enlarges it by that much.
+double PromptScale() {
+    if (!Grundfenster) return 1.0;
+    const double dpr = Grundfenster->devicePixelRatioF();
+    return dpr > 0 ? SurfaceScale() / dpr : 1.0;
+}
+
+// While it lives, the dialog as PromptText laid it out is shown `scale` times
+// as large (fonts, controls, pictures) and centred on the base window again;
+// then the layout is put back, so the next prompt sizes from the same numbers.
+class ScaledLayout {
+public:
+    explicit ScaledLayout(TEingabeDialog& dlg) : dlg_(dlg), scale_(PromptScale()) {
+        if (scale_ == 1.0) return;
+        saved_ = {dlg.size(), dlg.font(), dlg.Label1->font(), dlg.OKBtn->iconSize(),
+                  {dlg.Label1->geometry(), dlg.Edit->geometry(), dlg.OKBtn->geometry(),
+                   dlg.EscBtn->geometry()}};
+        auto px = [this](int v) { return int(std::lround(v * scale_)); };
+        auto grown = [&px](const QRect& r) { return QRect(px(r.x()), px(r.y()), px(r.width()), px(r.height())); };
+        QFont font = saved_.dialogFont;
+        font.setPixelSize(std::max(1, px(saved_.dialogFont.pixelSize())));
+        dlg.setFont(font);
+        QFont label = saved_.labelFont;
+        label.setPixelSize(std::max(1, px(saved_.labelFont.pixelSize())));
+        dlg.Label1->setFont(label);
+        QWidget* const parts[] = {dlg.Label1, dlg.Edit, dlg.OKBtn, dlg.EscBtn};
+        for (int i = 0; i < 4; ++i) parts[i]->setGeometry(grown(saved_.parts[i]));
+        const QSize icon(px(saved_.iconSize.width()), px(saved_.iconSize.height()));
+        dlg.OKBtn->setIcon(CheckMarkPicture(scale_));
+        dlg.EscBtn->setIcon(WarningRingPicture(scale_));
+        dlg.OKBtn->setIconSize(icon);
+        dlg.EscBtn->setIconSize(icon);
+        const QSize size(px(saved_.size.width()), px(saved_.size.height()));
+        dlg.setFixedSize(size);
+        if (Grundfenster) {
+            const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
+            dlg.move(origin.x() + (Grundfenster->width() - size.width()) / 2,
+                     origin.y() + (Grundfenster->height() - size.height()) / 2);
+        }
+    }
+    ~ScaledLayout() {
+        if (scale_ == 1.0) return;
+        dlg_.setFont(saved_.dialogFont);
+        dlg_.Label1->setFont(saved_.labelFont);
+        QWidget* const parts[] = {dlg_.Label1, dlg_.Edit, dlg_.OKBtn, dlg_.EscBtn};
+        for (int i = 0; i < 4; ++i) parts[i]->setGeometry(saved_.parts[i]);
+        dlg_.OKBtn->setIcon(CheckMarkPicture());
+        dlg_.EscBtn->setIcon(WarningRingPicture());
+        dlg_.OKBtn->setIconSize(saved_.iconSize);
+        dlg_.EscBtn->setIconSize(saved_.iconSize);
+        dlg_.setFixedSize(saved_.size);
+    }
+    ScaledLayout(const ScaledLayout&) = delete;
+    ScaledLayout& operator=(const ScaledLayout&) = delete;
+
+private:
+    struct Saved {
+        QSize size;
+        QFont dialogFont, labelFont;
+        QSize iconSize;
+        QRect parts[4];  // label, edit, OK, Abbruch
+    };
+    TEingabeDialog& dlg_;
+    double scale_;
+    Saved saved_;
+};
 
 }  // namespace
 
@@ -218,6 +292,7 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
 
     {
         ModalTicks keepTicking;
+        ScaledLayout scaled(dlg);
         dlg.exec();
     }
     // Without a window manager nothing hands the activation back, and the

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +47,12 @@ constexpr int TickMs = 1;
 bool Asleep = false;
 // Prompt loops open (ModalTicks alive): their ticks never sleep.
 int ModalDepth = 0;
+
+int32_t RequestedScale = WindowScaleDefault;
+constexpr int32_t MaxWindowScale = 4;
+// Below this the charts' texts run into each other.
+constexpr int32_t MinSurfaceX = 800, MinSurfaceY = 600;
+constexpr double PointsPerInch = 96.0;
 
 // Key-down codes: navigation keys whatever modifier is held, function keys
 // alone or with Shift alone.
@@ -132,7 +140,14 @@ bool TGrundfenster::Active() const { return ModalDepth == 0 && isActiveWindow();
 void TGrundfenster::OnCreate() {
     QScreen* s = BaseScreen();
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 640, 480);
-    CreateSurface(screenRect.width(), screenRect.height());
+    // The surface holds the screen's device pixels; at a scale of N it keeps
+    // one point for N x N of them.
+    const double dpr = s ? s->devicePixelRatio() : 1.0;
+    const int32_t pixelsX = int32_t(std::lround(screenRect.width() * dpr));
+    const int32_t pixelsY = int32_t(std::lround(screenRect.height() * dpr));
+    const int32_t scale = ChooseWindowScale(RequestedScale, pixelsX, pixelsY, dpr,
+                                            s ? s->logicalDotsPerInch() : PointsPerInch);
+    CreateSurface(pixelsX / scale, pixelsY / scale, scale);
     setGeometry(screenRect);
 
     // The window's own font until the program picks one: "System", 13 pixels
@@ -224,10 +239,24 @@ void TGrundfenster::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QImage& img = SurfaceImage();
     const QRect r = e->rect();
-    // A covered part is shown again from the surface, not left white.
-    p.drawImage(r.topLeft(), img, r);
-    const QRegion outside = QRegion(r).subtracted(QRegion(img.rect()));
-    for (const QRect& o : outside) p.fillRect(o, Qt::white);
+    const qreal dpr = devicePixelRatioF();
+    if (dpr == 1.0) {
+        // A covered part is shown again from the surface, not left white.
+        p.drawImage(r.topLeft(), img, r);
+        const QRegion outside = QRegion(r).subtracted(QRegion(img.rect()));
+        for (const QRect& o : outside) p.fillRect(o, Qt::white);
+    } else {
+        // The window counts in points of dpr device pixels; the image holds
+        // device pixels and is shown one to one, not stretched.
+        const QRect device = QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect();
+        const QRect shown = device.intersected(img.rect());
+        if (!shown.isEmpty())
+            p.drawImage(QRectF(QPointF(shown.topLeft()) / dpr, QSizeF(shown.size()) / dpr), img,
+                        QRectF(shown));
+        const QRectF imageInPoints(0, 0, img.width() / dpr, img.height() / dpr);
+        const QRegion outside = QRegion(r).subtracted(QRegion(imageInPoints.toAlignedRect()));
+        for (const QRect& o : outside) p.fillRect(o, Qt::white);
+    }
     SurfaceShown();
 }
 
@@ -244,8 +273,13 @@ void TGrundfenster::keyPressEvent(QKeyEvent* e) {
     }
 }
 
+// Window points to surface pixels.
+static QPoint SurfacePosition(const QWidget* w, const QPointF& windowPos) {
+    return (windowPos * w->devicePixelRatioF() / SurfaceScale()).toPoint();
+}
+
 void TGrundfenster::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
+    const QPoint pos = SurfacePosition(this, e->position());
     OnMouseMove(pos.x(), pos.y(), e->buttons());
 }
 
@@ -254,7 +288,7 @@ void TGrundfenster::mouseMoveEvent(QMouseEvent* e) {
 void TGrundfenster::mousePressEvent(QMouseEvent*) {}
 
 void TGrundfenster::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
+    const QPoint pos = SurfacePosition(this, e->position());
     OnMouseDown(pos.x(), pos.y(), e->buttons());  // the released button is no longer held
 }
 
@@ -297,6 +331,21 @@ void WakeTicks() {
 }
 
 bool TicksAsleep() { return Asleep; }
+
+void SetWindowScale(int32_t Request) { RequestedScale = Request; }
+
+int32_t ChooseWindowScale(int32_t Request, int32_t PixelsX, int32_t PixelsY, double Dpr,
+                          double LogicalDpi) {
+    int32_t scale = Request;
+    if (Request == WindowScaleDefault) scale = Dpr > 1.0 ? WindowScaleAuto : 1;
+    if (scale == WindowScaleAuto) {
+        const double perPoint = Dpr * LogicalDpi / PointsPerInch;
+        scale = std::isfinite(perPoint) ? int32_t(std::clamp(std::lround(perPoint), 1L, long(MaxWindowScale))) : 1;
+    }
+    scale = std::clamp(scale, 1, MaxWindowScale);
+    while (scale > 1 && (PixelsX / scale < MinSurfaceX || PixelsY / scale < MinSurfaceY)) --scale;
+    return scale;
+}
 
 void ShowBaseWindow() {
     if (!Grundfenster) return;

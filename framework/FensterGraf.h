@@ -74,6 +74,18 @@ void SetProgramPath(const std::string& programPath);
 int32_t TakeKey();
 bool KeyWaiting();
 
+/// Image pixels per surface pixel in the window, asked for before the base
+/// window is created: 1..4, or one of these two.
+constexpr int32_t WindowScaleDefault = -1;  // auto where the desktop scales, else 1
+constexpr int32_t WindowScaleAuto = 0;      // from the screen's resolution
+void SetWindowScale(int32_t Request);
+/// The scale for a screen of PixelsX x PixelsY device pixels whose desktop
+/// reports the device pixel ratio Dpr and LogicalDpi dots per inch. Auto
+/// rounds Dpr·LogicalDpi/96, the screen's pixels per 96-dpi point. Any
+/// scale is lowered as far as needed for the surface to keep 800x600 points.
+int32_t ChooseWindowScale(int32_t Request, int32_t PixelsX, int32_t PixelsY, double Dpr,
+                          double LogicalDpi);
+
 /// Covers the screen (its geometry, also without a window manager), shows and
 /// activates the base window.
 void ShowBaseWindow();

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -324,6 +325,10 @@ void PlotPixel(int32_t X, int32_t Y, int32_t Colour) {
 }
 
 void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
+    if (SurfaceCanvas.PenStyle != PenPattern::Solid) {
+        DrawPolyline({{X1, Y1}, {X2, Y2}}, Colour);
+        return;
+    }
     SurfaceCanvas.PenColour = TableColour(Colour);
     QImage& img = Image();
     if (img.isNull() || !SurfaceCanvas.PenSolid) return;
@@ -359,6 +364,31 @@ void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
         p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), width, Qt::SolidLine, Qt::RoundCap,
                       Qt::RoundJoin));
         p.drawLine(QLineF(X1, Y1, X2, Y2));
+    }
+    SurfaceTouched();
+}
+
+void DrawPolyline(const std::vector<SurfacePoint>& Points, int32_t Colour) {
+    SurfaceCanvas.PenColour = TableColour(Colour);
+    QImage& img = Image();
+    if (img.isNull() || !SurfaceCanvas.PenSolid || Points.size() < 2) return;
+    QPolygonF path;
+    path.reserve(qsizetype(Points.size()));
+    for (const SurfacePoint& p : Points) path << QPointF(p.X, p.Y);
+    const int32_t width = std::max<int32_t>(1, SurfaceCanvas.PenWidth);
+    QPen pen(DisplayColour(SurfaceCanvas.PenColour), width, Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    // Dash and gap in surface pixels; Qt counts them in pen widths.
+    constexpr qreal DashOn = 8, DashOff = 5, DotOn = 2, DotOff = 4;
+    if (SurfaceCanvas.PenStyle != PenPattern::Solid) {
+        const bool dashed = SurfaceCanvas.PenStyle == PenPattern::Dashed;
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({(dashed ? DashOn : DotOn) / width, (dashed ? DashOff : DotOff) / width});
+    }
+    {
+        SurfacePainter p(true);
+        p.setPen(pen);
+        p.drawPolyline(path);
     }
     SurfaceTouched();
 }

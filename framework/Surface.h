@@ -14,11 +14,16 @@ class QFont;
 class QColor;
 class QPainter;
 
+/// How a line is stroked: solid, or a pattern of dashes or dots whose
+/// lengths grow with the surface scale.
+enum class PenPattern : uint8_t { Solid, Dashed, Dotted };
+
 /// Pen, brush and font of the surface, as the drawing operations use them.
 struct TCanvas {
     uint32_t PenColour = 0x000000;
     bool PenSolid = true;
     int32_t PenWidth = 1;
+    PenPattern PenStyle = PenPattern::Solid;
     uint32_t BrushColour = 0xFFFFFF;
     bool BrushSolid = true;  // false: clear (text without a box)
     std::string FontName = "System";
@@ -89,6 +94,11 @@ int32_t SurfaceMaxX();
 int32_t SurfaceMaxY();
 void PlotPixel(int32_t X, int32_t Y, int32_t Colour);
 void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour);
+struct SurfacePoint { int32_t X, Y; };
+/// One stroke through the points with the pen (width, pattern), joins
+/// rounded: a dash pattern runs on across the corners instead of starting
+/// afresh at each one. Fewer than two points draw nothing.
+void DrawPolyline(const std::vector<SurfacePoint>& Points, int32_t Colour);
 void SetFillColor(int32_t Brightness, int32_t Colour, int32_t Frame);
 void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height);
 void SetTextAnchor(uint8_t H, uint8_t V);

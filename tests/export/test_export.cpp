@@ -216,8 +216,14 @@ TEST(ExportOptionsTest, RejectsWhatItCannotUseAndSaysWhy) {
          {"--export", "a", "--groesse", "2560x1440", "--skalierung", "4"}, "10240x5760"},
         {"the value is the next option", {"--export", "--dezimalpunkt"},
          "Zur Option \u201E--export\u201C fehlt ORDNER."},
-        {"an export option without the export", {"--skalierung", "2"},
+        {"an export option without the export", {"--groesse", "800x600"},
          "gelten nur zusammen mit \u201E--export ORDNER\u201C"},
+        {"the decimal point without the export", {"m.csv", "--dezimalpunkt"},
+         "\u201E--groesse\u201C und \u201E--dezimalpunkt\u201C gelten nur"},
+        {"a scale from the screen, where there is none", {"--export", "a", "--skalierung=auto"},
+         "gilt nur f\u00FCr das Fenster"},
+        {"colours without a name", {"--export", "a", "--farben=bunt"},
+         "Option --farben: \u201Ebunt\u201C gibt es nicht"},
         {"a single dash", {"--export", "a", "-x"}, "Unbekannte Option \u201E-x\u201C"},
     };
     for (const Case& c : cases) {

@@ -83,6 +83,79 @@ TEST(CommandLineTest, TheEquinoxIsChosenByName) {
     }
 }
 
+// Colours and scale are the viewer's: they come with the window as well as
+// with the export, and only from the command line.
+TEST(CommandLineTest, ColoursAndScaleAreChosenForTheWindowAndTheExport) {
+    struct Case {
+        const char* name;
+        Args args;
+        Action action;
+        ChartColours colours;
+        bool scaleGiven, scaleAuto;
+        int32_t scale;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"neither: standard colours, scale left to the screen", {"m.csv"}, Action::Run,
+         ChartColours::Standard, false, false, 1, ""},
+        {"contrast after =", {"--farben=kontrast"}, Action::Run, ChartColours::Contrast, false,
+         false, 1, ""},
+        {"standard named", {"--farben", "standard", "m.csv"}, Action::Run, ChartColours::Standard,
+         false, false, 1, ""},
+        {"a window scale without --export", {"--skalierung=3"}, Action::Run,
+         ChartColours::Standard, true, false, 3, ""},
+        {"auto for the window", {"--skalierung", "auto", "--farben=kontrast"}, Action::Run,
+         ChartColours::Contrast, true, true, 1, ""},
+        {"both with the export", {"--export", "aus", "--farben=kontrast", "--skalierung=2"},
+         Action::Export, ChartColours::Contrast, true, false, 2, ""},
+        {"colours by another name", {"--farben=grau"}, Action::Error, ChartColours::Standard,
+         false, false, 1,
+         "Option --farben: „grau“ gibt es nicht; es gibt standard (die Vorgabe) und kontrast"},
+        {"colours in capitals", {"--farben=Kontrast"}, Action::Error, ChartColours::Standard,
+         false, false, 1, "„Kontrast“ gibt es nicht"},
+        {"colours without a value", {"--farben"}, Action::Error, ChartColours::Standard, false,
+         false, 1, "Zur Option „--farben“ fehlt standard|kontrast."},
+        {"scale 5", {"--skalierung=5"}, Action::Error, ChartColours::Standard, false, false, 1,
+         "Option --skalierung: „5“ ist keine der Stufen 1, 2, 3 oder 4 und nicht auto."},
+        {"scale 0", {"--skalierung", "0"}, Action::Error, ChartColours::Standard, false, false, 1,
+         "keine der Stufen"},
+        {"a scale of two digits", {"--skalierung=02"}, Action::Error, ChartColours::Standard,
+         false, false, 1, "„02“ ist keine der Stufen"},
+        {"auto for the export", {"--export", "aus", "--skalierung=auto"}, Action::Error,
+         ChartColours::Standard, false, false, 1,
+         "„auto“ richtet sich nach dem Bildschirm und gilt nur für das Fenster"},
+        {"colours twice", {"--farben=kontrast", "--farben=standard"}, Action::Error,
+         ChartColours::Standard, false, false, 1, "„--farben“ ist mehrfach angegeben"},
+        {"the size still needs the export", {"--skalierung=2", "--groesse=800x600"},
+         Action::Error, ChartColours::Standard, false, false, 1,
+         "Die Optionen „--groesse“ und „--dezimalpunkt“ gelten nur zusammen mit „--export ORDNER“."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Error) {
+            EXPECT_NE(line.message.find(c.error), std::string::npos) << line.message;
+            continue;
+        }
+        EXPECT_EQ(line.message, "");
+        EXPECT_EQ(line.look.Colours, c.colours);
+        EXPECT_EQ(line.exportOptions.Look.Colours, c.colours) << "the export draws the same look";
+        EXPECT_EQ(line.scale.Given, c.scaleGiven);
+        EXPECT_EQ(line.scale.Auto, c.scaleAuto);
+        if (!c.scaleAuto) {
+            EXPECT_EQ(line.scale.Scale, c.scale);
+        }
+        if (c.scaleGiven && !c.scaleAuto) {
+            EXPECT_EQ(line.exportOptions.Scale, c.scale);
+        }
+    }
+    // Both are named in the help, with their values.
+    const std::string help = HelpText("Mondparallaxe");
+    for (const char* part : {"--farben standard|kontrast", "--skalierung 1..4|auto"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
 TEST(CommandLineTest, ArgvSkipsTheProgramName) {
     const char* argv[] = {"/usr/bin/Mondparallaxe", "m.csv", nullptr};
     const CommandLine line = ParseCommandLine(2, argv);

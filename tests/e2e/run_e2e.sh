@@ -47,23 +47,24 @@ fail() {
 step() { STEP=$*; echo "== ${SECONDS} s: $STEP"; }
 
 # --- display -------------------------------------------------------------
+# Xvfb picks a free display itself and names it: two runs at once never
+# take the same one.
 start_display() {
-    local n end
-    for n in $(seq 90 99); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        end=$((SECONDS + 10))
-        while [ $SECONDS -lt $end ] && kill -0 "$XVFB_PID" 2>/dev/null; do
-            if [ -e "/tmp/.X11-unix/X$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.05
-        done
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
+    local fifo=$WORK/displayfd n="" end
+    mkfifo "$fifo" || return 1
+    Xvfb -displayfd 3 -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp 3>"$fifo" \
+        >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    read -r -t 10 n <"$fifo"
+    rm -f "$fifo"
+    [ -n "$n" ] || return 1
+    end=$((SECONDS + 10))
+    while [ $SECONDS -lt $end ] && kill -0 "$XVFB_PID" 2>/dev/null; do
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        sleep 0.05
     done
     return 1
 }
@@ -203,7 +204,7 @@ no_prompt_for() {  # $1 seconds
 }
 
 # =========================================================================
-start_display || fail "kein freies X-Display unter :90 bis :99"
+start_display || fail "kein virtuelles X-Display"
 cp "$DATA_DIR/Mondparallaxe.txt" "$DATA_DIR/MesswerteMondparallaxe.csv" "$WORK/"
 sed -e '4s/.*/48,93;8,95/' -e '11s/.*/113,38;16,67/' "$WORK/MesswerteMondparallaxe.csv" \
     >"$WORK/komma.csv"

@@ -9,7 +9,7 @@
 
 #include "study/InputChecks.h"
 #include "study/NumberTexts.h"
-#include "study/Parallax.h"
+#include "study/Directions.h"
 #include "study/TextCodec.h"
 
 Observation DefaultObservation() {

@@ -15,8 +15,6 @@ namespace {
 constexpr long double SecondsPerHour = 3600;
 constexpr long double ShortestSpanSeconds = 1 * SecondsPerHour;
 constexpr long double LongestSpanSeconds = 120 * SecondsPerHour;
-// Below this length of the cross product two directions count as one line.
-constexpr long double LeastCrossLength = 1e-12L;
 // Julian dates the calendar routines carry without overflow: from the year
 // -4712 to the five millions, where a day number still fits 32 bits.
 constexpr long double LeastJd = 0;
@@ -104,25 +102,6 @@ Outcome CheckJd(long double jd, const char* instant) {
     return Outcome::Fail(std::string("Das Datum ") + instant +
                          " liegt außerhalb der Jahre -4712 bis 5000000, die das Programm "
                          "rechnen kann; bitte Datum und Uhrzeit prüfen.");
-}
-
-// A measured position in degrees as a direction in radians.
-TPolar MeasuredDirection(TPolar m) {
-    m.Lon = m.Lon * RadPerDeg;
-    m.Lat = m.Lat * RadPerDeg;
-    m.R = 1;
-    return m;
-}
-
-// w completes the great-circle basis (u, w) through the unit vectors u and v.
-// False when u and v lie on one line: the perpendicular would be noise.
-bool GreatCircleW(const TVector& u, const TVector& v, TVector& w) {
-    TVector n{};
-    VecCross(u, v, n);
-    if (!(n.R >= LeastCrossLength)) return false;
-    VecNormalize(n);
-    VecCross(n, u, w);
-    return true;
 }
 
 bool AllFinite(const ParallaxResults& r) {
@@ -217,14 +196,6 @@ TPolar ToJ2000(const TPolar& p, long double jd) {
 
 TPolar InFrame(const TPolar& p, long double jd, Equinox frame) {
     return frame == Equinox::J2000 ? ToJ2000(p, jd) : p;
-}
-
-PairDirections CompareDirections(const TPolar& deg1, const TPolar& deg2) {
-    TVector v1{}, v2{}, w{};
-    VecFromPolar(MeasuredDirection(deg1), v1);
-    VecFromPolar(MeasuredDirection(deg2), v2);
-    if (GreatCircleW(v1, v2, w)) return PairDirections::Distinct;
-    return VecDot(v1, v2) > 0 ? PairDirections::Same : PairDirections::Opposite;
 }
 
 long double NonTurningLon(const ParallaxResults& p, long double jd) {

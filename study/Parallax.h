@@ -6,6 +6,7 @@
 #include <string>
 
 #include "astro/AstrRout.h"
+#include "study/Directions.h"
 #include "study/Observation.h"
 #include "study/Outcome.h"
 
@@ -50,12 +51,6 @@ long double GeneralPrecession(long double T);
 TPolar ToJ2000(const TPolar& p, long double jd);
 /// p as the frame asks: unchanged of date, carried back for J2000.
 TPolar InFrame(const TPolar& p, long double jd, Equinox frame);
-
-/// How two measured positions (right ascension Lon, declination Lat, in
-/// degrees) lie: distinct, or on one line through the centre, where they span
-/// no great circle.
-enum class PairDirections { Distinct, Same, Opposite };
-PairDirections CompareDirections(const TPolar& deg1, const TPolar& deg2);
 
 /// The site's longitude held back by 15 degrees per hour since JdStart: a site
 /// that keeps its sidereal time, from which the sky does not turn.

@@ -80,17 +80,32 @@ inline int CountColour(int32_t colourIndex, QRect area = QRect()) {
     return CountColour(SurfaceImage(), colourIndex, area);
 }
 
-/// Pixels darker than mid-grey in every channel: text, whatever its smoothing.
+/// Darker than mid-grey in every channel: text, whatever its smoothing.
+inline bool IsDark(QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; }
+
 inline int CountDark(QRect area) {
     const QImage& image = SurfaceImage();
     area = area.intersected(image.rect());
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) ++n;
-        }
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (IsDark(image.pixel(x, y))) ++n;
     return n;
+}
+
+/// The smallest rectangle around the dark pixels in area: where text stands.
+inline QRect DarkBox(const QImage& image, QRect area) {
+    area = area.intersected(image.rect());
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (IsDark(image.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+/// The rectangle at scale 2: every coordinate and size doubled.
+inline QRect Doubled(const QRect& r) {
+    return QRect(2 * r.x(), 2 * r.y(), 2 * r.width(), 2 * r.height());
 }
 
 /// Pixels of the colour of the index blended with the white background to at

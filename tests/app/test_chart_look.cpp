@@ -21,6 +21,9 @@ using apptest::CountColour;
 using apptest::CountDark;
 using apptest::PixelIs;
 
+using apptest::DarkBox;
+using apptest::Doubled;
+
 namespace {
 
 constexpr int32_t Width = 1280, Height = 1024;
@@ -46,19 +49,6 @@ double InkedShare(const long double (&ra)[EffectEntries], const long double (&de
     }
     return double(inked) / (EffectEntries - 1);
 }
-
-QRect DarkBox(const QImage& image, QRect area) {
-    area = area.intersected(image.rect());
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
-
-QRect Doubled(const QRect& r) { return QRect(2 * r.x(), 2 * r.y(), 2 * r.width(), 2 * r.height()); }
 
 TEST(ContrastChartTest, EffectChartTellsTheCurvesApartByStrokeAndTheValuesByShape) {
     FreshSurface(1);

@@ -29,6 +29,9 @@
 #include "study/Worksheet.h"
 #include "tests/app/AppTestSupport.h"
 
+using apptest::DarkBox;
+using apptest::Doubled;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,19 +103,6 @@ int DifferentPixels(const QImage& a, const QImage& b) {
     return n;
 }
 
-// The smallest rectangle around the pixels darker than mid-grey in area: text.
-QRect DarkBox(const QImage& image, QRect area) {
-    area = area.intersected(image.rect());
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
-
-QRect Doubled(const QRect& r) { return QRect(2 * r.left(), 2 * r.top(), 2 * r.width(), 2 * r.height()); }
 
 // Vertical run of the colour through (x, y) in the image: first row and length.
 std::pair<int, int> VerticalRun(const QImage& image, int x, int y, uint32_t rgb) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program driver: the dialogue (main routine) and the tick (step routine).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Worksheets of an observation without a window: both charts as PNG pictures
 // and the tables behind them, drawn and computed exactly as for the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an export (--export ORDNER) is asked for, and the readers of its
 // values for the command line. Plain C++.

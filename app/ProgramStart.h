@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program finds its shipped files and where its pictures go, worked
 // out once at start from the program's own place and the environment, so that

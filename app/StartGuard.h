@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt ends a program whose platform plugin cannot start (no display to reach)
 // with an abort; this turns that into a German message and exit status 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the program shows its charts to the one who looks at them: colours
 // and scale. The viewer's choice on the command line, never part of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Calendar and time, sky coordinates and the observing site.
 // Clock readings are hours.minutes in CET (UT + 1 h all year, no summer time);

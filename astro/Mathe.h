@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Inverse trigonometry and the small vector algebra of the coordinate work.
 // Every real is long double (80-bit extended); every angle is in radians.

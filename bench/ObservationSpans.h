@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shipped default observation with its reference interval stretched to a
 // whole number of hours from the same start, for benchmarks of long spans.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `make package` (top folder) or `cpack -G DEB` in the
 # build folder packs what `cmake --install` installs, under /usr.
 set(CPACK_GENERATOR DEB)

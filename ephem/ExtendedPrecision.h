@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The series and their reference values assume long double is the 80-bit
 // extended type with its 64-bit significand. Where long double is only a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prompt dialog: a prompt, an edit field with the default answer, OK and
 // "Abbruch" (which ends the program).

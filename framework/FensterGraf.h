@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base window: a frameless window covering the screen that shows the
 // offscreen surface, a 1 ms timer as the run loop (asleep while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a number prompt refuses an answer, in German, for the red line of the
 // next attempt. Code is the error position that TextToReal or TextToInt gave

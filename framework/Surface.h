@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing surface: an offscreen image the base window shows, a table of
 // 256 display colours, pen/brush/font state, placed and running text.

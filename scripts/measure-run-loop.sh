@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the built program on a virtual X display as a user meets it:
 #   - start until the first prompt is on the screen (over the title page),
 #   - cost of waiting on a chart and of a pause: share of a core and

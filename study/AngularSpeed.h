@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Moon's track sampled every quarter of an hour in three passes, the
 // altitudes of Moon and Sun, and the angular speeds.

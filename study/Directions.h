@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Directions on the sky and the great circle two of them span; shared by the
 // measurement file's checks and the computation.

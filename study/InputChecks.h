@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an observation may hold: dates that exist, clock readings of one day,
 // angles within their range. The measurement file and the dialogue check the

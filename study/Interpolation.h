@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // True parallactic effect and the two interpolations; all results radians,
 // observed minus interpolated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number texts: formatting by a compact code w.d, parsing with a 1-based error
 // position (0 = success), and the readability test for files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One observation as the student gave it: the site, three instants and the
 // Moon measured at each, held as numbers and as the texts the dialogue offers

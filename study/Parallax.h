@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Julian dates of the three instants, the topocentric Moon at both ends of the
 // reference interval and the two interpolation bases (computed and measured).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the two charts show of one observation, computed once when the
 // observation is accepted; drawing a chart reads it and computes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files as teachers and spreadsheets write them: UTF-8 with or without a
 // byte order mark, or Windows-1252; CR LF, LF or a lone CR ending the lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbers behind the two charts as spreadsheet tables: the quarter-hourly
 // track of the Moon and the half-hourly parallactic effects of a study.

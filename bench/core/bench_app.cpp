@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study's computations for the default observation: the checks and bases
 // after each dialogue, the sampling of the track (303 Moon and 101 Sun
 // positions; goal: under 2 ms) and the effect tables, each once per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core routines the charts call thousands of times per drawing.
 #include <benchmark/benchmark.h>
 

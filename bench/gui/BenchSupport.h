@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the run-loop benchmarks: process clocks and counters from the kernel,
 // and the program waiting on its first chart in a shown base window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts of the series evaluations in this benchmark program. Where the
 // linker can wrap the two series (GNU ld, see bench/CMakeLists.txt), every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user waits for, on an offscreen 1920x1080 surface:
 // - an accepted observation until its Moon-motion chart stands on the surface
 //   (study and drawing; goal 4 ms for 25 hours, 12 ms for 120 hours);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worksheets of the sample file, as a teacher waits for them:
 // - the whole program run as "Mondparallaxe --export ORDNER DATEI.csv":
 //   goal 0.5 s at scale 1 (most of it is starting Qt); the time at scales 2

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of waiting for a key: the program on a chart, and paused. Goal: at most
 // 0.1 % of one core and at most 5 wake-ups of the process a second.
 #include <QApplication>

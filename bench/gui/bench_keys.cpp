@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a key to the other chart on the screen, and the memory over many keys.
 // Goal: key press to the end of the window's paint at most 3 ms at 1920 x 1080;
 // resident memory flat over 10,000 key presses.

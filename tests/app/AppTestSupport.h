@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared set-up for the program's tests: a fresh offscreen surface, the
 // default observation from the shipped measurement file, pixel counting by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's drawing and driver tests run on the offscreen platform unless
 // told otherwise.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moon-motion chart covers the whole surface with its white ground,
 // nothing of the screen before it left at the edges.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts in the contrast look, and at twice the pixels: what they draw
 // and where, checked on the pixels of the surface.
 

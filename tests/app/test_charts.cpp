@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two charts drawn into an offscreen surface and checked by their pixels.
 
 #include <QImage>

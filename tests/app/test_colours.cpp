@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of the contrast look, measured as a reader with each common
 // colour-vision deficiency and a greyscale printer would see them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files shipped beside the program: the sample measurement file holds the
 // dialogue's default observation, the title page is German UTF-8 text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogue in the real base window (offscreen), answered by a
 // scripted user: the order of the prompts and their defaults, the headings,
 // and what happens to a rejected file or observation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's ticks in the real base window (offscreen), with the timer
 // asleep while a chart or a pause waits for a key: keys reach the step
 // routine as before, and nothing runs in between.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step routine's state machine: keys put into KeyBuffer, one tick at a
 // time, with the dialogue replaced by a stand-in that fills in the default
 // observation (or fails the way the real one can).

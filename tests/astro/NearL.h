@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // EXPECT_NEAR compares in double; these values need the extended digits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clock readings, Julian dates and calendar dates (CET = UT + 1 h).
 #include <gtest/gtest.h>
 

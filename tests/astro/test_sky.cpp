@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Obliquity, sidereal time, site, parallax, horizon and angular distance.
 #include <gtest/gtest.h>
 

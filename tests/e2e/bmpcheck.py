@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks BMP pictures by their pixels, without any imaging library.
 
   bmpcheck.py expect FILE [--size WxH] [--region X,Y,W,H] [--min NAME=N]... [--max NAME=N]...

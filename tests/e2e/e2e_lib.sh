@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for driving the real program on a virtual X display with xdotool and
 # checking what it draws by the pixels of screenshots. Sourced by a test
 # script, which sets before use:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the built program as a user would, on a virtual X display without a
 # window manager, and checks what it draws by the pixels of its screenshots.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program on projector screens (1024x768, 1280x800), each a virtual X
 # display of its own: the title page is whole and the first prompt stands
 # below it, both charts show every text, judged by the pixels of the screen.

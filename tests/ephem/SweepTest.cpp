@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ephem/Moon.h"
 #include "ephem/Planets1.h"
 

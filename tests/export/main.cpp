@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export tests draw in process on the offscreen platform and run the
 // built program as a child for whole exports and their exit codes.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worksheets without a window: the command line, whole exports of the
 // shipped sample file run as the program itself, pictures against the
 // surface drawn in process, and the layout of a scaled surface.

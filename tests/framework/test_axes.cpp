@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chart mapping and axes, checked on the pixels of the surface.
 
 #include <QColor>

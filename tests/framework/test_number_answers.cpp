@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German reasons of the number prompts, from the error positions that the
 // number readers give for each answer.
 

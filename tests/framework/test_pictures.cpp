@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap files: saving a rectangle of the surface and loading a picture.
 #include <QDir>
 #include <QFile>

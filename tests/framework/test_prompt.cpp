@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompt dialog and the prompts built on it, answered by a scripted user.
 
 #include <QFontMetrics>

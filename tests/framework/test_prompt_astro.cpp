@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogue steps for one instant and for the observing site.
 
 #include <cmath>

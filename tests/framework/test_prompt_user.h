@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted user for the prompt dialog: it watches for the dialog, notes what
 // the dialog shows and answers the way a person would, without real typing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What makes the charts readable for more people: the scale of the window,
 // dashed and dotted strokes, square and diamond marks, and a prompt dialog
 // that grows with the window's scale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sleeping run loop: a step routine that has nothing to do until the next
 // key stops the timer; keys, focus changes and activation start it again.
 #include <QApplication>

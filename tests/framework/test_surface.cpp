@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface, checked by its pixels.
 #include <QFile>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A surface made at scale N: the same drawing in blocks of N x N image
 // pixels, while sizes and coordinates stay those of scale 1.
 #include <QImage>

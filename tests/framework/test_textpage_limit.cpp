@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page reads only what a screen can show: a huge title or help file is cut
 // at whole lines (or whole characters) and does not hold up the start.
 

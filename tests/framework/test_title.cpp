@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title page: lines, fonts, anchoring and text cursor, and the file
 // encodings it reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base window: key codes, mouse state, caption, help page, nested ticks,
 // ending the program.
 #include <QApplication>

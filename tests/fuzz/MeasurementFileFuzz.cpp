@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a measurement file. A file is refused with
 // a message, or read into finite values; an observation is refused with a
 // message, or studied into finite values and ordered chart bounds. Anything

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz target with clang and runs it: first every input of the
 # seed corpus (the regression cases among them), then new mutations for the
 # given number of seconds.

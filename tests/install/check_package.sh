@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder into a scratch folder and
 # checks it as a distribution would: its name, its file list, the menu entry
 # and the AppStream file by their validators, and the package by lintian.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built program into a scratch prefix and uses it from there, as
 # a teacher would after installing the package: from an unrelated working
 # directory, with its data found through the installed tree.

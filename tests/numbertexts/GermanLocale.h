@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A locale with "," as the decimal mark, as a German desktop sets it for the
 // program. Built into a temporary folder when none is installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FileThere and the names derived from the program path.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FormatReal: code w.d, field width w (+ d + 2 with decimals).
 #include <gtest/gtest.h>
 

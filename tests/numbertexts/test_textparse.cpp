@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextToInt and TextToReal: Code 0 on success, else the 1-based position of
 // the first character that does not fit (one past the end when the text stops
 // too early).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole project a second time with the address and
 # undefined-behaviour sanitizers and runs its tests there.
 #   run_sanitized.sh SOURCE_DIR BUILD_DIR

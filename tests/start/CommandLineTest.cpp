@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what each form of call asks for, the texts it prints and
 // the exit status a shell sees.
 #include <gtest/gtest.h>

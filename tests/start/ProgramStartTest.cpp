@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program finds its shipped files and puts its pictures, on real
 // folders in a scratch directory and with a made-up environment.
 #include <gtest/gtest.h>

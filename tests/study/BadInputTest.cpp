@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every bad input named: files and dialogue answers, each with the exact
 // message a student reads, and nothing of it drawn.
 

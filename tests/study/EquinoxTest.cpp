@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optional J2000 frame: the precession against an independent rigorous
 // precession of the equator, the default frame untouched, the file's 14th line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the study tests: the default observation in the 13-line file
 // format, temporary files, and comparisons of observations and studies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Independent sky geometry for the tests: plain vectors and trigonometry from
 // the textbook formulas, none of the program's routines. Angles in radians.

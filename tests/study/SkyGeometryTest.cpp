@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study against an independent computation of the same sky: the
 // geocentric Moon and Sun come from the program's series (tested against
 // their own reference tables), everything after that is done here again with

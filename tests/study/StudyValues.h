@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every number an observation or a study holds, by name, for comparisons and
 // for the finiteness checks; no test framework needed, so that the fuzz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet tables of a study: their format (BOM, CR LF, ";", decimal
 // mark), their rows and their numbers against the study they come from.
 

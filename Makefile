@@ -1,33 +1,81 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Two entry points for a fresh Debian 12 machine:
-#   make run   installs what is missing, builds and starts the program
-#   make test  installs what is missing, builds and runs every test
-#   make package  builds the Debian package mondparallaxe_<version>_<arch>.deb here
+# Entry points for a fresh Debian 12 machine. Each installs the Debian
+# packages it needs (scripts/packages.list says which and why) and builds
+# only what it uses:
+#   make run      the program alone: build and start it
+#   make package  the program alone, in a scratch folder: mondparallaxe_<version>_<arch>.deb here
+#   make test     program, tests and benchmarks; CTest, then the sanitizer,
+#                 fuzz and package stages
+#   make bench    program and benchmarks; runs the benchmarks
 BUILD ?= build
 JOBS ?= 2
+# Seconds of new mutations in the fuzz stage (the seed corpus runs first).
+FUZZ_SECONDS ?= 60
+# A compiler cache where one is installed; a fresh machine builds without.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+CMAKE_FLAGS ?= $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: deps build run test bench package clean
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+.PHONY: deps build run package test test-build test-sanitize test-fuzz test-package bench clean
 
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh program
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
+	$(CONFIGURE) -DMOND_BUILD_TESTS=OFF -DMOND_BUILD_BENCH=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target Mondparallaxe
 
 run: build
 	cd $(BUILD)/app && ./Mondparallaxe
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+package: deps
+	JOBS=$(JOBS) bash scripts/build-package.sh . $(CMAKE_FLAGS)
 
-bench: build
+# The stages, each a command that prints what it checked and fails when it
+# finds something. None has a time limit of its own: a busy machine makes
+# them slower, never red.
+#   sanitizer: address and undefined-behaviour sanitizers on the layers below
+#     the window framework, where a measurement file goes, with their tests
+#   fuzz: the measurement-file reader under libFuzzer, FUZZ_SECONDS long
+#   package: the .deb from the build, checked as Debian would
+STAGE_SANITIZE = bash tests/sanitize/run_sanitized.sh . $(BUILD)/sanitized
+STAGE_FUZZ = bash tests/fuzz/run_fuzz.sh . $(BUILD)/fuzz $(FUZZ_SECONDS)
+STAGE_PACKAGE = bash tests/install/check_package.sh $(BUILD)
+
+# The browser edition adds its stage at the end of `test`, after its packages
+# (install-deps.sh web) and its build.
+test: test-build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(STAGE_SANITIZE)
+	$(STAGE_FUZZ)
+	$(STAGE_PACKAGE)
+	@echo "make test: CTest und alle Stufen bestanden."
+
+# Benchmarks are built with the tests, so one that no longer compiles is found.
+test-build:
+	bash scripts/install-deps.sh program test bench
+	$(CONFIGURE) -DMOND_BUILD_TESTS=ON -DMOND_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS)
+
+# One stage alone.
+test-sanitize:
+	bash scripts/install-deps.sh program test
+	$(STAGE_SANITIZE)
+
+test-fuzz:
+	bash scripts/install-deps.sh test
+	$(STAGE_FUZZ)
+
+test-package: test-build
+	$(STAGE_PACKAGE)
+
+bench:
+	bash scripts/install-deps.sh program bench
+	$(CONFIGURE) -DMOND_BUILD_TESTS=OFF -DMOND_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS) --target bench_core bench_gui
 	$(BUILD)/bench/bench_core
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
-
-package: build
-	cd $(BUILD) && cpack -G DEB
-	cp $(BUILD)/mondparallaxe_*.deb .
 
 clean:
 	rm -rf $(BUILD)

@@ -1,28 +1,49 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs every Debian package Mondparallaxe needs to build, run and test.
-# Does nothing when all of them are already there.
+# Installs the Debian packages of the groups named, as scripts/packages.list
+# lists them; does nothing when all of them are there.
+#   install-deps.sh program            build, package and run the program
+#   install-deps.sh program test       and everything the test run needs
+#   install-deps.sh --list GROUP...    only print the packages of the groups
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
-  fonts-urw-base35 fonts-liberation fonts-dejavu-core fontconfig
-  xvfb xdotool x11-utils imagemagick python3
-  file lintian desktop-file-utils appstream man-db
-)
+here=$(cd "$(dirname "$0")" && pwd)
+list_file=$here/packages.list
+
+list_only=0
+if [ "${1:-}" = "--list" ]; then
+  list_only=1
+  shift
+fi
+if [ $# -eq 0 ]; then
+  echo "Aufruf: $0 [--list] GRUPPE... (Gruppen: $(awk '!/^#/ && NF {print $1}' "$list_file" | uniq | tr '\n' ' '))" >&2
+  exit 2
+fi
+
+packages=()
+for group in "$@"; do
+  found=$(awk -v g="$group" '!/^#/ && $1 == g {print $2}' "$list_file")
+  if [ -z "$found" ]; then
+    echo "$0: Die Gruppe „$group“ steht nicht in $list_file." >&2
+    exit 2
+  fi
+  packages+=($found)
+done
+
+if [ "$list_only" = 1 ]; then
+  printf '%s\n' "${packages[@]}" | sort -u
+  exit 0
+fi
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "Alle benötigten Pakete sind installiert."
+  echo "Alle benötigten Pakete sind installiert ($*)."
   exit 0
 fi
 

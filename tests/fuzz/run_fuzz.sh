@@ -1,36 +1,52 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the fuzz target with clang and runs it: first every input of the
-# seed corpus (the regression cases among them), then new mutations for the
-# given number of seconds.
-#   run_fuzz.sh SOURCE_DIR BUILD_DIR SECONDS
+# A stage of `make test`: builds the fuzz target with clang and runs it:
+# first every input of the seed corpus (the regression cases among them),
+# then new mutations for the given number of seconds.
+#   run_fuzz.sh SOURCE_DIR BUILD_DIR SECONDS [CMAKE_ARGUMENT...]
 # By hand, for an hour:  bash tests/fuzz/run_fuzz.sh . build/fuzz 3600
 # A finding is written to BUILD_DIR/findings/; copy the ones that teach
 # something into tests/fuzz/corpus/ as regression cases.
+# Exit status 0 when nothing was found.
 set -euo pipefail
 src=$(cd "$1" && pwd)
 build=$2
 seconds=${3:-60}
+shift 3 || shift $#
+echo "== Fuzz-Stufe: Messdatei-Leser und Rechnung unter libFuzzer, Korpus und ${seconds} s Mutationen"
 
 if ! command -v clang++ >/dev/null; then
-  echo "clang++ fehlt (scripts/install-deps.sh installiert es); übersprungen."
-  exit 77
+  echo "Fuzz-Stufe: clang++ fehlt (bash scripts/install-deps.sh test installiert es)." >&2
+  exit 1
 fi
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-CC=clang CXX=clang++ cmake -S "$src/tests/fuzz" -B "$build/tree" -DCMAKE_BUILD_TYPE=None >/dev/null
-if ! cmake --build "$build/tree" -j2 >"$build/build.log" 2>&1; then
+CC=clang CXX=clang++ cmake -S "$src/tests/fuzz" -B "$build/tree" -DCMAKE_BUILD_TYPE=None "$@" \
+  >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; echo "Fuzz-Stufe: cmake schlägt fehl." >&2; exit 1; }
+if ! cmake --build "$build/tree" -j"${JOBS:-2}" >"$build/build.log" 2>&1; then
   tail -n 60 "$build/build.log"
+  echo "Fuzz-Stufe: der Build schlägt fehl (ganz in $build/build.log)." >&2
   exit 1
 fi
 mkdir -p "$build/corpus" "$build/findings"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Inputs that keep the reader busy past a second are findings as well.
-exec "$build/tree/fuzz_measurement_file" \
-  -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=4096 \
+# An input that keeps the reader busy for ten seconds is a finding as well:
+# a hang, not a slow moment of a busy machine.
+status=0
+"$build/tree/fuzz_measurement_file" \
+  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
   -dict="$src/tests/fuzz/measurement.dict" \
   -artifact_prefix="$build/findings/" -print_final_stats=1 \
-  "$build/corpus" "$src/tests/fuzz/corpus"
+  "$build/corpus" "$src/tests/fuzz/corpus" >"$build/fuzz.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 80 "$build/fuzz.log"
+  echo "Fuzz-Stufe: Fund in $build/findings/ (Protokoll $build/fuzz.log)." >&2
+  exit 1
+fi
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz.log")
+seeds=$(find "$src/tests/fuzz/corpus" -type f | wc -l)
+echo "Fuzz-Stufe bestanden: $seeds Korpusdateien und ${runs:-?} Eingaben in ${seconds} s ohne Fund."

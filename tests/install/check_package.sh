@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from the build folder into a scratch folder and
-# checks it as a distribution would: its name, its file list, the menu entry
-# and the AppStream file by their validators, and the package by lintian.
+# A stage of `make test`: builds the Debian package from the build folder into
+# a scratch folder and checks it as a distribution would: its name, its file
+# list, licence and copyright, the menu entry and the AppStream file by their
+# validators, and the package by lintian.
 #
-#   check_package.sh BUILD_DIR VERSION
+#   check_package.sh BUILD_DIR [VERSION]     (VERSION: the project's, from the build)
 #
-# Exit status: 0 passed, 1 failed, 77 tools missing (skipped).
+# Exit status: 0 passed, 1 failed.
 set -u
 
 BUILD=$(readlink -f "$1")
-VERSION=$2
+VERSION=${2:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)}
 STEP="Start"
 fail() { echo "FAIL [$STEP]: $*" >&2; exit 1; }
 step() { STEP=$*; echo "== ${SECONDS} s: $STEP"; }
+echo "== Paket-Stufe: das Debian-Paket aus $BUILD"
+[ -n "$VERSION" ] || fail "keine Version: ist $BUILD ein konfigurierter Build-Ordner?"
 
 for tool in cpack dpkg-deb dpkg lintian desktop-file-validate appstreamcli; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool fehlt (scripts/install-deps.sh installiert es)"
-        exit 77
-    fi
+    command -v "$tool" >/dev/null 2>&1 ||
+        fail "$tool fehlt (bash scripts/install-deps.sh program test installiert es)"
 done
 
 WORK=$(mktemp -d /tmp/mond-package.XXXXXX)
@@ -59,9 +60,11 @@ done
 step "Inhalt: Menüeintrag, AppStream-Daten, Symbol, Handbuchseite"
 dpkg-deb -x "$DEB" "$WORK/root"
 R=$WORK/root/usr/share
-desktop-file-validate "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" ||
-    fail "desktop-file-validate lehnt den Menüeintrag ab"
-grep -qx "Categories=Education;Science;Astronomy;" "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" ||
+# Hints count too: two main categories put the entry in the menu twice.
+validation=$(desktop-file-validate "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" 2>&1) ||
+    fail "desktop-file-validate lehnt den Menüeintrag ab: $validation"
+[ -z "$validation" ] || fail "desktop-file-validate meldet: $validation"
+grep -qx "Categories=Education;Astronomy;" "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" ||
     fail "Kategorien des Menüeintrags"
 grep -qx "Terminal=false" "$R/applications/de.mondparallaxe.Mondparallaxe.desktop" ||
     fail "der Menüeintrag öffnet ein Terminal"
@@ -78,6 +81,18 @@ if command -v man >/dev/null 2>&1; then
     warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$R/man/man1/Mondparallaxe.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "groff warnt bei der Handbuchseite: $warnings"
 fi
+
+step "Lizenz: GPL-3.0-or-later in copyright und AppStream-Daten"
+C=$R/doc/mondparallaxe/copyright
+head -n1 "$C" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+    fail "copyright ist nicht im maschinenlesbaren Format"
+# The first Files stanza covers everything; its licence is the program's.
+[ "$(awk '/^Files: \*$/ {f=1} f && /^License:/ {print $2; exit}' "$C")" = GPL-3.0-or-later ] ||
+    fail "copyright nennt für Files: * nicht GPL-3.0-or-later"
+grep -q "/usr/share/common-licenses/GPL-3" "$C" || fail "copyright verweist nicht auf den Lizenztext"
+M=$R/metainfo/de.mondparallaxe.Mondparallaxe.metainfo.xml
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$M" || fail "AppStream ohne project_license"
+grep -q "<metadata_license>CC0-1.0</metadata_license>" "$M" || fail "AppStream ohne metadata_license CC0-1.0"
 
 step "lintian: keine Fehler"
 lintian --fail-on error "$DEB" 2>&1 | grep -v "running with root privileges" | tee "$WORK/lintian.txt"

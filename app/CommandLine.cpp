@@ -2,10 +2,14 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <string>
 #include <ostream>
 
 #ifndef MONDPARALLAXE_VERSION
 #error "MONDPARALLAXE_VERSION comes from the project version in CMakeLists.txt"
+#endif
+#ifndef MONDPARALLAXE_RELEASE_DATE
+#error "MONDPARALLAXE_RELEASE_DATE comes from MOND_RELEASE_DATE in CMakeLists.txt"
 #endif
 
 namespace {
@@ -147,6 +151,27 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string ProgramVersion() { return MONDPARALLAXE_VERSION; }
 
+std::string ProgramReleaseDate() { return MONDPARALLAXE_RELEASE_DATE; }
+
+std::string GermanDateText(const std::string& isoDate) {
+    static const char* const MonthNames[] = {"Januar", "Februar", "März",     "April",
+                                             "Mai",    "Juni",    "Juli",     "August",
+                                             "September", "Oktober", "November", "Dezember"};
+    const bool shaped = isoDate.size() == 10 && isoDate[4] == '-' && isoDate[7] == '-' &&
+                        std::all_of(isoDate.begin(), isoDate.end(), [](char c) {
+                            return c == '-' || (c >= '0' && c <= '9');
+                        });
+    if (!shaped) return isoDate;
+    const int month = std::stoi(isoDate.substr(5, 2));
+    const int day = std::stoi(isoDate.substr(8, 2));
+    if (month < 1 || month > 12 || day < 1 || day > 31) return isoDate;
+    return std::to_string(day) + ". " + MonthNames[month - 1] + " " + isoDate.substr(0, 4);
+}
+
+std::string VersionLine() {
+    return ProgramVersion() + ", " + GermanDateText(ProgramReleaseDate());
+}
+
 std::string UsageText(const std::string& programName, const std::vector<OptionRow>& options) {
     std::string text = "Aufruf: " + programName + " [OPTION]... [DATEI.csv]\n" +
                        "       " + programName + " --export ORDNER [OPTION]... [DATEI.csv]\n" +
@@ -194,7 +219,13 @@ std::string HelpText(const std::string& programName) {
 
 std::string VersionInfoText(const std::string& programName) {
     return programName + " " + ProgramVersion() +
-           "\nDie Parallaxe des Mondes aus drei Messungen, ein Programm für den Unterricht.\n";
+           "\nDie Parallaxe des Mondes aus drei Messungen, ein Programm für den Unterricht.\n"
+           "Veröffentlicht am " + GermanDateText(ProgramReleaseDate()) + ".\n\n"
+           "Copyright © 2026 Mondparallaxe-Projekt\n"
+           "Lizenz: GNU GPL, Version 3 oder später (GPL-3.0-or-later),\n"
+           "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+           "Freie Software: Sie dürfen sie verändern und weitergeben.\n"
+           "Es gibt keine Gewähr, soweit das Gesetz es zulässt.\n";
 }
 
 std::string NoDisplayText(const std::string& programName) {

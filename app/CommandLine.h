@@ -53,13 +53,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// "1.0.0": the version of the CMake project.
 std::string ProgramVersion();
+/// "2026-12-17": the release date of that version, from the same place.
+std::string ProgramReleaseDate();
+/// "2016-02-03" -> "3. Februar 2016"; any other text comes back unchanged.
+std::string GermanDateText(const std::string& isoDate);
+/// "1.0.0, 17. Dezember 2026": version and release date for the title page.
+std::string VersionLine();
 
 /// "Aufruf: Mondparallaxe [OPTION]... [DATEI.csv]" and the options, one a line.
 std::string UsageText(const std::string& programName,
                       const std::vector<OptionRow>& options = ProgramOptions());
 /// What the program does, the usage, the keys and where the files are looked for.
 std::string HelpText(const std::string& programName);
-/// "Mondparallaxe 1.0.0" and a line on the program.
+/// "Mondparallaxe 1.0.0", a line on the program, the release date and the licence.
 std::string VersionInfoText(const std::string& programName);
 /// Why the program cannot open its window, and how to start it on a virtual display.
 std::string NoDisplayText(const std::string& programName);

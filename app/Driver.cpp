@@ -27,8 +27,6 @@ constexpr int32_t KeySwitchWait = 101;  // "e"
 constexpr int32_t KeyPause = 112;       // "p"
 constexpr int32_t KeyShot = 115;        // "s"
 
-const char* const VersionText = "3. Februar 2016";
-
 // What went wrong in the last attempt: shown below the headings of the next
 // dialogue (main routine) or at the foot of the next chart (step routine).
 std::string PendingProblem;
@@ -252,8 +250,7 @@ void ParallaxMainRoutine() {
     Observation answers = d.Offered;
     for (;;) {
         ClearScreen();
-        ShowTitlePage(d.TitleFileName, "Courier", ProgramVersion() + ", " + VersionText,
-                      ColBlack);
+        ShowTitlePage(d.TitleFileName, "Courier", VersionLine(), ColBlack);
         // The prompt keeps clear of the title page and the headings.
         KeepPromptBelow(std::max(14 * TextCellHeight, TextCursorY - TextCellHeight));
         if (!problem.empty()) ShowRejection(problem);

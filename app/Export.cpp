@@ -15,6 +15,7 @@
 
 #include "app/EffectChart.h"
 #include "app/MoonChart.h"
+#include "app/RuntimeFolder.h"
 #include "framework/Pictures.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
@@ -146,6 +147,7 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
 
     // No window and no display: the pictures are drawn offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const PrivateRuntimeFolder runtime;  // outlives the application
     QGuiApplication app(argc, argv);
     const Result<std::vector<std::string>> written = ExportWorksheets(study.value, o.Folder, o);
     if (!written.ok) {

@@ -6,6 +6,7 @@
 #include "app/Driver.h"
 #include "app/Export.h"
 #include "app/ProgramStart.h"
+#include "app/RuntimeFolder.h"
 #include "app/StartGuard.h"
 #include "framework/FensterGraf.h"
 
@@ -28,5 +29,8 @@ int main(int argc, char** argv) {
     SetWindowScale(!line.scale.Given ? WindowScaleDefault
                    : line.scale.Auto ? WindowScaleAuto
                                      : line.scale.Scale);
+    // Qt's English warning otherwise, e.g. under root. Static: the window
+    // ends the program through exit(), which still removes the folder.
+    static const PrivateRuntimeFolder runtime;
     return RunProgram(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::CountColour;
 
-const std::string SampleFile = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+// Absolute: the program runs in a folder of its own, and a compiler cache
+// may have made the source path relative to the build folder.
+const std::string SampleFile =
+    fs::absolute(apptest::ShippedFile("MesswerteMondparallaxe.csv")).string();
 
 struct ProgramRun {
     int exitCode = -1;
@@ -48,12 +52,20 @@ struct ProgramRun {
 // The built program with the arguments, in a working directory of its own,
 // without a display: the export must not need one, even when the
 // environment asks for the X11 platform.
-ProgramRun RunChild(const std::vector<std::string>& args, const fs::path& workDir) {
+// `environment` is the variables to set (an empty value sets it empty) and,
+// with a null value, to remove.
+using EnvChanges = std::vector<std::pair<std::string, const char*>>;
+ProgramRun RunChild(const std::vector<std::string>& args, const fs::path& workDir,
+                    const EnvChanges& environment = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.insert("QT_QPA_PLATFORM", "xcb");
+    for (const auto& [name, value] : environment) {
+        if (value == nullptr) env.remove(QString::fromStdString(name));
+        else env.insert(QString::fromStdString(name), QString::fromUtf8(value));
+    }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QString::fromStdString(workDir.string()));
     QStringList list;
@@ -370,6 +382,37 @@ TEST(ExportProgramTest, BadInputsEndWithTheirExitCodeAndAGermanMessage) {
     EXPECT_EQ(Entries(dir / "besetzt"),
               (std::set<std::string>{"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv"}));
     EXPECT_FALSE(QImage(QString::fromStdString((dir / "besetzt" / MoonChartFileName).string())).isNull());
+}
+
+TEST(ExportProgramTest, WithoutARuntimeFolderNoQtWarningAndNothingLeftBehind) {
+    // Under root or from a service XDG_RUNTIME_DIR is often unset; Qt then
+    // warns in English on stderr. The export brings its own folder and takes
+    // it away again; a folder the environment names stays as it is.
+    ScratchFolder scratch;
+    const fs::path tmp = scratch.Path() / "tmp";
+    const fs::path given = scratch.Path() / "run";
+    fs::create_directories(tmp);
+    fs::create_directories(given);
+    fs::permissions(given, fs::perms::owner_all, fs::perm_options::replace);
+    struct Case { const char* name; const char* runtimeDir; };
+    const std::string givenText = given.string();
+    const Case cases[] = {
+        {"unset", nullptr},
+        {"empty", ""},
+        {"named by the environment", givenText.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = scratch.Path() / (std::string("aus-") + c.name);
+        const ProgramRun run = RunChild({"--export", out.string(), SampleFile}, scratch.Path(),
+                                        {{"XDG_RUNTIME_DIR", c.runtimeDir},
+                                         {"TMPDIR", tmp.c_str()}});
+        EXPECT_EQ(run.exitCode, ExitSuccess) << run.err;
+        EXPECT_EQ(run.err, "") << "nothing on stderr after a successful export";
+        EXPECT_EQ(Entries(out), AllFour);
+        EXPECT_EQ(Entries(tmp), std::set<std::string>{}) << "the program's runtime folder stays";
+        EXPECT_TRUE(fs::is_directory(given));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -212,7 +212,10 @@ TEST(CommandLineTest, TextsAndExitStatusOfACallThatOpensNoWindow) {
           "Tasten in den Diagrammen", "Esc", "xvfb-run Mondparallaxe", "share/mondparallaxe",
           "XDG_PICTURES_DIR"},
          {}},
-        {"version", {"--version"}, 0, {"Mondparallaxe " + ProgramVersion() + "\n"}, {}},
+        {"version", {"--version"}, 0,
+         {"Mondparallaxe " + ProgramVersion() + "\n", "GPL-3.0-or-later", "Version 3 oder später",
+          "keine Gewähr"},
+         {}},
         {"unknown option", {"--frob"}, 2, {},
          {"Mondparallaxe: Unbekannte Option „--frob“.\n", "Aufruf: Mondparallaxe [OPTION]..."}},
     };
@@ -249,6 +252,41 @@ TEST(CommandLineTest, VersionIsThreeNumbers) {
         else EXPECT_TRUE(c >= '0' && c <= '9') << v;
     }
     EXPECT_EQ(dots, 2) << v;
+}
+
+TEST(CommandLineTest, ReleaseDatesReadAsGermanDates) {
+    // Month names of the German calendar; 3 February 2016 is the date the
+    // title page of version 1.0.0 first carried.
+    struct Case {
+        const char* iso;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"2016-02-03", "3. Februar 2016"},   {"2026-12-17", "17. Dezember 2026"},
+        {"2000-01-01", "1. Januar 2000"},    {"1999-03-09", "9. März 1999"},
+        {"2024-05-31", "31. Mai 2024"},      {"2021-06-10", "10. Juni 2021"},
+        {"2021-07-04", "4. Juli 2021"},      {"2021-08-15", "15. August 2021"},
+        {"2021-09-30", "30. September 2021"}, {"2021-10-03", "3. Oktober 2021"},
+        {"2021-11-11", "11. November 2021"}, {"2021-04-01", "1. April 2021"},
+        // Not a date of that shape: shown as it is rather than guessed at.
+        {"2026-13-01", "2026-13-01"},        {"2026-00-10", "2026-00-10"},
+        {"2026-12-00", "2026-12-00"},        {"17.12.2026", "17.12.2026"},
+        {"2026-1-17", "2026-1-17"},          {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iso);
+        EXPECT_EQ(GermanDateText(c.iso), c.german);
+    }
+}
+
+TEST(CommandLineTest, TitleVersionLineAndVersionTextShareTheProjectsVersionAndDate) {
+    // Both from project() and MOND_RELEASE_DATE in CMakeLists.txt.
+    const std::string date = ProgramReleaseDate();
+    ASSERT_EQ(date.size(), 10u) << date;
+    const std::string german = GermanDateText(date);
+    EXPECT_NE(german, date) << "the release date is not of the form YYYY-MM-DD";
+    EXPECT_EQ(VersionLine(), ProgramVersion() + ", " + german);
+    EXPECT_NE(VersionInfoText("Mondparallaxe").find(german), std::string::npos);
 }
 
 TEST(CommandLineTest, NoDisplayTextNamesTheWayOut) {

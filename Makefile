@@ -39,8 +39,8 @@ package: deps
 #     the window framework, where a measurement file goes, with their tests
 #   fuzz: the measurement-file reader under libFuzzer, FUZZ_SECONDS long
 #   package: the .deb from the build, checked as Debian would
-STAGE_SANITIZE = bash tests/sanitize/run_sanitized.sh . $(BUILD)/sanitized
-STAGE_FUZZ = bash tests/fuzz/run_fuzz.sh . $(BUILD)/fuzz $(FUZZ_SECONDS)
+STAGE_SANITIZE = JOBS=$(JOBS) bash tests/sanitize/run_sanitized.sh . $(BUILD)/sanitized $(CMAKE_FLAGS)
+STAGE_FUZZ = JOBS=$(JOBS) bash tests/fuzz/run_fuzz.sh . $(BUILD)/fuzz $(FUZZ_SECONDS) $(CMAKE_FLAGS)
 STAGE_PACKAGE = bash tests/install/check_package.sh $(BUILD)
 
 # The browser edition adds its stage at the end of `test`, after its packages

@@ -77,6 +77,11 @@ size=$(od -An -tu1 -j16 -N8 "$R/icons/hicolor/256x256/apps/de.mondparallaxe.Mond
 [ "$size" = " 0 0 1 0 0 0 1 0" ] || fail "das Symbol ist nicht 256 × 256 Pixel groß ($size)"
 zcat "$R/man/man1/Mondparallaxe.1.gz" | grep -q "Mondparallaxe $VERSION" ||
     fail "die Handbuchseite nennt nicht Version $VERSION"
+# Every exit status the program has, with --export's rejected file under 1.
+exits=$(zcat "$R/man/man1/Mondparallaxe.1.gz" | sed -n '/^\.SH EXIT-STATUS/,/^\.SH /p')
+for want in "^\.B 0$" "^\.B 1$" "^\.B 2$" "abgelehnt"; do
+    grep -q "$want" <<<"$exits" || fail "der Abschnitt EXIT-STATUS der Handbuchseite ohne „$want“"
+done
 if command -v man >/dev/null 2>&1; then
     warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$R/man/man1/Mondparallaxe.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "groff warnt bei der Handbuchseite: $warnings"

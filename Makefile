@@ -29,7 +29,8 @@ build: deps
 run: build
 	cd $(BUILD)/app && ./Mondparallaxe
 
-package: deps
+package:
+	bash scripts/install-deps.sh program package
 	JOBS=$(JOBS) bash scripts/build-package.sh . $(CMAKE_FLAGS)
 
 # The stages, each a command that prints what it checked and fails when it
@@ -54,7 +55,7 @@ test: test-build
 
 # Benchmarks are built with the tests, so one that no longer compiles is found.
 test-build:
-	bash scripts/install-deps.sh program test bench
+	bash scripts/install-deps.sh program package test bench
 	$(CONFIGURE) -DMOND_BUILD_TESTS=ON -DMOND_BUILD_BENCH=ON
 	cmake --build $(BUILD) -j$(JOBS)
 

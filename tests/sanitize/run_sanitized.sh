@@ -15,6 +15,7 @@ echo "== Sanitizer-Stufe: Schichten ohne Qt mit AddressSanitizer und UBSan in $b
 
 flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 mkdir -p "$build"
+build=$(cd "$build" && pwd)
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -40,7 +41,8 @@ failed=()
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   if (cd "$build/tests" && "$program" --gtest_brief=1 >"$build/$name.log" 2>&1); then
-    echo "   $name: $(grep -o '\[  PASSED  \] [0-9]* tests\?' "$build/$name.log" | sed 's/.*] //') bestanden"
+    passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$build/$name.log")
+    echo "   $name: ${passed:-?} Tests bestanden"
   else
     tail -n 80 "$build/$name.log"
     failed+=("$name")

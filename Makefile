@@ -11,9 +11,9 @@ BUILD ?= build
 JOBS ?= 2
 # Seconds of new mutations in the fuzz stage (the seed corpus runs first).
 FUZZ_SECONDS ?= 60
-# A compiler cache where one is installed; a fresh machine builds without.
-CCACHE := $(shell command -v ccache 2>/dev/null)
-CMAKE_FLAGS ?= $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+# More for every configure step, e.g. a compiler cache:
+#   make test CMAKE_FLAGS=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+CMAKE_FLAGS ?=
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 

@@ -169,7 +169,8 @@ std::string GermanDateText(const std::string& isoDate) {
 }
 
 std::string VersionLine() {
-    return ProgramVersion() + ", " + GermanDateText(ProgramReleaseDate());
+    return ProgramVersion() + ", " + GermanDateText(ProgramReleaseDate()) +
+           "; freie Software: GNU GPL 3 oder später";
 }
 
 std::string UsageText(const std::string& programName, const std::vector<OptionRow>& options) {

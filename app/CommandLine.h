@@ -57,7 +57,8 @@ std::string ProgramVersion();
 std::string ProgramReleaseDate();
 /// "2016-02-03" -> "3. Februar 2016"; any other text comes back unchanged.
 std::string GermanDateText(const std::string& isoDate);
-/// "1.0.0, 17. Dezember 2026": version and release date for the title page.
+/// "1.0.0, 17. Dezember 2026; freie Software: GNU GPL 3 oder später":
+/// version, release date and licence for the title page.
 std::string VersionLine();
 
 /// "Aufruf: Mondparallaxe [OPTION]... [DATEI.csv]" and the options, one a line.

@@ -79,7 +79,7 @@ TEST(ShippedFilesTest, TitlePageIsGermanUtf8WithTheKeys) {
         EXPECT_EQ(l.find('\r'), std::string::npos);
         all += l + "\n";
     }
-    for (const char* word : {"Esc", "Strg+C", "Pause", "speichern", "über", "GNU GPL"})
+    for (const char* word : {"Esc", "Strg+C", "Pause", "speichern", "über"})
         EXPECT_NE(all.find(word), std::string::npos) << word;
 }
 

@@ -279,13 +279,14 @@ TEST(CommandLineTest, ReleaseDatesReadAsGermanDates) {
     }
 }
 
-TEST(CommandLineTest, TitleVersionLineAndVersionTextShareTheProjectsVersionAndDate) {
+TEST(CommandLineTest, TitleVersionLineAndVersionTextShareVersionDateAndLicence) {
     // Both from project() and MOND_RELEASE_DATE in CMakeLists.txt.
     const std::string date = ProgramReleaseDate();
     ASSERT_EQ(date.size(), 10u) << date;
     const std::string german = GermanDateText(date);
     EXPECT_NE(german, date) << "the release date is not of the form YYYY-MM-DD";
-    EXPECT_EQ(VersionLine(), ProgramVersion() + ", " + german);
+    EXPECT_EQ(VersionLine(),
+              ProgramVersion() + ", " + german + "; freie Software: GNU GPL 3 oder später");
     EXPECT_NE(VersionInfoText("Mondparallaxe").find(german), std::string::npos);
 }
 

@@ -320,16 +320,18 @@ Result<long double> ReadClockText(const std::string& text, const std::string& sh
     if (t.empty())
         return R::Fail(reading ? "leer; erwartet wird eine Uhrzeit wie 21:17:12, 21:17 oder 21.172"
                                : "leer; erwartet wird eine Uhrzeit der Form hh:mm:ss");
-    ClockParts c;
-    if (!SplitClock(t, c)) {
-        if (!reading) return R::Fail(shown + " ist keine Uhrzeit der Form hh:mm:ss oder hh:mm");
+    // A number is a reading (21.75 is 21 h 75 min, refused as such), not
+    // hours and minutes with a point between.
+    if (reading) {
         const R number = ReadNumberText(t, shown);
-        if (!number.ok)
-            return R::Fail(shown + " ist keine Uhrzeit; erwartet wird 21:17:12, 21:17 oder 21.172");
-        if (!IsClockReading(number.value))
+        if (number.ok && !IsClockReading(number.value))
             return R::Fail(shown + " ist keine Uhrzeit; " + ClockReadingRule);
-        return number;
+        if (number.ok) return number;
     }
+    ClockParts c;
+    if (!SplitClock(t, c))
+        return R::Fail(shown + (reading ? " ist keine Uhrzeit; erwartet wird 21:17:12, 21:17 oder 21.172"
+                                        : " ist keine Uhrzeit der Form hh:mm:ss oder hh:mm"));
     const int32_t hh = SmallNumber(c.hours), mm = SmallNumber(c.minutes), ss = SmallNumber(c.seconds);
     const bool anyFraction = c.secondDecimals.find_first_not_of('0') != std::string::npos;
     if (hh > 24 || mm > 59 || ss > 59 || (hh == 24 && (mm + ss > 0 || anyFraction)))

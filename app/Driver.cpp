@@ -117,11 +117,6 @@ void Heading(int32_t cells, const std::string& text) {
     TextAt(0, cells * TextCellHeight, text, ColLightRed);
 }
 
-void PromptPosition(std::string& raText, std::string& decText, TPolar& positionDeg) {
-    PromptReal("Rektaszension in Grad", raText, positionDeg.Lon);
-    PromptReal("Deklination in Grad", decText, positionDeg.Lat);
-}
-
 // One pass through the questions, each offering what o holds: from the
 // measurement file or item by item. o keeps every answer, accepted or not,
 // so that a rejected attempt is offered again as typed.

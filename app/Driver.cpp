@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EffectChart.h"
+#include "app/MeasurementSave.h"
 #include "app/MoonChart.h"
 #include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
@@ -26,6 +27,7 @@ constexpr int32_t KeyEsc = 27;
 constexpr int32_t KeySwitchWait = 101;  // "e"
 constexpr int32_t KeyPause = 112;       // "p"
 constexpr int32_t KeyShot = 115;        // "s"
+constexpr int32_t KeyMeasurements = 109;  // "m"
 
 const char* const VersionText = "3. Februar 2016";
 
@@ -178,6 +180,17 @@ void SaveShot() {
         ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
 }
 
+// What was typed is kept: the observation on the chart as a measurement file.
+void SaveMeasurements() {
+    DriverState& d = Driver();
+    if (!d.Current) return;
+    const ShotSaved saved = SaveNumberedMeasurements(
+        MeasurementsPrefix, d.MeasurementsCounter, MeasurementFileText(d.Current->Obs),
+        d.Start.shotFolders);
+    d.MeasurementsCounter = saved.number;
+    ChartNotice = MeasurementsSavedNotice(saved);
+}
+
 void DrawNextChart() {
     DriverState& d = Driver();
     if (!d.Current) return;
@@ -309,6 +322,9 @@ void ParallaxStepRoutine() {
             break;
         case KeyShot:
             SaveShot();
+            break;
+        case KeyMeasurements:
+            SaveMeasurements();
             break;
         default:
             break;

@@ -114,7 +114,8 @@ answer komma.csv
 wait_screen "${MOON_CHART[@]}" || fail "nach der Korrektur fehlt die Mondbewegung"
 key s
 wait_shot Mondparallaxe09.bmp
-same_pics Mondparallaxe07.bmp Mondparallaxe09.bmp
+# The title quotes the site as the file writes it (48,93).
+same_pics Mondparallaxe07.bmp Mondparallaxe09.bmp "${BELOW_TITLE[@]}"
 
 step "Ende gleich Anfang: Meldung, der Dialog beginnt von vorn"
 key Escape
@@ -123,7 +124,7 @@ key Escape
 answers n "" "" "" "" "" "" "" "" 26 12 2015 21.172 "" "" "" "" "" "" "" ""
 wait_prompt "$PROMPT" 10 >/dev/null || fail "nach der abgelehnten Beobachtung keine neue Frage"
 wait_screen --min red=200 --max blue=0 || fail "keine Meldung zur abgelehnten Beobachtung"
-answers j ""
+answers j MesswerteMondparallaxe.csv
 wait_screen "${MOON_CHART[@]}" || fail "nach der Korrektur fehlt die Mondbewegung"
 key s
 wait_shot Mondparallaxe10.bmp

@@ -235,6 +235,7 @@ void SetDefaults() {
     d.UseFileAnswer = "j";
     d.DefaultsDone = true;
     d.ShotCounter = 0;
+    d.MeasurementsCounter = 0;
 }
 
 void ParallaxMainRoutine() {

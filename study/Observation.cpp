@@ -427,6 +427,19 @@ Outcome ReadInstantLine(const FileLine& line, const LineRule& rule, char separat
 
 Outcome ReadPositionLine(const FileLine& line, const LineRule& rule, char separator,
                          TPolar& positionDeg, std::string& raText, std::string& decText) {
+    return detail::ReadPositionLine(line, separator, rule.content, positionDeg, raText, decText);
+}
+
+Outcome ReadHeadingLine(const FileLine& line, const LineRule& rule) {
+    if (!LooksLikeData(line)) return Outcome::Fine();
+    return Outcome::Fail(WrongLine(line, rule) + "; fehlt darüber eine Zeile?");
+}
+
+}  // namespace
+
+Outcome detail::ReadPositionLine(const FileLine& line, char separator, const char* content,
+                                 TPolar& positionDeg, std::string& raText, std::string& decText) {
+    const LineRule rule{LineKind::Position, content};
     const std::string shape =
         ShapeProblem(line, rule, separator, ReadsAsRightAscension, ReadsAsNumber);
     if (!shape.empty()) return Outcome::Fail(shape);
@@ -444,10 +457,7 @@ Outcome ReadPositionLine(const FileLine& line, const LineRule& rule, char separa
     return Outcome::Fine();
 }
 
-Outcome ReadHeadingLine(const FileLine& line, const LineRule& rule) {
-    if (!LooksLikeData(line)) return Outcome::Fine();
-    return Outcome::Fail(WrongLine(line, rule) + "; fehlt darüber eine Zeile?");
-}
+namespace {
 
 bool SameLetters(const std::string& a, const char* b) {
     std::size_t i = 0;

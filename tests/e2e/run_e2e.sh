@@ -117,6 +117,13 @@ wait_shot Mondparallaxe09.bmp
 # The title quotes the site as the file writes it (48,93).
 same_pics Mondparallaxe07.bmp Mondparallaxe09.bmp "${BELOW_TITLE[@]}"
 
+step "m speichert die Beobachtung als Messdatei in der eigenen Form"
+key m
+wait_file "$WORK/Messwerte01.csv" || fail "m schreibt keine Messwerte01.csv"
+# The decimal commas of komma.csv come back as points; the values are the sample's.
+[ "$(sed -n '4p;11p' "$WORK/Messwerte01.csv" | tr '\n' ' ')" = "48.93;8.95 113.38;16.67 " ] ||
+    fail "Messwerte01.csv hat nicht die Werte der Datei: $(head -c 400 "$WORK/Messwerte01.csv")"
+
 step "Ende gleich Anfang: Meldung, der Dialog beginnt von vorn"
 key Escape
 # question, site (2), start (4), position 1 (2), end (4), position 2 (2),

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <vector>
 
@@ -176,8 +178,8 @@ locale_t CLocale() {
 
 bool SameBitsL(long double a, long double b) {
     // The 80-bit type has padding bytes; the value lives in the first ten.
-    constexpr std::size_t ValueBytes = 10;
-    return std::memcmp(&a, &b, std::min(sizeof a, ValueBytes)) == 0;
+    constexpr std::size_t ValueBytes = LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
+    return std::memcmp(&a, &b, ValueBytes) == 0;
 }
 
 // "d.ddde±x" of printf as plain digits with a point, no exponent, no
@@ -503,7 +505,7 @@ Result<long double> ReadDegreesText(const std::string& text, const std::string& 
 
 std::string RoundTripText(long double value) {
     if (!std::isfinite(value)) return NumberText(value);
-    constexpr int MaxDigits = 21;  // enough for every 64-bit significand
+    constexpr int MaxDigits = std::numeric_limits<long double>::max_digits10;
     char text[64];
     std::string plain;
     for (int digits = 1; digits <= MaxDigits; ++digits) {

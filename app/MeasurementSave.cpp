@@ -64,7 +64,10 @@ std::string WriteTemporary(const std::string& folder, const std::string& text) {
     std::string pattern = InFolder(folder, ".Messwerte-XXXXXX");
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return "";
-    const bool written = WriteAll(fd, text);
+    // mkstemp makes the file private; the final one is an ordinary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const bool written = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, text);
     const bool closed = ::close(fd) == 0;
     if (written && closed) return pattern;
     ::unlink(pattern.c_str());

@@ -3,6 +3,8 @@
 // time, with the dialogue replaced by a stand-in that fills in the default
 // observation (or fails the way the real one can).
 
+#include <sys/stat.h>
+
 #include <QColor>
 #include <QImage>
 #include <filesystem>
@@ -424,6 +426,10 @@ TEST_F(StepTest, MSavesTheObservationAsTheNextNumberedMeasurementFile) {
         EXPECT_TRUE(SameNumbers(back.value, Driver().Current->Obs));
     }
     EXPECT_FALSE(Exists("Messwerte05.csv"));
+    // An ordinary file, as any program of the user makes it (umask of the test run).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status("Messwerte03.csv").permissions()) & 0777, 0666 & ~mask);
     std::size_t files = 0;
     for (const auto& e : fs::directory_iterator(dir.Path())) files += e.path().extension() == ".csv";
     EXPECT_EQ(files, 4u) << "no temporary file left behind";

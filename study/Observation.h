@@ -5,6 +5,7 @@
 // (the title of the Moon-motion chart quotes some of them).
 
 #include <string>
+#include <vector>
 
 #include "astro/AstrRout.h"
 #include "study/Outcome.h"
@@ -13,6 +14,21 @@
 /// series' own (mean equinox of date, turned with the obliquity of J2000) or
 /// that of today's star charts and planetarium programs.
 enum class Equinox { OfDate, J2000 };
+
+/// How exact a measured coordinate is taken to be unless the command line
+/// says otherwise, and the span it may say (degrees).
+constexpr long double DefaultMeasurementErrorDeg = 0.1L;
+constexpr long double LeastMeasurementErrorDeg = 0.01L;
+constexpr long double GreatestMeasurementErrorDeg = 2.0L;
+
+/// A measured position beyond the three of the exercise: the file's lines
+/// after its 13 (or 14). Only the distance of the Moon and the charts use it.
+struct FurtherMeasurement {
+    TCalDate Date{};
+    long double Clock = 0;  // CET hours.minutes
+    TPolar Position{};      // Lon right ascension, Lat declination, degrees; R unused
+    int Line = 0;           // the file's line number, 0 when not from a file
+};
 
 struct Observation {
     long double LatDeg = 0, LonDeg = 0;  // geographic, east positive
@@ -30,6 +46,11 @@ struct Observation {
     /// Not part of the classic exercise: an optional 14th line of the file or
     /// the command line chooses J2000.
     Equinox Frame = Equinox::OfDate;
+    /// Further measured positions, in the file's order.
+    std::vector<FurtherMeasurement> Further;
+    /// The error of each measured coordinate (degrees), which bounds the
+    /// distance of the Moon; from the command line, not from the file.
+    long double MeasurementErrorDeg = DefaultMeasurementErrorDeg;
 };
 
 /// The observation of 26/27 December 2015 that the program offers first and

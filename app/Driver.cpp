@@ -138,6 +138,7 @@ Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
         const Equinox frame = o.Frame;  // the command line's, when it chose one
         o = read.value;
         if (Driver().Start.frameGiven) o.Frame = frame;
+        o.MeasurementErrorDeg = Driver().Start.measurementErrorDeg;
         return Result<Observation>::Fine(o);
     }
     Heading(2, " Beobachtungsort:");
@@ -244,6 +245,7 @@ void ParallaxMainRoutine() {
                 ? LocateDataFile(d.Offered.MeasurementFileName, d.Start.dataFolders)
                 : d.Start.measurementFile;
         if (d.Start.frameGiven) d.Offered.Frame = d.Start.frame;
+        d.Offered.MeasurementErrorDeg = d.Start.measurementErrorDeg;
     }
     std::string problem;
     problem.swap(PendingProblem);

@@ -74,8 +74,10 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// wherever they stand; the others are taken in order: three headings, the
 /// site, a heading, the instants of start, interest and end, two headings,
 /// the positions at start, interest and end, and optionally
-/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame; any other
-/// 14th line is ignored. A line that holds what another line should (a
+/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame. Every
+/// further line with a digit is a further measured position
+/// "Datum;Uhrzeit;Rektaszension;Deklination" (the same field forms), read
+/// into Further in file order; further lines without a digit are headings. A line that holds what another line should (a
 /// heading too many or too few) is refused, never read one line off. Dates
 /// must exist, clocks lie within one day, angles within their ranges, and
 /// the positions at start and end must span a great circle. On failure the
@@ -83,7 +85,8 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 Result<Observation> ReadMeasurementFile(const std::string& name);
 
 /// The observation as a measurement file in the program's own form: 13
-/// lines (14 for the frame J2000), ";" between fields, decimal point,
+/// lines (14 for the frame J2000), then a heading and one line for each
+/// further measured position, ";" between fields, decimal point,
 /// UTF-8, dates TT.MM.JJJJ, clocks hh:mm:ss, angles in degrees. Every number
 /// is written with the fewest digits that ReadMeasurementFile turns back into
 /// the same bits, so the file gives the same study again.

@@ -470,3 +470,28 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
     EXPECT_GT(inkTwo, 3 * inkOne);
     EXPECT_LT(inkTwo, 5 * inkOne);
 }
+
+// --messfehler reaches the study: the distance row of the effect table names
+// the error, or, at an error that leaves the distance open, the reason.
+TEST(ExportProgramTest, MeasurementErrorReachesTheDistanceRow) {
+    struct Case { const char* name; const char* option; const char* row; };
+    const Case cases[] = {
+        {"default 0.1°", nullptr, ";0,100000\r\n"},
+        {"0.05°", "--messfehler=0.05", ";0,050000\r\n"},
+        // At 0.5° the range is wider than half the estimate (DistanceTest).
+        {"0.5°", "--messfehler=0,5", ";;;;;Bei 0.5° Messfehler lassen diese Messwerte "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        std::vector<std::string> args = {"--export", "aus"};
+        if (c.option != nullptr) args.push_back(c.option);
+        const ProgramRun run = RunChild(args, scratch.Path());
+        ASSERT_EQ(run.exitCode, ExitSuccess) << run.err;
+        const std::string effects = ReadAll(scratch.Path() / "aus" / EffectTableFileName);
+        const std::size_t row = effects.find("Mondentfernung aus den Messwerten;");
+        ASSERT_NE(row, std::string::npos);
+        const std::string line = effects.substr(row, effects.find("\r\n", row) + 2 - row);
+        EXPECT_NE(line.find(c.row), std::string::npos) << line;
+    }
+}

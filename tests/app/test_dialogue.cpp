@@ -390,6 +390,30 @@ TEST_F(StartedFromElsewhereTest, TheEquinoxOfTheCommandLineHoldsForTheFileAndThe
     }
 }
 
+TEST_F(StartedFromElsewhereTest, TheMeasurementErrorOfTheCommandLineHoldsForTheFileAndThePrompts) {
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    ProgramStart start;
+    start.measurementErrorDeg = 0.05L;
+    struct Case { const char* name; std::vector<std::string> answers; };
+    const Case cases[] = {
+        {"the shipped file", {"j", shipped}},
+        {"the prompts", std::vector<std::string>{"n"} + Repeat(20, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitUntilActive());
+        SetProgramStart(start);
+        Driver().DefaultsDone = false;
+        MainRoutineDone = false;
+        ScriptedUser user(c.answers);
+        Tick();
+        ASSERT_TRUE(MainRoutineDone);
+        ASSERT_TRUE(Driver().Current);
+        EXPECT_EQ(Driver().Current->Distance.MeasurementErrorDeg, 0.05L);
+        EXPECT_EQ(Driver().Current->Obs.MeasurementErrorDeg, 0.05L);
+    }
+}
+
 TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
     const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
     std::vector<int> red;

@@ -26,18 +26,31 @@ long double Wrapped(long double x) {
     return x <= -Pi ? x + TwoPi : x;
 }
 
-// The topocentric Moon at jd with the distance 1/q times the series' (q = 0:
-// as seen from the Earth's centre), in the frame of p.
-TPolar ScaledTopocentric(const ParallaxResults& p, long double jd, long double q) {
-    TPolar moon = MoonEquatorial(jd);
-    if (q != 0) {
-        TCalDate date{};
-        long double clock = 0;
-        CalendarDate(date, clock, jd);
-        MakeTopocentric(moon, p.Site, date, clock, p.Site.Site.Lon,
+// The geocentric Moon at an instant, with the CET date and clock that give
+// the site's sidereal time: the series are asked once per instant.
+struct SeriesMoon {
+    long double Jd = 0;
+    TCalDate Date{};
+    long double Clock = 0;
+    TPolar Geocentric{};
+};
+
+SeriesMoon SeriesMoonAt(long double jd) {
+    SeriesMoon m;
+    m.Jd = jd;
+    CalendarDate(m.Date, m.Clock, jd);
+    m.Geocentric = MoonEquatorial(jd);
+    return m;
+}
+
+// The topocentric Moon with the distance 1/q times the series' (q = 0: as
+// seen from the Earth's centre), in the frame of p.
+TPolar ScaledTopocentric(const ParallaxResults& p, const SeriesMoon& m, long double q) {
+    TPolar moon = m.Geocentric;
+    if (q != 0)
+        MakeTopocentric(moon, p.Site, m.Date, m.Clock, p.Site.Site.Lon,
                         moon.R / (EarthRadiiPerAu * q));
-    }
-    return InFrame(moon, jd, p.Frame);
+    return InFrame(moon, m.Jd, p.Frame);
 }
 
 TVector UnitVector(const TPolar& p) {
@@ -50,36 +63,45 @@ TVector UnitVector(const TPolar& p) {
 // One measured position that the fit uses: its deviation from the great
 // circle of the measured ends and where it lies in the interval.
 struct FitPoint {
-    long double Jd = 0;
+    SeriesMoon Moon;
     long double Fraction = 0;  // (t - start) / (end - start)
     long double CosDec = 1;    // weight of the right ascension
     SkyOffset Measured;
 };
 
 // The model at the parallax factor q for every fit point.
-bool ModelDeviations(const ParallaxResults& p, const std::vector<FitPoint>& points, long double q,
+struct FitModel {
+    SeriesMoon Start, End;
+    std::vector<FitPoint> Points;
+};
+
+bool ModelDeviations(const ParallaxResults& p, const FitModel& model, long double q,
                      std::vector<SkyOffset>& out) {
-    const TVector u = UnitVector(ScaledTopocentric(p, p.JdStart, q));
-    const TVector v = UnitVector(ScaledTopocentric(p, p.JdEnd, q));
+    const std::vector<FitPoint>& points = model.Points;
+    const TVector u = UnitVector(ScaledTopocentric(p, model.Start, q));
+    const TVector v = UnitVector(ScaledTopocentric(p, model.End, q));
     TVector w{};
     if (!GreatCircleW(u, v, w)) return false;
     const long double hours = (p.JdEnd - p.JdStart) * 24;
     const long double omega = ArcCosine(VecDot(u, v)) / hours;
     out.clear();
     for (const FitPoint& f : points) {
-        const TPolar moon = ScaledTopocentric(p, f.Jd, q);
-        const TPolar g = GreatCircleAt(u, w, omega, (f.Jd - p.JdStart) * 24);
+        const TPolar moon = ScaledTopocentric(p, f.Moon, q);
+        const TPolar g = GreatCircleAt(u, w, omega, (f.Moon.Jd - p.JdStart) * 24);
         out.push_back({Wrapped(moon.Lon - g.Lon), moon.Lat - g.Lat});
     }
     return true;
 }
 
-std::vector<FitPoint> FitPoints(const ParallaxResults& p) {
-    std::vector<FitPoint> points;
+FitModel MakeFitModel(const ParallaxResults& p) {
+    FitModel model;
+    model.Start = SeriesMoonAt(p.JdStart);
+    model.End = SeriesMoonAt(p.JdEnd);
+    std::vector<FitPoint>& points = model.Points;
     auto add = [&](const TPolar& position, long double jd) {
         const MeasuredEffect m = MeasuredDeviation(p, position, jd);
         FitPoint f;
-        f.Jd = jd;
+        f.Moon = SeriesMoonAt(jd);
         f.Fraction = (jd - p.JdStart) / (p.JdEnd - p.JdStart);
         f.CosDec = std::cos(position.Lat);
         f.Measured = {Wrapped(m.AngleRa), m.AngleDec};
@@ -87,7 +109,7 @@ std::vector<FitPoint> FitPoints(const ParallaxResults& p) {
     };
     add(p.Measured3, p.JdInterest);
     for (const MeasuredInstant& m : p.MeasuredFurther) add(m.Position, m.Jd);
-    return points;
+    return model;
 }
 
 struct Fit {
@@ -98,11 +120,11 @@ struct Fit {
 
 // The rounds of Gauss-Newton on |W (D - D(q))|^2, started from the straight
 // line through D(0) and D(1).
-Fit SolveParallaxFactor(const ParallaxResults& p, const std::vector<FitPoint>& points,
-                        long double qMax) {
+Fit SolveParallaxFactor(const ParallaxResults& p, const FitModel& model, long double qMax) {
+    const std::vector<FitPoint>& points = model.Points;
     std::vector<SkyOffset> d0, d1, lo, hi;
     Fit fit;
-    if (!ModelDeviations(p, points, 0, d0) || !ModelDeviations(p, points, 1, d1)) return fit;
+    if (!ModelDeviations(p, model, 0, d0) || !ModelDeviations(p, model, 1, d1)) return fit;
     long double num = 0, den = 0;
     for (std::size_t j = 0; j < points.size(); ++j) {
         const long double w2 = points[j].CosDec * points[j].CosDec;
@@ -116,9 +138,9 @@ Fit SolveParallaxFactor(const ParallaxResults& p, const std::vector<FitPoint>& p
     std::vector<SkyOffset> at;
     for (int round = 0; round < MostFitRounds; ++round) {
         if (!std::isfinite(q) || std::fabs(q) > qMax) return fit;
-        if (!ModelDeviations(p, points, q, at) ||
-            !ModelDeviations(p, points, q - DerivativeStep, lo) ||
-            !ModelDeviations(p, points, q + DerivativeStep, hi))
+        if (!ModelDeviations(p, model, q, at) ||
+            !ModelDeviations(p, model, q - DerivativeStep, lo) ||
+            !ModelDeviations(p, model, q + DerivativeStep, hi))
             return fit;
         fit.slope.clear();
         long double g = 0, n = 0;
@@ -189,10 +211,13 @@ std::string KmText(long double km) {
 
 bool ModelDeviation(const ParallaxResults& p, long double jd, long double scale,
                     SkyOffset& deviation) {
-    std::vector<FitPoint> point(1);
-    point[0].Jd = jd;
+    FitModel model;
+    model.Start = SeriesMoonAt(p.JdStart);
+    model.End = SeriesMoonAt(p.JdEnd);
+    model.Points.resize(1);
+    model.Points[0].Moon = SeriesMoonAt(jd);
     std::vector<SkyOffset> out;
-    if (!(scale > 0) || !ModelDeviations(p, point, 1 / scale, out)) return false;
+    if (!(scale > 0) || !ModelDeviations(p, model, 1 / scale, out)) return false;
     deviation = out[0];
     return true;
 }
@@ -210,9 +235,10 @@ MoonDistance MeasureMoonDistance(const ParallaxResults& p, long double measureme
         return d;
     };
 
-    const std::vector<FitPoint> points = FitPoints(p);
+    const FitModel model = MakeFitModel(p);
+    const std::vector<FitPoint>& points = model.Points;
     std::vector<SkyOffset> d0, d1;
-    if (!ModelDeviations(p, points, 0, d0) || !ModelDeviations(p, points, 1, d1))
+    if (!ModelDeviations(p, model, 0, d0) || !ModelDeviations(p, model, 1, d1))
         return none("Die berechneten Mondpositionen am Anfang und am Ende spannen keinen "
                     "Großkreis auf, daher gibt es keine Entfernung.");
     // The largest parallactic share of a computed deviation, as an arc.
@@ -229,7 +255,7 @@ MoonDistance MeasureMoonDistance(const ParallaxResults& p, long double measureme
                     "Messwerten lässt sich die Entfernung nicht bestimmen.");
 
     const long double qMax = d.SeriesEarthRadii / NearestEarthRadii;
-    const Fit fit = SolveParallaxFactor(p, points, qMax);
+    const Fit fit = SolveParallaxFactor(p, model, qMax);
     if (!fit.ok)
         return none("Zu diesen Messwerten passt keine Entfernung des Mondes: die Ausgleichsrechnung "
                     "führt näher als " + Fixed(NearestEarthRadii, 0) +

@@ -503,6 +503,8 @@ Outcome ReadLayoutLine(std::size_t index, const FileLine& line, char separator, 
 // must be a whole measurement, so that a slip is named and never skipped.
 constexpr const char* FurtherLineContent = "Datum;Uhrzeit;Rektaszension;Deklination";
 constexpr std::size_t FurtherFields = 4;
+// More than a class measures in a season; beyond it the charts would blot.
+constexpr std::size_t MostFurtherMeasurements = 1000;
 
 bool HasDigit(const std::string& text) {
     for (unsigned char c : text)
@@ -547,6 +549,9 @@ Outcome ReadFurtherLines(const std::vector<FileLine>& content, char separator, O
         const bool frame = k + 1 == FrameLine && !line.fields.empty() &&
                            SameLetters(line.fields[0], "Aequinoktium");
         if (frame || !HasDigit(line.text)) continue;
+        if (o.Further.size() == MostFurtherMeasurements)
+            return Outcome::Fail(AtLine(line.number, "mehr als 1000 weitere Messungen; bitte die "
+                                                     "Datei auf höchstens 1000 kürzen"));
         FurtherMeasurement m;
         const Outcome r = ReadFurtherLine(line, separator, m);
         if (!r.ok) return r;

@@ -111,6 +111,21 @@ TEST(FurtherLines, MalformedLinesAreNamedByLineAndField) {
     }
 }
 
+TEST(FurtherLines, AThousandAreReadOneMoreIsNamed) {
+    TempDir dir;
+    std::vector<std::string> lines = DefaultFileLines();
+    lines.insert(lines.end(), 1000, "27.12.2015;12:00:00;120.5;15.4");
+    const Result<Observation> thousand = ReadMeasurementFile(dir.File("a.csv", JoinLines(lines)));
+    ASSERT_TRUE(thousand.ok) << thousand.message;
+    EXPECT_EQ(thousand.value.Further.size(), 1000u);
+    lines.push_back("27.12.2015;13:00:00;120.9;15.3");
+    const Result<Observation> more = ReadMeasurementFile(dir.File("b.csv", JoinLines(lines)));
+    EXPECT_FALSE(more.ok);
+    EXPECT_EQ(more.message,
+              "Zeile 1014: mehr als 1000 weitere Messungen; bitte die Datei auf höchstens 1000 "
+              "kürzen");
+}
+
 // A file written by the program gives back its further positions bit for bit,
 // and the fit finds the distance they were made for.
 TEST(FurtherLines, AreWrittenBackAndFitted) {

@@ -6,6 +6,7 @@
 #include "astro/Mathe.h"
 #include "charts/ChartLayout.h"
 #include "charts/Charts.h"
+#include "charts/DistanceBlock.h"
 
 namespace {
 
@@ -127,6 +128,10 @@ void AppendContrast(PageItems& page, const Study& study, const ChartMapping& m,
     const MeasuredEffect& me = e.MeasuredAtInterest;
     page.Mark(MarkerShape::Square, EffectPoint(m, me.AngleRa, me.AngleDec), SquareHalf, c.MeasuredAngle, 1);
     page.Mark(MarkerShape::Diamond, EffectPoint(m, me.LinearRa, me.LinearDec), DiamondReach, c.MeasuredLinear, 1);
+    for (const MeasuredEffect& f : e.MeasuredFurther) {
+        page.Mark(MarkerShape::Square, EffectPoint(m, f.AngleRa, f.AngleDec), SquareHalf, c.MeasuredAngle, 1);
+        page.Mark(MarkerShape::Diamond, EffectPoint(m, f.LinearRa, f.LinearDec), DiamondReach, c.MeasuredLinear, 1);
+    }
     const ParallaxEffect& at = e.AtInterest;
     page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
     page.Mark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1);
@@ -149,6 +154,11 @@ void AppendStandard(PageItems& page, const Study& study, const ChartMapping& m,
     page.Text({0, headings[3].cells * h}, headings[3].text, c.MeasuredAngle);
     page.Mark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1);
     page.Text({0, headings[4].cells * h}, headings[4].text, c.MeasuredLinear);
+    // Each further measurement at its own instant, drawn as the one above.
+    for (const MeasuredEffect& f : e.MeasuredFurther) {
+        page.Mark(MarkerShape::Disc, EffectPoint(m, f.AngleRa, f.AngleDec), DiscRadius, c.MeasuredAngle, 1);
+        page.Mark(MarkerShape::Disc, EffectPoint(m, f.LinearRa, f.LinearDec), DiscRadius, c.MeasuredLinear, 1);
+    }
 
     const ParallaxEffect& at = e.AtInterest;
     page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
@@ -203,5 +213,7 @@ DrawingList ParallaxEffectChart(const Study& study, const ChartLook& look, const
         AppendContrast(page, study, m, colours, headings);
     else
         AppendStandard(page, study, m, colours, headings);
+    // Last, so that it can keep clear of everything else.
+    AppendDistanceBlock(page, study.Distance, m);
     return page.Done();
 }

@@ -127,6 +127,8 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
                        m3 = Measured(m, p.Measured3);
     for (const SurfacePoint& at : {m1, m2, m3})
         page.Mark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth);
+    for (const MeasuredInstant& f : p.MeasuredFurther)
+        page.Mark(MarkerShape::Disc, Measured(m, f.Position), MeasuredRadius, c.Measured, TrackWidth);
     page.Line(m1, m2, 1, c.Measured);
     return page.Done();
 }

@@ -141,6 +141,9 @@ Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
         o.MeasurementErrorDeg = Driver().Start.measurementErrorDeg;
         return Result<Observation>::Fine(o);
     }
+    // The prompts ask for three positions; further ones of an earlier file
+    // belong to that file's instants, not to what is typed now.
+    o.Further.clear();
     Heading(2, " Beobachtungsort:");
     PromptSite(o.LonText, o.LatText, o.LatDeg, o.LonDeg);
     Heading(4, " Anfang des Bezugsintervalls:");

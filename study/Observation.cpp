@@ -74,14 +74,15 @@ constexpr std::size_t MaxShownChars = 40;
 
 // The found text as a message shows it: control characters made visible,
 // long texts shortened at a character boundary.
-std::string Shown(const std::string& s, std::size_t maxShown = MaxShownChars) {
+std::string Shown(const std::string& s, std::size_t maxShown = MaxShownChars,
+                  const char* ellipsis = "...") {
     std::string out;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         bool startsCharacter = (c & 0xC0) != 0x80;
         if (startsCharacter && shown == maxShown) {
-            out += "...";
+            out += ellipsis;
             break;
         }
         if (startsCharacter) ++shown;
@@ -328,7 +329,7 @@ constexpr LineRule FileLayout[FileLines] = {
 // The line, as a message quotes it when it holds the wrong thing.
 std::string WrongLine(const FileLine& line, const LineRule& rule) {
     return "Zeile " + std::to_string(line.number) + " sollte " + rule.content +
-           " enthalten, dort steht " + GermanQuoted(Shown(TrimBlanks(line.text)));
+           " enthalten, dort steht " + GermanQuoted(Shown(TrimBlanks(line.text), MaxShownChars, "…"));
 }
 
 bool ReadsAsNumber(const std::string& field) { return ReadNumberText(field, "").ok; }
@@ -426,6 +427,19 @@ Outcome ReadInstantLine(const FileLine& line, const LineRule& rule, char separat
 
 Outcome ReadPositionLine(const FileLine& line, const LineRule& rule, char separator,
                          TPolar& positionDeg, std::string& raText, std::string& decText) {
+    return detail::ReadPositionLine(line, separator, rule.content, positionDeg, raText, decText);
+}
+
+Outcome ReadHeadingLine(const FileLine& line, const LineRule& rule) {
+    if (!LooksLikeData(line)) return Outcome::Fine();
+    return Outcome::Fail(WrongLine(line, rule) + "; fehlt darüber eine Zeile?");
+}
+
+}  // namespace
+
+Outcome detail::ReadPositionLine(const FileLine& line, char separator, const char* content,
+                                 TPolar& positionDeg, std::string& raText, std::string& decText) {
+    const LineRule rule{LineKind::Position, content};
     const std::string shape =
         ShapeProblem(line, rule, separator, ReadsAsRightAscension, ReadsAsNumber);
     if (!shape.empty()) return Outcome::Fail(shape);
@@ -443,10 +457,7 @@ Outcome ReadPositionLine(const FileLine& line, const LineRule& rule, char separa
     return Outcome::Fine();
 }
 
-Outcome ReadHeadingLine(const FileLine& line, const LineRule& rule) {
-    if (!LooksLikeData(line)) return Outcome::Fine();
-    return Outcome::Fail(WrongLine(line, rule) + "; fehlt darüber eine Zeile?");
-}
+namespace {
 
 bool SameLetters(const std::string& a, const char* b) {
     std::size_t i = 0;

@@ -61,7 +61,7 @@ void WalkTicks(long double origin, long double from, long double to, long double
 }
 
 TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisSpec& axis,
-               const ChartFrame& frame, std::string text) {
+               const ChartFrame& frame, std::string text, ItemRole role) {
     TextItem t;
     t.fontSize = frame.cell.points;
     t.at = {x, y};
@@ -70,11 +70,12 @@ TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisSpec& axis,
     t.colour = axis.labelColour;
     t.background = axis.textBackground;
     t.text = std::move(text);
+    t.role = role;
     return t;
 }
 
 LineItem Stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const AxisSpec& axis) {
-    return LineItem{{x1, y1}, {x2, y2}, axis.lineWidth, PenPattern::Solid, axis.axisColour};
+    return LineItem{{x1, y1}, {x2, y2}, axis.lineWidth, PenPattern::Solid, axis.axisColour, ItemRole::Axis};
 }
 
 }  // namespace
@@ -122,11 +123,11 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
                   items.push_back(Stroke(x, axisY, x, PixelSum(int64_t{axisY} + tick), axis));
                   if (labelled)
                       items.push_back(Label(x, PixelSum(int64_t{axisY} + tick + cellH), AnchorH::Centre,
-                                            AnchorV::Top, axis, frame, axis.label(t, axis.labelCode)));
+                                            AnchorV::Top, axis, frame, axis.label(t, axis.labelCode), ItemRole::TickLabel));
               });
     if (!axis.title.empty())
         items.push_back(Label(m.X(axis.to), PixelSum(int64_t{axisY} + 2 * tick + 2 * int64_t{cellH}),
-                              AnchorH::Right, AnchorV::Top, axis, frame, axis.title));
+                              AnchorH::Right, AnchorV::Top, axis, frame, axis.title, ItemRole::AxisTitle));
 }
 
 void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const AxisSpec& axis,
@@ -140,9 +141,9 @@ void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
                   items.push_back(Stroke(PixelSum(int64_t{axisX} - tick), y, axisX, y, axis));
                   if (labelled)
                       items.push_back(Label(PixelSum(int64_t{axisX} - 2 * tick), y, AnchorH::Right,
-                                            AnchorV::Middle, axis, frame, axis.label(t, axis.labelCode)));
+                                            AnchorV::Middle, axis, frame, axis.label(t, axis.labelCode), ItemRole::TickLabel));
               });
     if (!axis.title.empty())
         items.push_back(Label(PixelSum(int64_t{axisX} - tick - int64_t{LabelCells(axis.labelCode)} * frame.cell.width),
-                              m.Y(axis.to), AnchorH::Right, AnchorV::Top, axis, frame, axis.title));
+                              m.Y(axis.to), AnchorH::Right, AnchorV::Top, axis, frame, axis.title, ItemRole::AxisTitle));
 }

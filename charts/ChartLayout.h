@@ -18,17 +18,18 @@ struct PageItems {
     std::vector<DrawItem>& items = list.items;
 
     void Clear(Rgb colour) { items.push_back(ClearItem{colour}); }
-    void Line(SurfacePoint a, SurfacePoint b, int32_t width, Rgb colour,
+    void Line(SurfacePoint a, SurfacePoint b, int32_t width, Rgb colour, ItemRole role,
               PenPattern pattern = PenPattern::Solid) {
-        items.push_back(LineItem{a, b, width, pattern, colour});
+        items.push_back(LineItem{a, b, width, pattern, colour, role});
     }
-    void Dot(SurfacePoint at, int32_t side, Rgb colour) {
-        items.push_back(MarkerItem{MarkerShape::Dot, at, side, colour, colour, 1});
+    void Dot(SurfacePoint at, int32_t side, Rgb colour, ItemRole role) {
+        items.push_back(MarkerItem{MarkerShape::Dot, at, side, colour, colour, 1, role});
     }
-    void Mark(MarkerShape shape, SurfacePoint at, int32_t size, Rgb colour, int32_t outlineWidth) {
-        items.push_back(MarkerItem{shape, at, size, colour, colour, outlineWidth});
+    void Mark(MarkerShape shape, SurfacePoint at, int32_t size, Rgb colour, int32_t outlineWidth,
+              ItemRole role) {
+        items.push_back(MarkerItem{shape, at, size, colour, colour, outlineWidth, role});
     }
-    TextItem& Text(SurfacePoint at, std::string text, Rgb colour,
+    TextItem& Text(SurfacePoint at, std::string text, Rgb colour, ItemRole role = ItemRole::Other,
                    AnchorH h = AnchorH::Left, AnchorV v = AnchorV::Bottom) {
         TextItem t;
         t.at = at;
@@ -38,6 +39,7 @@ struct PageItems {
         t.background = White;
         t.text = std::move(text);
         t.fontSize = list.cell.points;
+        t.role = role;
         items.push_back(std::move(t));
         return std::get<TextItem>(items.back());
     }

@@ -82,7 +82,7 @@ void PenCurve(PageItems& page, const ChartMapping& m, const long double (&ra)[Ef
     SurfacePoint pen = EffectPoint(m, ra[0], dec[0]);
     for (int i = 1; i < EffectEntries; ++i) {
         const SurfacePoint p = EffectPoint(m, ra[i], dec[i]);
-        page.Line(pen, p, width, colour);
+        page.Line(pen, p, width, colour, ItemRole::Data);
         pen = p;
     }
 }
@@ -96,6 +96,7 @@ void StrokedCurve(PageItems& page, const ChartMapping& m, const long double (&ra
     line.width = stroke.width;
     line.pattern = stroke.pattern;
     line.colour = colour;
+    line.role = ItemRole::Data;
     page.items.push_back(std::move(line));
 }
 
@@ -106,13 +107,13 @@ void AppendContrast(PageItems& page, const Study& study, const ChartMapping& m,
     const int32_t h = cell.height, w = cell.width;
     const int32_t x = LegendIndentCells * w;
     // The colour is in the samples; black texts read best on paper.
-    for (const Heading& hd : headings) page.Text({x, hd.cells * h}, hd.text, Black);
+    for (const Heading& hd : headings) page.Text({x, hd.cells * h}, hd.text, Black, ItemRole::Legend);
     auto strokeSample = [&](const Heading& hd, const Stroke& s, Rgb colour) {
         const int32_t mid = hd.cells * h - h / 2;
-        page.Line({w, mid}, {6 * w, mid}, s.width, colour, s.pattern);
+        page.Line({w, mid}, {6 * w, mid}, s.width, colour, ItemRole::Legend, s.pattern);
     };
     auto markSample = [&](const Heading& hd, MarkerShape shape, int32_t size, Rgb colour) {
-        page.Mark(shape, {3 * w + w / 2, hd.cells * h - h / 2}, size, colour, 1);
+        page.Mark(shape, {3 * w + w / 2, hd.cells * h - h / 2}, size, colour, 1, ItemRole::Legend);
     };
     strokeSample(headings[0], TrueStroke, c.TrueEffect);
     strokeSample(headings[1], AngleStroke, c.AngleEffect);
@@ -125,35 +126,35 @@ void AppendContrast(PageItems& page, const Study& study, const ChartMapping& m,
     StrokedCurve(page, m, e.LinearEffectRa, e.LinearEffectDec, LinearStroke, c.LinearEffect);
 
     const MeasuredEffect& me = e.MeasuredAtInterest;
-    page.Mark(MarkerShape::Square, EffectPoint(m, me.AngleRa, me.AngleDec), SquareHalf, c.MeasuredAngle, 1);
-    page.Mark(MarkerShape::Diamond, EffectPoint(m, me.LinearRa, me.LinearDec), DiamondReach, c.MeasuredLinear, 1);
+    page.Mark(MarkerShape::Square, EffectPoint(m, me.AngleRa, me.AngleDec), SquareHalf, c.MeasuredAngle, 1, ItemRole::Data);
+    page.Mark(MarkerShape::Diamond, EffectPoint(m, me.LinearRa, me.LinearDec), DiamondReach, c.MeasuredLinear, 1, ItemRole::Data);
     const ParallaxEffect& at = e.AtInterest;
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1, ItemRole::Data);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1, ItemRole::Data);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1, ItemRole::Data);
 }
 
 void AppendStandard(PageItems& page, const Study& study, const ChartMapping& m,
                     const EffectChartPalette& c, const HeadingRows& headings) {
     const EffectTables& e = study.Effects;
     const int32_t h = page.list.cell.height;
-    page.Text({0, headings[0].cells * h}, headings[0].text, c.TrueEffect);
+    page.Text({0, headings[0].cells * h}, headings[0].text, c.TrueEffect, ItemRole::Legend);
     PenCurve(page, m, e.TrueEffectRa, e.TrueEffectDec, TrueStroke.width, c.TrueEffect);
-    page.Text({0, headings[1].cells * h}, headings[1].text, c.AngleEffect);
+    page.Text({0, headings[1].cells * h}, headings[1].text, c.AngleEffect, ItemRole::Legend);
     PenCurve(page, m, e.AngleEffectRa, e.AngleEffectDec, 1, c.AngleEffect);
-    page.Text({0, headings[2].cells * h}, headings[2].text, c.LinearEffect);
+    page.Text({0, headings[2].cells * h}, headings[2].text, c.LinearEffect, ItemRole::Legend);
     PenCurve(page, m, e.LinearEffectRa, e.LinearEffectDec, 1, c.LinearEffect);
 
     const MeasuredEffect& me = e.MeasuredAtInterest;
-    page.Mark(MarkerShape::Disc, EffectPoint(m, me.AngleRa, me.AngleDec), DiscRadius, c.MeasuredAngle, 1);
-    page.Text({0, headings[3].cells * h}, headings[3].text, c.MeasuredAngle);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1);
-    page.Text({0, headings[4].cells * h}, headings[4].text, c.MeasuredLinear);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, me.AngleRa, me.AngleDec), DiscRadius, c.MeasuredAngle, 1, ItemRole::Data);
+    page.Text({0, headings[3].cells * h}, headings[3].text, c.MeasuredAngle, ItemRole::Legend);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1, ItemRole::Data);
+    page.Text({0, headings[4].cells * h}, headings[4].text, c.MeasuredLinear, ItemRole::Legend);
 
     const ParallaxEffect& at = e.AtInterest;
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1, ItemRole::Data);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1, ItemRole::Data);
+    page.Mark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1, ItemRole::Data);
 }
 
 }  // namespace
@@ -197,7 +198,7 @@ DrawingList ParallaxEffectChart(const Study& study, const ChartLook& look, const
     dec.from = -DecBound;
     dec.to = DecBound;
     AppendAxisY(page.items, m, dec, frame);
-    if (titleAbove) page.Text(titleAt, DecAxisTitle, Black);
+    if (titleAbove) page.Text(titleAt, DecAxisTitle, Black, ItemRole::AxisTitle);
 
     if (look.Contrast())
         AppendContrast(page, study, m, colours, headings);

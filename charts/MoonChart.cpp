@@ -35,30 +35,30 @@ void AppendTrack(PageItems& page, const MoonTrack& t, const ChartMapping& m, int
         Rgb colour = c.Geocentric;
         if (pass == 2) colour = t.SunAltitude[j] >= 0 ? c.SunUp : c.SunDown;
         if (pass == 1 || t.MoonAltitude[j] > 0) {
-            page.Line(pen, p, TrackWidth, colour);
+            page.Line(pen, p, TrackWidth, colour, ItemRole::Data);
         } else {
-            page.Dot(p, NightDot, colour);
+            page.Dot(p, NightDot, colour, ItemRole::Data);
         }
         pen = p;
-        if (j % 4 == 0) page.Dot(p, HourDot, colour);  // full hour
+        if (j % 4 == 0) page.Dot(p, HourDot, colour, ItemRole::Data);  // full hour
     }
 }
 
 void AppendLegend(PageItems& page, int32_t Y, const TextCell& cell, const MoonChartPalette& c) {
     const int32_t h = cell.height, w = cell.width, half = h / 2;
-    page.Dot({50, Y - 2 * h - half}, HourDot, c.Geocentric);
-    page.Line({50, Y - 4 * h - half}, {100, Y - 4 * h - half}, TrackWidth, c.Geocentric);
-    page.Text({120, Y - 4 * h}, " geozentrisch", Black);
-    page.Dot({70, Y - 2 * h - half}, HourDot, c.SunDown);
-    page.Line({50, Y - 3 * h - half}, {100, Y - 3 * h - half}, TrackWidth, c.SunDown);
-    page.Text({120, Y - 3 * h}, "topozentrisch (               Mond unter Horizont)", Black);
+    page.Dot({50, Y - 2 * h - half}, HourDot, c.Geocentric, ItemRole::Legend);
+    page.Line({50, Y - 4 * h - half}, {100, Y - 4 * h - half}, TrackWidth, c.Geocentric, ItemRole::Legend);
+    page.Text({120, Y - 4 * h}, " geozentrisch", Black, ItemRole::Legend);
+    page.Dot({70, Y - 2 * h - half}, HourDot, c.SunDown, ItemRole::Legend);
+    page.Line({50, Y - 3 * h - half}, {100, Y - 3 * h - half}, TrackWidth, c.SunDown, ItemRole::Legend);
+    page.Text({120, Y - 3 * h}, "topozentrisch (               Mond unter Horizont)", Black, ItemRole::Legend);
     // The dotted sample sits in the run of blanks of that text.
-    for (int32_t k = 0; k <= 12; ++k) page.Dot({120 + 16 * w + k * w, Y - 3 * h - half}, NightDot, c.SunDown);
-    page.Text({90, Y - 2 * h}, "(volle Stunden), Sonne ", Black);
-    page.Text({90 + 23 * w, Y - 2 * h}, "über ", c.SunUp);
-    page.Text({90 + 28 * w, Y - 2 * h}, "bzw. ", Black);
-    page.Text({90 + 33 * w, Y - 2 * h}, "unter ", c.SunDown);
-    page.Text({90 + 39 * w, Y - 2 * h}, "dem Horizont ", Black);
+    for (int32_t k = 0; k <= 12; ++k) page.Dot({120 + 16 * w + k * w, Y - 3 * h - half}, NightDot, c.SunDown, ItemRole::Legend);
+    page.Text({90, Y - 2 * h}, "(volle Stunden), Sonne ", Black, ItemRole::Legend);
+    page.Text({90 + 23 * w, Y - 2 * h}, "über ", c.SunUp, ItemRole::Legend);
+    page.Text({90 + 28 * w, Y - 2 * h}, "bzw. ", Black, ItemRole::Legend);
+    page.Text({90 + 33 * w, Y - 2 * h}, "unter ", c.SunDown, ItemRole::Legend);
+    page.Text({90 + 39 * w, Y - 2 * h}, "dem Horizont ", Black, ItemRole::Legend);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     const SurfacePoint m1 = Measured(m, p.Measured1), m2 = Measured(m, p.Measured2),
                        m3 = Measured(m, p.Measured3);
     for (const SurfacePoint& at : {m1, m2, m3})
-        page.Mark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth);
-    page.Line(m1, m2, 1, c.Measured);
+        page.Mark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth, ItemRole::Data);
+    page.Line(m1, m2, 1, c.Measured, ItemRole::Data);
     return page.Done();
 }

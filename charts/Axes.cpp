@@ -61,7 +61,7 @@ void WalkTicks(long double origin, long double from, long double to, long double
 }
 
 TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisSpec& axis,
-               const ChartFrame& frame, std::string text) {
+               const ChartFrame& frame, std::string text, ItemRole role) {
     TextItem t;
     t.fontSize = frame.cell.points;
     t.at = {x, y};
@@ -70,11 +70,12 @@ TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisSpec& axis,
     t.colour = axis.labelColour;
     t.background = axis.textBackground;
     t.text = std::move(text);
+    t.role = role;
     return t;
 }
 
 LineItem Stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const AxisSpec& axis) {
-    return LineItem{{x1, y1}, {x2, y2}, axis.lineWidth, PenPattern::Solid, axis.axisColour};
+    return LineItem{{x1, y1}, {x2, y2}, axis.lineWidth, PenPattern::Solid, axis.axisColour, ItemRole::Axis};
 }
 
 }  // namespace
@@ -115,34 +116,89 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
     const int32_t tick = TickLength(frame);
     const int32_t cellH = frame.cell.height;
     const int32_t axisY = m.Y(axis.originY);
+    const int32_t labelY = axis.labelLine.value_or(axisY);
     items.push_back(Stroke(m.X(axis.from), axisY, m.X(axis.to), axisY, axis));
     WalkTicks(axis.originX, axis.from, axis.to, axis.step, axis.labelCode != 0.0L,
               [&](long double t, bool labelled) {
                   const int32_t x = m.X(t);
                   items.push_back(Stroke(x, axisY, x, PixelSum(int64_t{axisY} + tick), axis));
+                  if (axis.labelLine && labelled)
+                      items.push_back(Stroke(x, labelY, x, PixelSum(int64_t{labelY} + tick), axis));
                   if (labelled)
-                      items.push_back(Label(x, PixelSum(int64_t{axisY} + tick + cellH), AnchorH::Centre,
-                                            AnchorV::Top, axis, frame, axis.label(t, axis.labelCode)));
+                      items.push_back(Label(x, PixelSum(int64_t{labelY} + tick + (axis.labelLine ? tick / 2 : cellH)),
+                                            AnchorH::Centre, AnchorV::Top, axis, frame,
+                                            axis.label(t, axis.labelCode), ItemRole::TickLabel));
               });
+    const int64_t titleTop = axis.labelLine ? int64_t{labelY} + 2 * tick + cellH
+                                            : int64_t{axisY} + 2 * tick + 2 * int64_t{cellH};
     if (!axis.title.empty())
-        items.push_back(Label(m.X(axis.to), PixelSum(int64_t{axisY} + 2 * tick + 2 * int64_t{cellH}),
-                              AnchorH::Right, AnchorV::Top, axis, frame, axis.title));
+        items.push_back(Label(m.X(axis.to), PixelSum(titleTop), AnchorH::Right, AnchorV::Top, axis,
+                              frame, axis.title, ItemRole::AxisTitle));
 }
 
 void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const AxisSpec& axis,
                  const ChartFrame& frame) {
     const int32_t tick = TickLength(frame);
     const int32_t axisX = m.X(axis.originX);
+    const int32_t labelX = axis.labelLine.value_or(axisX);
+    const int32_t side = axis.labelsRight ? 1 : -1;
     items.push_back(Stroke(axisX, m.Y(axis.from), axisX, m.Y(axis.to), axis));
     WalkTicks(axis.originY, axis.from, axis.to, axis.step, axis.labelCode != 0.0L,
               [&](long double t, bool labelled) {
                   const int32_t y = m.Y(t);
-                  items.push_back(Stroke(PixelSum(int64_t{axisX} - tick), y, axisX, y, axis));
+                  items.push_back(Stroke(PixelSum(int64_t{axisX} + side * tick), y, axisX, y, axis));
+                  if (axis.labelLine && labelled)
+                      items.push_back(Stroke(PixelSum(int64_t{labelX} + side * tick), y, labelX, y, axis));
                   if (labelled)
-                      items.push_back(Label(PixelSum(int64_t{axisX} - 2 * tick), y, AnchorH::Right,
-                                            AnchorV::Middle, axis, frame, axis.label(t, axis.labelCode)));
+                      items.push_back(Label(PixelSum(int64_t{labelX} + side * 2 * tick), y,
+                                            axis.labelsRight ? AnchorH::Left : AnchorH::Right,
+                                            AnchorV::Middle, axis, frame,
+                                            axis.label(t, axis.labelCode), ItemRole::TickLabel));
               });
-    if (!axis.title.empty())
-        items.push_back(Label(PixelSum(int64_t{axisX} - tick - int64_t{LabelCells(axis.labelCode)} * frame.cell.width),
-                              m.Y(axis.to), AnchorH::Right, AnchorV::Top, axis, frame, axis.title));
+    if (axis.title.empty()) return;
+    if (axis.labelLine || axis.labelsRight) {
+        // Above the top end, over the label column.
+        const int64_t column = int64_t{LabelCells(axis.labelCode)} * frame.cell.width;
+        const int64_t x = axis.labelsRight ? int64_t{labelX} + 2 * tick + column
+                                           : std::max<int64_t>(0, int64_t{labelX} - 2 * tick - column);
+        // Clear of a label that stands at the top end itself.
+        items.push_back(Label(PixelSum(x), PixelSum(int64_t{m.Y(axis.to)} - (frame.cell.height + 1) / 2 - 1),
+                              axis.labelsRight ? AnchorH::Right : AnchorH::Left, AnchorV::Bottom, axis,
+                              frame, axis.title, ItemRole::AxisTitle));
+        return;
+    }
+    items.push_back(Label(PixelSum(int64_t{axisX} - tick - int64_t{LabelCells(axis.labelCode)} * frame.cell.width),
+                          m.Y(axis.to), AnchorH::Right, AnchorV::Top, axis, frame, axis.title,
+                          ItemRole::AxisTitle));
+}
+
+bool ClipSegment(SurfacePoint& a, SurfacePoint& b, int32_t left, int32_t top, int32_t right,
+                 int32_t bottom) {
+    auto inside = [&](const SurfacePoint& p) {
+        return p.X >= left && p.X <= right && p.Y >= top && p.Y <= bottom;
+    };
+    if (inside(a) && inside(b)) return true;  // the common case, untouched
+    // Liang-Barsky on the parameter t of a + t (b - a).
+    const long double dx = static_cast<long double>(b.X) - a.X, dy = static_cast<long double>(b.Y) - a.Y;
+    long double t0 = 0, t1 = 1;
+    const long double p[4] = {-dx, dx, -dy, dy};
+    const long double q[4] = {static_cast<long double>(a.X) - left, static_cast<long double>(right) - a.X,
+                              static_cast<long double>(a.Y) - top, static_cast<long double>(bottom) - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const long double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    const SurfacePoint from{static_cast<int32_t>(std::lround(a.X + t0 * dx)),
+                            static_cast<int32_t>(std::lround(a.Y + t0 * dy))};
+    const SurfacePoint to{static_cast<int32_t>(std::lround(a.X + t1 * dx)),
+                          static_cast<int32_t>(std::lround(a.Y + t1 * dy))};
+    a = from;
+    b = to;
+    return true;
 }

@@ -39,6 +39,12 @@ struct AxisSpec {
     int32_t lineWidth = 1;
     std::optional<Rgb> textBackground;
     TickLabel label = DecimalLabel;
+    /// Labels and title away from the axis, out of the data's reach: along
+    /// this line (a y for a horizontal axis, an x for a vertical one), with
+    /// ticks of their own there.
+    std::optional<int32_t> labelLine;
+    /// A vertical axis's labels to its right instead of its left.
+    bool labelsRight = false;
 };
 
 /// Length of the axis ticks in points: shorter on a surface up to 800 wide.
@@ -51,5 +57,9 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
 /// top, left of the label column.
 void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const AxisSpec& axis,
                  const ChartFrame& frame);
+/// Cuts the segment to the rectangle (edges included); false when no part
+/// of it is inside.
+bool ClipSegment(SurfacePoint& a, SurfacePoint& b, int32_t left, int32_t top, int32_t right,
+                 int32_t bottom);
 /// Width of the label column of a label code w.d, in cells (w + d + 2).
 int32_t LabelCells(long double code);

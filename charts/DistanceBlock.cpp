@@ -73,12 +73,12 @@ bool ItemMeets(const TextBox& box, const DrawItem& item, const TextCell& cell) {
         item);
 }
 
-// The phrases of a line: each ends after ", " or "; " (the mark stays).
+// The phrases of a line: each ends after ": ", ", " or "; " (the mark stays).
 std::vector<std::string> Phrases(const std::string& line) {
     std::vector<std::string> phrases;
     std::size_t start = 0;
     for (std::size_t k = 0; k + 1 < line.size(); ++k)
-        if ((line[k] == ',' || line[k] == ';') && line[k + 1] == ' ') {
+        if ((line[k] == ':' || line[k] == ',' || line[k] == ';') && line[k + 1] == ' ') {
             phrases.push_back(line.substr(start, k + 1 - start));
             start = k + 2;
         }

@@ -9,8 +9,9 @@
 #include "charts/ChartLayout.h"
 #include "study/Distance.h"
 
-/// The lines broken to at most maxChars characters: first after ", " and
-/// "; ", within a phrase at blanks; a word longer than maxChars stands alone.
+/// The lines broken to at most maxChars characters: first after ": ", ", "
+/// and "; ", within a phrase at blanks; a word longer than maxChars stands
+/// alone.
 std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int32_t maxChars);
 
 /// Whether a box (right and bottom exclusive) meets any item of the list:

@@ -95,6 +95,18 @@ const char* AnchorName(AnchorV v) {
     return v == AnchorV::Middle ? "middle" : v == AnchorV::Top ? "top" : "bottom";
 }
 
+std::string Role(ItemRole r) {
+    switch (r) {
+        case ItemRole::Axis: return ",\"role\":\"axis\"";
+        case ItemRole::TickLabel: return ",\"role\":\"tickLabel\"";
+        case ItemRole::AxisTitle: return ",\"role\":\"axisTitle\"";
+        case ItemRole::Legend: return ",\"role\":\"legend\"";
+        case ItemRole::Data: return ",\"role\":\"data\"";
+        case ItemRole::Other: break;
+    }
+    return "";
+}
+
 struct ItemJson {
     std::string operator()(const ClearItem& c) const {
         return "{\"kind\":\"clear\",\"colour\":" + Colour(c.colour) + "}";
@@ -102,14 +114,14 @@ struct ItemJson {
     std::string operator()(const LineItem& l) const {
         return "{\"kind\":\"line\",\"from\":" + Point(l.from) + ",\"to\":" + Point(l.to) +
                ",\"width\":" + std::to_string(l.width) + ",\"pattern\":\"" +
-               PatternName(l.pattern) + "\",\"colour\":" + Colour(l.colour) + "}";
+               PatternName(l.pattern) + "\",\"colour\":" + Colour(l.colour) + Role(l.role) + "}";
     }
     std::string operator()(const PolylineItem& p) const {
         std::string points;
         for (const SurfacePoint& q : p.points) points += (points.empty() ? "" : ",") + Point(q);
         return "{\"kind\":\"polyline\",\"points\":[" + points + "],\"width\":" +
                std::to_string(p.width) + ",\"pattern\":\"" + PatternName(p.pattern) +
-               "\",\"colour\":" + Colour(p.colour) + "}";
+               "\",\"colour\":" + Colour(p.colour) + Role(p.role) + "}";
     }
     std::string operator()(const BoxItem& b) const {
         return "{\"kind\":\"box\",\"x\":" + std::to_string(b.x) + ",\"y\":" + std::to_string(b.y) +
@@ -121,7 +133,7 @@ struct ItemJson {
         return std::string("{\"kind\":\"marker\",\"shape\":\"") + ShapeName(m.shape) +
                "\",\"at\":" + Point(m.at) + ",\"size\":" + std::to_string(m.size) +
                ",\"fill\":" + Colour(m.fill) + ",\"outline\":" + Colour(m.outline) +
-               ",\"outlineWidth\":" + std::to_string(m.outlineWidth) + "}";
+               ",\"outlineWidth\":" + std::to_string(m.outlineWidth) + Role(m.role) + "}";
     }
     std::string operator()(const TextItem& t) const {
         return "{\"kind\":\"text\",\"at\":" + Point(t.at) + ",\"anchor\":[\"" +
@@ -129,7 +141,7 @@ struct ItemJson {
                "\"],\"colour\":" + Colour(t.colour) +
                ",\"background\":" + (t.background ? Colour(*t.background) : std::string("null")) +
                ",\"text\":" + Quoted(t.text) + ",\"fontSize\":" + std::to_string(t.fontSize) +
-               ",\"bold\":" + (t.bold ? "true" : "false") + "}";
+               ",\"bold\":" + (t.bold ? "true" : "false") + Role(t.role) + "}";
     }
 };
 

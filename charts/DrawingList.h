@@ -24,6 +24,9 @@ struct SurfacePoint { int32_t X, Y; };
 /// dots (2 on, 4 off), in surface points, running on across corners.
 enum class PenPattern : uint8_t { Solid, Dashed, Dotted };
 
+/// What an item is on its chart, for checks of the layout; renderers ignore it.
+enum class ItemRole : uint8_t { Other, Axis, TickLabel, AxisTitle, Legend, Data };
+
 /// The whole surface in one colour.
 struct ClearItem { Rgb colour; };
 
@@ -34,6 +37,7 @@ struct LineItem {
     int32_t width = 1;
     PenPattern pattern = PenPattern::Solid;
     Rgb colour;
+    ItemRole role = ItemRole::Other;
 };
 
 /// One stroke through the points: round joins, a pattern runs on along it.
@@ -42,6 +46,7 @@ struct PolylineItem {
     int32_t width = 1;
     PenPattern pattern = PenPattern::Solid;
     Rgb colour;
+    ItemRole role = ItemRole::Other;
 };
 
 /// A filled rectangle from (x, y), width x height points; the frame, when
@@ -64,6 +69,7 @@ struct MarkerItem {
     Rgb fill;
     Rgb outline;
     int32_t outlineWidth = 1;
+    ItemRole role = ItemRole::Other;
 };
 
 /// Where the anchor point is on the text's box.
@@ -83,6 +89,7 @@ struct TextItem {
     std::string text;
     int32_t fontSize = ListFontPoints;
     bool bold = false;
+    ItemRole role = ItemRole::Other;
 };
 
 using DrawItem = std::variant<ClearItem, LineItem, PolylineItem, BoxItem, MarkerItem, TextItem>;
@@ -136,5 +143,6 @@ struct TextBox { int32_t left, top, right, bottom; };  // right, bottom exclusiv
 TextBox BoxOfText(const TextItem& t, const TextCell& cell);
 
 /// The list as JSON: {"width", "height", "cell", "items": [{"kind": ...}]},
-/// colours as "#rrggbb"; for the page's scene() and for reading tests.
+/// colours as "#rrggbb", "role" where an item has one; for the page's
+/// scene() and for reading tests.
 std::string DrawingListJson(const DrawingList& list);

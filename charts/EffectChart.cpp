@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ constexpr long double EffectTickStep = 0.1L;
 constexpr long double EffectLabelCode = 1.1L;
 constexpr int32_t DiscRadius = 5, SquareHalf = 4, DiamondReach = 6;
 const char* const DecAxisTitle = "dDekl in Grad";
+// The legend's rows end at the tenth; the declination title takes the
+// eleventh; the chart starts below.
+constexpr int32_t LegendRowsAbove = 12;
 
 // Effects are radians; the chart is in degrees.
 SurfacePoint EffectPoint(const ChartMapping& m, long double ra, long double dec) {
@@ -39,35 +43,6 @@ HeadingRows Headings(const std::string& day) {
              {10, " durch lineare Koordinaten-Interpolation gewonnener Messwert für den " + day}}};
 }
 
-bool Meets(const TextBox& a, const TextBox& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool MeetsAHeading(const TextBox& b, const HeadingRows& headings, int32_t left, const TextCell& cell) {
-    for (const Heading& hd : headings) {
-        const int32_t bottom = hd.cells * cell.height;
-        if (Meets(b, {left, bottom - cell.height, left + TextWidthOf(hd.text, cell), bottom}))
-            return true;
-    }
-    return false;
-}
-
-// Where the declination title goes: at the top of the axis left of its
-// labels, as the axis puts it, unless the headings reach into it (a narrow
-// surface); then right of the axis in the row of the first heading, the
-// shortest, above the axis's top end. True for the second place, with its
-// bottom-left corner in at.
-bool DecTitleAboveTheAxis(const HeadingRows& headings, int32_t left, const ChartMapping& m,
-                          const ChartFrame& frame, SurfacePoint& at) {
-    const int32_t tick = TickLength(frame);
-    const int32_t w = TextWidthOf(DecAxisTitle, frame.cell), h = frame.cell.height;
-    const int32_t axisX = m.X(0), top = m.Y(DecBound);
-    const int32_t right = axisX - tick - LabelCells(EffectLabelCode) * frame.cell.width;
-    if (!MeetsAHeading({right - w, top, right, top + h}, headings, left, frame.cell)) return false;
-    at = {axisX + tick, headings[0].cells * h};
-    return !MeetsAHeading({at.X, at.Y - h, at.X + w, at.Y}, headings, left, frame.cell);
-}
-
 // The contrast look: each curve also by its stroke, each measured value
 // also by its shape, and a sample of each before its legend text.
 struct Stroke { int32_t width; PenPattern pattern; };
@@ -83,7 +58,7 @@ void PenCurve(PageItems& page, const ChartMapping& m, const long double (&ra)[Ef
     SurfacePoint pen = EffectPoint(m, ra[0], dec[0]);
     for (int i = 1; i < EffectEntries; ++i) {
         const SurfacePoint p = EffectPoint(m, ra[i], dec[i]);
-        page.Line(pen, p, width, colour);
+        page.DataLine(pen, p, width, colour);
         pen = p;
     }
 }
@@ -91,13 +66,10 @@ void PenCurve(PageItems& page, const ChartMapping& m, const long double (&ra)[Ef
 // One stroke through all entries, so that dashes and dots run on along it.
 void StrokedCurve(PageItems& page, const ChartMapping& m, const long double (&ra)[EffectEntries],
                   const long double (&dec)[EffectEntries], const Stroke& stroke, Rgb colour) {
-    PolylineItem line;
-    line.points.reserve(EffectEntries);
-    for (int i = 0; i < EffectEntries; ++i) line.points.push_back(EffectPoint(m, ra[i], dec[i]));
-    line.width = stroke.width;
-    line.pattern = stroke.pattern;
-    line.colour = colour;
-    page.items.push_back(std::move(line));
+    std::vector<SurfacePoint> points;
+    points.reserve(EffectEntries);
+    for (int i = 0; i < EffectEntries; ++i) points.push_back(EffectPoint(m, ra[i], dec[i]));
+    page.DataPolyline(points, stroke.width, stroke.pattern, colour);
 }
 
 void AppendContrast(PageItems& page, const Study& study, const ChartMapping& m,
@@ -107,13 +79,13 @@ void AppendContrast(PageItems& page, const Study& study, const ChartMapping& m,
     const int32_t h = cell.height, w = cell.width;
     const int32_t x = LegendIndentCells * w;
     // The colour is in the samples; black texts read best on paper.
-    for (const Heading& hd : headings) page.Text({x, hd.cells * h}, hd.text, Black);
+    for (const Heading& hd : headings) page.Text({x, hd.cells * h}, hd.text, Black, ItemRole::Legend);
     auto strokeSample = [&](const Heading& hd, const Stroke& s, Rgb colour) {
         const int32_t mid = hd.cells * h - h / 2;
-        page.Line({w, mid}, {6 * w, mid}, s.width, colour, s.pattern);
+        page.Line({w, mid}, {6 * w, mid}, s.width, colour, ItemRole::Legend, s.pattern);
     };
     auto markSample = [&](const Heading& hd, MarkerShape shape, int32_t size, Rgb colour) {
-        page.Mark(shape, {3 * w + w / 2, hd.cells * h - h / 2}, size, colour, 1);
+        page.Mark(shape, {3 * w + w / 2, hd.cells * h - h / 2}, size, colour, 1, ItemRole::Legend);
     };
     strokeSample(headings[0], TrueStroke, c.TrueEffect);
     strokeSample(headings[1], AngleStroke, c.AngleEffect);
@@ -126,44 +98,44 @@ void AppendContrast(PageItems& page, const Study& study, const ChartMapping& m,
     StrokedCurve(page, m, e.LinearEffectRa, e.LinearEffectDec, LinearStroke, c.LinearEffect);
 
     const MeasuredEffect& me = e.MeasuredAtInterest;
-    page.Mark(MarkerShape::Square, EffectPoint(m, me.AngleRa, me.AngleDec), SquareHalf, c.MeasuredAngle, 1);
-    page.Mark(MarkerShape::Diamond, EffectPoint(m, me.LinearRa, me.LinearDec), DiamondReach, c.MeasuredLinear, 1);
+    page.DataMark(MarkerShape::Square, EffectPoint(m, me.AngleRa, me.AngleDec), SquareHalf, c.MeasuredAngle, 1);
+    page.DataMark(MarkerShape::Diamond, EffectPoint(m, me.LinearRa, me.LinearDec), DiamondReach, c.MeasuredLinear, 1);
     for (const MeasuredEffect& f : e.MeasuredFurther) {
-        page.Mark(MarkerShape::Square, EffectPoint(m, f.AngleRa, f.AngleDec), SquareHalf, c.MeasuredAngle, 1);
-        page.Mark(MarkerShape::Diamond, EffectPoint(m, f.LinearRa, f.LinearDec), DiamondReach, c.MeasuredLinear, 1);
+        page.DataMark(MarkerShape::Square, EffectPoint(m, f.AngleRa, f.AngleDec), SquareHalf, c.MeasuredAngle, 1);
+        page.DataMark(MarkerShape::Diamond, EffectPoint(m, f.LinearRa, f.LinearDec), DiamondReach, c.MeasuredLinear, 1);
     }
     const ParallaxEffect& at = e.AtInterest;
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1);
 }
 
 void AppendStandard(PageItems& page, const Study& study, const ChartMapping& m,
                     const EffectChartPalette& c, const HeadingRows& headings) {
     const EffectTables& e = study.Effects;
     const int32_t h = page.list.cell.height;
-    page.Text({0, headings[0].cells * h}, headings[0].text, c.TrueEffect);
+    page.Text({0, headings[0].cells * h}, headings[0].text, c.TrueEffect, ItemRole::Legend);
     PenCurve(page, m, e.TrueEffectRa, e.TrueEffectDec, TrueStroke.width, c.TrueEffect);
-    page.Text({0, headings[1].cells * h}, headings[1].text, c.AngleEffect);
+    page.Text({0, headings[1].cells * h}, headings[1].text, c.AngleEffect, ItemRole::Legend);
     PenCurve(page, m, e.AngleEffectRa, e.AngleEffectDec, 1, c.AngleEffect);
-    page.Text({0, headings[2].cells * h}, headings[2].text, c.LinearEffect);
+    page.Text({0, headings[2].cells * h}, headings[2].text, c.LinearEffect, ItemRole::Legend);
     PenCurve(page, m, e.LinearEffectRa, e.LinearEffectDec, 1, c.LinearEffect);
 
     const MeasuredEffect& me = e.MeasuredAtInterest;
-    page.Mark(MarkerShape::Disc, EffectPoint(m, me.AngleRa, me.AngleDec), DiscRadius, c.MeasuredAngle, 1);
-    page.Text({0, headings[3].cells * h}, headings[3].text, c.MeasuredAngle);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1);
-    page.Text({0, headings[4].cells * h}, headings[4].text, c.MeasuredLinear);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, me.AngleRa, me.AngleDec), DiscRadius, c.MeasuredAngle, 1);
+    page.Text({0, headings[3].cells * h}, headings[3].text, c.MeasuredAngle, ItemRole::Legend);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1);
+    page.Text({0, headings[4].cells * h}, headings[4].text, c.MeasuredLinear, ItemRole::Legend);
     // Each further measurement at its own instant, drawn as the one above.
     for (const MeasuredEffect& f : e.MeasuredFurther) {
-        page.Mark(MarkerShape::Disc, EffectPoint(m, f.AngleRa, f.AngleDec), DiscRadius, c.MeasuredAngle, 1);
-        page.Mark(MarkerShape::Disc, EffectPoint(m, f.LinearRa, f.LinearDec), DiscRadius, c.MeasuredLinear, 1);
+        page.DataMark(MarkerShape::Disc, EffectPoint(m, f.AngleRa, f.AngleDec), DiscRadius, c.MeasuredAngle, 1);
+        page.DataMark(MarkerShape::Disc, EffectPoint(m, f.LinearRa, f.LinearDec), DiscRadius, c.MeasuredLinear, 1);
     }
 
     const ParallaxEffect& at = e.AtInterest;
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1);
-    page.Mark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, at.AngleRa, at.AngleDec), DiscRadius, c.AngleEffect, 1);
+    page.DataMark(MarkerShape::Disc, EffectPoint(m, at.LinearRa, at.LinearDec), DiscRadius, c.LinearEffect, 1);
 }
 
 }  // namespace
@@ -175,8 +147,15 @@ std::string MeasuredDayText(const TCalDate& date) {
 }
 
 ChartMapping EffectChartMapping(const ChartFrame& frame) {
-    return MakeMapping(EffectMargin, frame.width - 1 - EffectMargin, EffectMargin,
-                       frame.height - 1 - EffectMargin, -RaBound, RaBound, -DecBound, DecBound);
+    // Left: room for the label column; top: below the five legend rows and
+    // the declination title; bottom: room for the labels and the title of
+    // the right ascension.
+    const int32_t tick = TickLength(frame), w = frame.cell.width, h = frame.cell.height;
+    const int32_t left = std::max(EffectMargin, 2 * tick + (LabelCells(EffectLabelCode) + 1) * w);
+    const int32_t top = std::max(EffectMargin, LegendRowsAbove * h);
+    const int32_t bottom = frame.height - 1 - std::max(EffectMargin, 2 * tick + 3 * h);
+    return MakeMapping(left, frame.width - 1 - EffectMargin, top, bottom, -RaBound, RaBound,
+                       -DecBound, DecBound);
 }
 
 DrawingList ParallaxEffectChart(const Study& study, const ChartLook& look, const ChartFrame& frame) {
@@ -192,23 +171,25 @@ DrawingList ParallaxEffectChart(const Study& study, const ChartLook& look, const
     ra.to = RaBound;
     ra.step = EffectTickStep;
     ra.labelCode = EffectLabelCode;
+    // The axes cross at the origin, amid the curves: their labels stand
+    // along the chart's lower and left edges instead.
+    ra.labelLine = m.bottom;
     AppendAxisX(page.items, m, ra, frame);
+    ra.labelLine.reset();
 
-    // The contrast look writes its legend texts after a sample, without the
-    // leading blank: the axis title keeps clear of them just the same.
-    const int32_t legendX = look.Contrast() ? LegendIndentCells * frame.cell.width : 0;
     HeadingRows headings = Headings(MeasuredDayText(study.Obs.InterestDate));
+    // The contrast look writes its legend texts after a sample, without the
+    // leading blank.
     if (look.Contrast())
         for (Heading& hd : headings) hd.text.erase(0, 1);
-    SurfacePoint titleAt{0, 0};
-    const bool titleAbove = DecTitleAboveTheAxis(headings, legendX, m, frame, titleAt);
     AxisSpec dec = ra;
-    dec.title = titleAbove ? "" : DecAxisTitle;
+    dec.title = DecAxisTitle;
     dec.from = -DecBound;
     dec.to = DecBound;
+    dec.labelLine = m.left;
     AppendAxisY(page.items, m, dec, frame);
-    if (titleAbove) page.Text(titleAt, DecAxisTitle, Black);
 
+    page.ClipTo(m);
     if (look.Contrast())
         AppendContrast(page, study, m, colours, headings);
     else

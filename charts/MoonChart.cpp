@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace {
 // The chart's rectangle inside the surface, in points from each edge.
 constexpr int32_t MoonChartLeft = 50, MoonChartRightMargin = 120, MoonChartTop = 100,
                   MoonChartBottomMargin = 170;
+// The texts above the chart fill ten rows; the chart starts a row below them.
+constexpr int32_t RowsAboveTheChart = 11;
 constexpr int32_t TrackWidth = 3;
 constexpr int32_t MeasuredRadius = 4;
 constexpr int32_t HourDot = 5, NightDot = 3;
@@ -35,30 +38,30 @@ void AppendTrack(PageItems& page, const MoonTrack& t, const ChartMapping& m, int
         Rgb colour = c.Geocentric;
         if (pass == 2) colour = t.SunAltitude[j] >= 0 ? c.SunUp : c.SunDown;
         if (pass == 1 || t.MoonAltitude[j] > 0) {
-            page.Line(pen, p, TrackWidth, colour);
+            page.DataLine(pen, p, TrackWidth, colour);
         } else {
-            page.Dot(p, NightDot, colour);
+            page.DataDot(p, NightDot, colour);
         }
         pen = p;
-        if (j % 4 == 0) page.Dot(p, HourDot, colour);  // full hour
+        if (j % 4 == 0) page.DataDot(p, HourDot, colour);  // full hour
     }
 }
 
 void AppendLegend(PageItems& page, int32_t Y, const TextCell& cell, const MoonChartPalette& c) {
     const int32_t h = cell.height, w = cell.width, half = h / 2;
-    page.Dot({50, Y - 2 * h - half}, HourDot, c.Geocentric);
-    page.Line({50, Y - 4 * h - half}, {100, Y - 4 * h - half}, TrackWidth, c.Geocentric);
-    page.Text({120, Y - 4 * h}, " geozentrisch", Black);
-    page.Dot({70, Y - 2 * h - half}, HourDot, c.SunDown);
-    page.Line({50, Y - 3 * h - half}, {100, Y - 3 * h - half}, TrackWidth, c.SunDown);
-    page.Text({120, Y - 3 * h}, "topozentrisch (               Mond unter Horizont)", Black);
+    page.Dot({50, Y - 2 * h - half}, HourDot, c.Geocentric, ItemRole::Legend);
+    page.Line({50, Y - 4 * h - half}, {100, Y - 4 * h - half}, TrackWidth, c.Geocentric, ItemRole::Legend);
+    page.Text({120, Y - 4 * h}, " geozentrisch", Black, ItemRole::Legend);
+    page.Dot({70, Y - 2 * h - half}, HourDot, c.SunDown, ItemRole::Legend);
+    page.Line({50, Y - 3 * h - half}, {100, Y - 3 * h - half}, TrackWidth, c.SunDown, ItemRole::Legend);
+    page.Text({120, Y - 3 * h}, "topozentrisch (               Mond unter Horizont)", Black, ItemRole::Legend);
     // The dotted sample sits in the run of blanks of that text.
-    for (int32_t k = 0; k <= 12; ++k) page.Dot({120 + 16 * w + k * w, Y - 3 * h - half}, NightDot, c.SunDown);
-    page.Text({90, Y - 2 * h}, "(volle Stunden), Sonne ", Black);
-    page.Text({90 + 23 * w, Y - 2 * h}, "über ", c.SunUp);
-    page.Text({90 + 28 * w, Y - 2 * h}, "bzw. ", Black);
-    page.Text({90 + 33 * w, Y - 2 * h}, "unter ", c.SunDown);
-    page.Text({90 + 39 * w, Y - 2 * h}, "dem Horizont ", Black);
+    for (int32_t k = 0; k <= 12; ++k) page.Dot({120 + 16 * w + k * w, Y - 3 * h - half}, NightDot, c.SunDown, ItemRole::Legend);
+    page.Text({90, Y - 2 * h}, "(volle Stunden), Sonne ", Black, ItemRole::Legend);
+    page.Text({90 + 23 * w, Y - 2 * h}, "über ", c.SunUp, ItemRole::Legend);
+    page.Text({90 + 28 * w, Y - 2 * h}, "bzw. ", Black, ItemRole::Legend);
+    page.Text({90 + 33 * w, Y - 2 * h}, "unter ", c.SunDown, ItemRole::Legend);
+    page.Text({90 + 39 * w, Y - 2 * h}, "dem Horizont ", Black, ItemRole::Legend);
 }
 
 }  // namespace
@@ -66,7 +69,8 @@ void AppendLegend(PageItems& page, int32_t Y, const TextCell& cell, const MoonCh
 ChartMapping MoonChartMapping(const Study& study, const ChartFrame& frame) {
     const ChartBounds b = MoonChartBounds(study.Track);
     // Right ascension grows to the left, as on the sky.
-    return MakeMapping(MoonChartLeft, frame.width - 1 - MoonChartRightMargin, MoonChartTop,
+    const int32_t top = std::max(MoonChartTop, RowsAboveTheChart * frame.cell.height);
+    return MakeMapping(MoonChartLeft, frame.width - 1 - MoonChartRightMargin, top,
                        frame.height - 1 - MoonChartBottomMargin, b.RaHigh, b.RaLow, b.DecLow,
                        b.DecHigh);
 }
@@ -113,6 +117,9 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     ra.labelCode = MoonLabelCode;
     AppendAxisX(page.items, m, ra, frame);
     AxisSpec dec = ra;
+    // The axis stands at the chart's right edge: its labels go right of it,
+    // where the track cannot reach them.
+    dec.labelsRight = true;
     dec.title = "delta in Grad";
     dec.from = b.DecLow;
     dec.to = b.DecHigh;
@@ -120,15 +127,16 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     AppendAxisY(page.items, m, dec, frame);
 
     AppendLegend(page, Y, frame.cell, c);
+    page.ClipTo(m);
     AppendTrack(page, t, m, 1, c);
     AppendTrack(page, t, m, 2, c);
 
     const SurfacePoint m1 = Measured(m, p.Measured1), m2 = Measured(m, p.Measured2),
                        m3 = Measured(m, p.Measured3);
     for (const SurfacePoint& at : {m1, m2, m3})
-        page.Mark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth);
+        page.DataMark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth);
     for (const MeasuredInstant& f : p.MeasuredFurther)
-        page.Mark(MarkerShape::Disc, Measured(m, f.Position), MeasuredRadius, c.Measured, TrackWidth);
-    page.Line(m1, m2, 1, c.Measured);
+        page.DataMark(MarkerShape::Disc, Measured(m, f.Position), MeasuredRadius, c.Measured, TrackWidth);
+    page.DataLine(m1, m2, 1, c.Measured);
     return page.Done();
 }

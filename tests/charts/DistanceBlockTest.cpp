@@ -68,7 +68,7 @@ std::size_t BlockStart(const DrawingList& list) {
 
 }  // namespace
 
-// Worked by hand: phrases end after ", " and "; " and are kept whole where
+// Worked by hand: phrases end after ": ", ", " and "; " and are kept whole where
 // they fit; a phrase too long is broken at blanks.
 TEST(DistanceBlock, LinesBreakAfterPhrasesThenAtBlanks) {
     const std::vector<std::string> given = {
@@ -82,7 +82,7 @@ TEST(DistanceBlock, LinesBreakAfterPhrasesThenAtBlanks) {
          {"Entfernung des Mondes aus den Messwerten:", "58.3 Erdradien (372 000 km),",
           "53 bis 65 Erdradien bei 0.1° Messfehler;", "nach den Reihen: 60.2 Erdradien"}},
         {30,
-         {"Entfernung des Mondes aus den", "Messwerten: 58.3 Erdradien", "(372 000 km),",
+         {"Entfernung des Mondes aus den", "Messwerten:", "58.3 Erdradien (372 000 km),",
           "53 bis 65 Erdradien bei 0.1°", "Messfehler; nach den Reihen:", "60.2 Erdradien"}},
     };
     for (const Case& c : cases) {

@@ -142,7 +142,8 @@ std::set<std::string> Entries(const fs::path& folder) {
 }
 
 const std::set<std::string> AllFiles = {"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv",
-                                        "Parallaxe-Effekt.csv", "Messwerte.csv"};
+                                        "Parallaxe-Effekt.csv", "Messwerte.csv",
+                                        "Arbeitsblatt.pdf"};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <ostream>
 
@@ -19,6 +20,30 @@ std::string Quoted(const std::string& text) { return "„" + text + "“"; }
 void FailWith(CommandLine& r, std::string message) {
     r.action = CommandLine::Action::Error;
     r.message = std::move(message);
+}
+
+// A decimal number of degrees, with a point or a comma, within the span
+// the distance's range makes sense for.
+Outcome ParseMeasurementError(const std::string& value, long double& deg) {
+    const Outcome refused = Outcome::Fail(
+        "Die Option „--messfehler“ braucht eine Zahl von 0.01 bis 2 (Grad), nicht " +
+        Quoted(value) + ".");
+    std::string text = value;
+    int marks = 0, digits = 0;
+    for (char& c : text) {
+        if (c == ',') c = '.';
+        if (c == '.')
+            ++marks;
+        else if (c >= '0' && c <= '9')
+            ++digits;
+        else
+            return refused;
+    }
+    if (marks > 1 || digits == 0) return refused;
+    const long double read = std::strtold(text.c_str(), nullptr);
+    if (!(read >= LeastMeasurementErrorDeg && read <= GreatestMeasurementErrorDeg)) return refused;
+    deg = read;
+    return Outcome::Fine();
 }
 
 const std::vector<OptionRow> Options = {
@@ -39,6 +64,11 @@ const std::vector<OptionRow> Options = {
              return;
          }
          r.frameGiven = true;
+     }},
+    {"--messfehler", "GRAD", "Messfehler je Koordinate, 0.01 bis 2 (Vorgabe 0.1)",
+     [](CommandLine& r, const std::string& value) {
+         const Outcome read = ParseMeasurementError(value, r.measurementErrorDeg);
+         if (!read.ok) FailWith(r, read.message);
      }},
     {"--export", "ORDNER", "Arbeitsblätter ohne Fenster in ORDNER schreiben",
      [](CommandLine& r, const std::string& value) {

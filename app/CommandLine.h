@@ -20,6 +20,8 @@ struct CommandLine {
     /// --aequinoktium: the frame of the computed positions, over that of a file.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
+    /// --messfehler: the error of each measured coordinate, degrees.
+    long double measurementErrorDeg = DefaultMeasurementErrorDeg;
     /// --export and its options; exportOptions.MeasurementFile is the file named.
     bool exportGiven = false;
     bool exportDetailGiven = false;  // --groesse or --dezimalpunkt

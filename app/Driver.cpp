@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/EffectChart.h"
 #include "app/MeasurementSave.h"
-#include "app/MoonChart.h"
+#include "charts/Charts.h"
 #include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
 #include "framework/Charts.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
+#include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "study/NumberTexts.h"
@@ -133,8 +133,12 @@ Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
         const Equinox frame = o.Frame;  // the command line's, when it chose one
         o = read.value;
         if (Driver().Start.frameGiven) o.Frame = frame;
+        o.MeasurementErrorDeg = Driver().Start.measurementErrorDeg;
         return Result<Observation>::Fine(o);
     }
+    // The prompts ask for three positions; further ones of an earlier file
+    // belong to that file's instants, not to what is typed now.
+    o.Further.clear();
     Heading(2, " Beobachtungsort:");
     PromptSite(o.LonText, o.LatText, o.LatDeg, o.LonDeg);
     Heading(4, " Anfang des Bezugsintervalls:");
@@ -193,11 +197,12 @@ void DrawNextChart() {
     DriverState& d = Driver();
     if (!d.Current) return;
     try {
+        const DriverState::ChartLists& lists = CurrentChartLists();
         if (d.ShowEffectChart) {
-            DrawParallaxEffectChart(*d.Current, d.Look);
+            RenderOnSurface(lists.effect);
             d.ShowEffectChart = false;
         } else {
-            DrawMoonMotionChart(*d.Current, d.Look);
+            RenderOnSurface(lists.moon);
             d.WaitForKey = true;
             d.ShowEffectChart = true;
         }
@@ -222,6 +227,24 @@ void DrawNextChart() {
 DriverState& Driver() {
     static DriverState state;
     return state;
+}
+
+const DriverState::ChartLists& CurrentChartLists() {
+    DriverState& d = Driver();
+    DriverState::ChartLists& l = d.Lists;
+    const ChartFrame frame = SurfaceFrame();
+    const bool sameFrame = l.frame.width == frame.width && l.frame.height == frame.height &&
+                           l.frame.cell.width == frame.cell.width &&
+                           l.frame.cell.height == frame.cell.height && l.frame.cell.points == frame.cell.points;
+    // A new study is made while the old one lives: its address differs.
+    if (l.study != d.Current.get() || l.look.Colours != d.Look.Colours || !sameFrame) {
+        l.study = d.Current.get();
+        l.look = d.Look;
+        l.frame = frame;
+        l.moon = d.Current ? MoonMotionChart(*d.Current, d.Look, frame) : DrawingList{};
+        l.effect = d.Current ? ParallaxEffectChart(*d.Current, d.Look, frame) : DrawingList{};
+    }
+    return l;
 }
 
 void SetDefaults() {
@@ -251,6 +274,7 @@ void ParallaxMainRoutine() {
                 ? LocateDataFile(d.Offered.MeasurementFileName, d.Start.dataFolders)
                 : d.Start.measurementFile;
         if (d.Start.frameGiven) d.Offered.Frame = d.Start.frame;
+        d.Offered.MeasurementErrorDeg = d.Start.measurementErrorDeg;
     }
     std::string problem;
     problem.swap(PendingProblem);

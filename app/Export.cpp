@@ -16,6 +16,9 @@
 #include "app/EffectChart.h"
 #include "app/MoonChart.h"
 #include "app/RuntimeFolder.h"
+#include "charts/WorksheetPage.h"
+#include "framework/ListRenderer.h"
+#include "framework/PdfPages.h"
 #include "framework/Pictures.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
@@ -26,6 +29,7 @@ const char* const EffectChartFileName = "Parallaxe-Effekt.png";
 const char* const MoonTrackFileName = "Mondbahn.csv";
 const char* const EffectTableFileName = "Parallaxe-Effekt.csv";
 const char* const MeasurementsFileName = "Messwerte.csv";
+const char* const WorksheetPdfFileName = "Arbeitsblatt.pdf";
 
 namespace {
 
@@ -84,6 +88,20 @@ void FreshSurface(const ExportOptions& o) {
     SetLineWidth(1);
 }
 
+// Both charts on A4 landscape pages, as vectors and text.
+Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+    const std::string programLine = "Mondparallaxe " + ProgramVersion();
+    const std::vector<DrawingList> pages = {
+        WorksheetPage(study, look, WorksheetChart::MoonMotion, page, programLine, 1, 2),
+        WorksheetPage(study, look, WorksheetChart::ParallaxEffect, page, programLine, 2, 2)};
+    const QByteArray pdf = PdfOfPages(pages, "Mondparallaxe – Arbeitsblatt", programLine);
+    if (pdf.isEmpty())
+        return Result<QByteArray>::Fail("Das Arbeitsblatt " + Quoted(WorksheetPdfFileName) +
+                                        " lässt sich nicht als PDF erzeugen.");
+    return Result<QByteArray>::Fine(pdf);
+}
+
 }  // namespace
 
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
@@ -108,6 +126,8 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     const Result<QByteArray> moonPng = moonPngLater.get();
     if (!moonPng.ok) return R::Fail(moonPng.message);
     if (!effectPng.ok) return R::Fail(effectPng.message);
+    const Result<QByteArray> pdf = WorksheetPdf(study, options.Look);
+    if (!pdf.ok) return R::Fail(pdf.message);
 
     WorksheetFormat format;
     format.DecimalPoint = options.DecimalPoint;
@@ -118,6 +138,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         {MoonTrackFileName, bytesOf(MoonTrackWorksheet(study, format))},
         {EffectTableFileName, bytesOf(EffectWorksheet(study, format))},
         {MeasurementsFileName, bytesOf(MeasurementFileText(study.Obs))},
+        {WorksheetPdfFileName, pdf.value},
     };
     std::vector<std::string> written;
     for (const auto& [name, bytes] : files) {
@@ -141,6 +162,7 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
         return ExitRejected;
     }
     if (line.frameGiven) observation.value.Frame = line.frame;
+    observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
     const Result<Study> study = StudyObservation(observation.value);
     if (!study.ok) {
         std::cerr << rejected << study.message << "\n";

@@ -78,6 +78,7 @@ ProgramStart MakeProgramStart(const CommandLine& line, const std::string& progra
     start.measurementFile = line.measurementFile;
     start.frameGiven = line.frameGiven;
     start.frame = line.frame;
+    start.measurementErrorDeg = line.measurementErrorDeg;
     start.shotFolders = ShotFolders(env);
     return start;
 }

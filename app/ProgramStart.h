@@ -29,6 +29,8 @@ struct ProgramStart {
     /// The frame chosen on the command line, over the default and a file's.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
+    /// The error of each measured coordinate (degrees), from the command line only.
+    long double measurementErrorDeg = DefaultMeasurementErrorDeg;
 
 };
 

@@ -3,11 +3,7 @@
 
 #include <cmath>
 
-namespace {
-
-// The direction t hours after the start on the great circle of the basis
-// (u, w), turning at omega radians per hour.
-TPolar AngleInterpolation(const TVector& u, const TVector& w, long double omega, long double t) {
+TPolar GreatCircleAt(const TVector& u, const TVector& w, long double omega, long double t) {
     TVector a = u, b = w, g{};
     VecScale(a, std::cos(omega * t));
     VecScale(b, std::sin(omega * t));
@@ -16,8 +12,6 @@ TPolar AngleInterpolation(const TVector& u, const TVector& w, long double omega,
     VecToPolar(g, p);
     return p;
 }
-
-}  // namespace
 
 ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd) {
     TCalDate d{};
@@ -36,7 +30,7 @@ ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd) {
     e.TrueRa = a.Lon - b.Lon;
     e.TrueDec = a.Lat - b.Lat;
 
-    const TPolar g = AngleInterpolation(p.CompU, p.CompW, p.CompOmega, t);
+    const TPolar g = GreatCircleAt(p.CompU, p.CompW, p.CompOmega, t);
     e.AngleRa = a.Lon - g.Lon;
     e.AngleDec = a.Lat - g.Lat;
 
@@ -48,16 +42,20 @@ ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd) {
 }
 
 MeasuredEffect MeasuredEffects(const ParallaxResults& p, long double jd) {
+    return MeasuredDeviation(p, p.Measured3, jd);
+}
+
+MeasuredEffect MeasuredDeviation(const ParallaxResults& p, const TPolar& position, long double jd) {
     const long double t = (jd - p.JdStart) * 24;
     MeasuredEffect e;
-    const TPolar g = AngleInterpolation(p.MeasU, p.MeasW, p.MeasOmega, t);
-    e.AngleRa = p.Measured3.Lon - g.Lon;
-    e.AngleDec = p.Measured3.Lat - g.Lat;
+    const TPolar g = GreatCircleAt(p.MeasU, p.MeasW, p.MeasOmega, t);
+    e.AngleRa = position.Lon - g.Lon;
+    e.AngleDec = position.Lat - g.Lat;
 
     const long double la = p.MeasRaRate * t + p.Measured1.Lon;
     const long double ld = p.MeasDecRate * t + p.Measured1.Lat;
-    e.LinearRa = p.Measured3.Lon - la;
-    e.LinearDec = p.Measured3.Lat - ld;
+    e.LinearRa = position.Lon - la;
+    e.LinearDec = position.Lat - ld;
     return e;
 }
 
@@ -78,5 +76,7 @@ EffectTables FillEffectTables(const ParallaxResults& p) {
     }
     t.MeasuredAtInterest = MeasuredEffects(p, p.JdInterest);
     t.AtInterest = ParallaxEffects(p, p.JdInterest);
+    for (const MeasuredInstant& m : p.MeasuredFurther)
+        t.MeasuredFurther.push_back(MeasuredDeviation(p, m.Position, m.Jd));
     return t;
 }

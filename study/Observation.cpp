@@ -513,6 +513,68 @@ Outcome ReadLayoutLine(std::size_t index, const FileLine& line, char separator, 
     }
 }
 
+// After the 13 (14) lines: further measured positions, one a line, and
+// headings over them. A line without a digit is a heading; every other line
+// must be a whole measurement, so that a slip is named and never skipped.
+constexpr const char* FurtherLineContent = "Datum;Uhrzeit;Rektaszension;Deklination";
+constexpr std::size_t FurtherFields = 4;
+// More than a class measures in a season; beyond it the charts would blot.
+constexpr std::size_t MostFurtherMeasurements = 1000;
+
+bool HasDigit(const std::string& text) {
+    for (unsigned char c : text)
+        if (std::isdigit(c)) return true;
+    return false;
+}
+
+Outcome ReadFurtherLine(const FileLine& line, char separator, FurtherMeasurement& m) {
+    const std::vector<std::string>& f = line.fields;
+    if (f.size() != FurtherFields)
+        return Outcome::Fail(AtLine(
+            line.number, std::to_string(f.size()) + (f.size() == 1 ? " Feld" : " Felder") +
+                             " gefunden, eine weitere Messung hat vier durch " +
+                             SeparatorName(separator) + " getrennte Felder (" +
+                             FurtherLineContent + "): " + Quote(TrimBlanks(line.text))));
+    for (std::size_t k = 0; k < FurtherFields; ++k)
+        if (f[k].empty())
+            return Outcome::Fail(AtLine(line.number, FieldHead(k) + "leer; erwartet wird " +
+                                                         (k == 0   ? "ein Datum der Form TT.MM.JJJJ"
+                                                          : k == 1 ? "eine Uhrzeit der Form hh:mm:ss"
+                                                          : k == 2 ? "eine Rektaszension"
+                                                                   : "eine Deklination")));
+    std::string dayText, monthText, yearText, clockText;
+    Outcome r = detail::ParseDateField(f[0], dayText, monthText, yearText, m.Date);
+    if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(0) + r.message));
+    r = detail::ParseClockField(f[1], clockText, m.Clock);
+    if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(1) + r.message));
+    const Result<long double> raDeg = ReadRightAscensionText(f[2], Quote(f[2]));
+    if (!raDeg.ok) return Outcome::Fail(AtLine(line.number, FieldHead(2) + raDeg.message));
+    const Result<long double> decDeg =
+        ReadDegreesText(f[3], Quote(f[3]), DeclinationField.range, DeclinationField.what);
+    if (!decDeg.ok) return Outcome::Fail(AtLine(line.number, FieldHead(3) + decDeg.message));
+    m.Position = {0, raDeg.value, decDeg.value};
+    m.Line = line.number;
+    return Outcome::Fine();
+}
+
+// Reads every line after the 13 and the frame line into o.Further.
+Outcome ReadFurtherLines(const std::vector<FileLine>& content, char separator, Observation& o) {
+    for (std::size_t k = FileLines; k < content.size(); ++k) {
+        const FileLine& line = content[k];
+        const bool frame = k + 1 == FrameLine && !line.fields.empty() &&
+                           SameLetters(line.fields[0], "Aequinoktium");
+        if (frame || !HasDigit(line.text)) continue;
+        if (o.Further.size() == MostFurtherMeasurements)
+            return Outcome::Fail(AtLine(line.number, "mehr als 1000 weitere Messungen; bitte die "
+                                                     "Datei auf höchstens 1000 kürzen"));
+        FurtherMeasurement m;
+        const Outcome r = ReadFurtherLine(line, separator, m);
+        if (!r.ok) return r;
+        o.Further.push_back(m);
+    }
+    return Outcome::Fine();
+}
+
 }  // namespace
 
 Result<Observation> ReadMeasurementFile(const std::string& name) {
@@ -559,6 +621,7 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
     }
     if (content.size() >= FrameLine && !(r = ReadFrameLine(content[FrameLine - 1], o.Frame)).ok)
         return R::Fail(r);
+    if (!(r = ReadFurtherLines(content, separator, o)).ok) return R::Fail(r);
     o.MeasurementFileName = name;
     return R::Fine(o);
 }
@@ -591,5 +654,11 @@ std::string MeasurementFileText(const Observation& o) {
     text += FilePairLine(o.Measured3.Lon, o.Measured3.Lat);
     text += FilePairLine(o.Measured2.Lon, o.Measured2.Lat);
     if (o.Frame == Equinox::J2000) text += "Aequinoktium;J2000\n";
+    if (!o.Further.empty()) {
+        text += "weitere Messungen: Datum;Uhrzeit (MEZ);Rektaszension;Deklination (Grad)\n";
+        for (const FurtherMeasurement& m : o.Further)
+            text += DateText(m.Date) + ";" + ClockFileText(m.Clock) + ";" +
+                    RoundTripText(m.Position.Lon) + ";" + RoundTripText(m.Position.Lat) + "\n";
+    }
     return text;
 }

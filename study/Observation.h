@@ -15,6 +15,21 @@
 /// that of today's star charts and planetarium programs.
 enum class Equinox { OfDate, J2000 };
 
+/// How exact a measured coordinate is taken to be unless the command line
+/// says otherwise, and the span it may say (degrees).
+constexpr long double DefaultMeasurementErrorDeg = 0.1L;
+constexpr long double LeastMeasurementErrorDeg = 0.01L;
+constexpr long double GreatestMeasurementErrorDeg = 2.0L;
+
+/// A measured position beyond the three of the exercise: the file's lines
+/// after its 13 (or 14). Only the distance of the Moon and the charts use it.
+struct FurtherMeasurement {
+    TCalDate Date{};
+    long double Clock = 0;  // CET hours.minutes
+    TPolar Position{};      // Lon right ascension, Lat declination, degrees; R unused
+    int Line = 0;           // the file's line number, 0 when not from a file
+};
+
 struct Observation {
     long double LatDeg = 0, LonDeg = 0;  // geographic, east positive
     TCalDate StartDate{}, EndDate{}, InterestDate{};
@@ -31,6 +46,11 @@ struct Observation {
     /// Not part of the classic exercise: an optional 14th line of the file or
     /// the command line chooses J2000.
     Equinox Frame = Equinox::OfDate;
+    /// Further measured positions, in the file's order.
+    std::vector<FurtherMeasurement> Further;
+    /// The error of each measured coordinate (degrees), which bounds the
+    /// distance of the Moon; from the command line, not from the file.
+    long double MeasurementErrorDeg = DefaultMeasurementErrorDeg;
 };
 
 /// The observation of 26/27 December 2015 that the program offers first and
@@ -54,8 +74,10 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// wherever they stand; the others are taken in order: three headings, the
 /// site, a heading, the instants of start, interest and end, two headings,
 /// the positions at start, interest and end, and optionally
-/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame; any other
-/// 14th line is ignored. A line that holds what another line should (a
+/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame. Every
+/// further line with a digit is a further measured position
+/// "Datum;Uhrzeit;Rektaszension;Deklination" (the same field forms), read
+/// into Further in file order; further lines without a digit are headings. A line that holds what another line should (a
 /// heading too many or too few) is refused, never read one line off. Dates
 /// must exist, clocks lie within one day, angles within their ranges, and
 /// the positions at start and end must span a great circle. On failure the
@@ -63,7 +85,8 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 Result<Observation> ReadMeasurementFile(const std::string& name);
 
 /// The observation as a measurement file in the program's own form: 13
-/// lines (14 for the frame J2000), ";" between fields, decimal point,
+/// lines (14 for the frame J2000), then a heading and one line for each
+/// further measured position, ";" between fields, decimal point,
 /// UTF-8, dates TT.MM.JJJJ, clocks hh:mm:ss, angles in degrees. Every number
 /// is written with the fewest digits that ReadMeasurementFile turns back into
 /// the same bits, so the file gives the same study again.

@@ -98,6 +98,43 @@ Outcome CheckEntries(const Observation& o) {
     return Outcome::Fine();
 }
 
+// A further measurement is named by its line when it came from a file.
+std::string FurtherName(const FurtherMeasurement& m, std::size_t index) {
+    return m.Line > 0 ? "Die weitere Messung in Zeile " + std::to_string(m.Line)
+                      : "Die weitere Messung " + std::to_string(index + 1);
+}
+
+Outcome CheckFurther(const Observation& o) {
+    for (std::size_t k = 0; k < o.Further.size(); ++k) {
+        const FurtherMeasurement& m = o.Further[k];
+        const std::string name = FurtherName(m, k);
+        if (!Finite(m.Clock) || !Finite(m.Position.Lon) || !Finite(m.Position.Lat))
+            return Outcome::Fail(name + " enthält keine endliche Zahl.");
+        const std::string reason = MissingDateReason(m.Date);
+        if (!reason.empty())
+            return Outcome::Fail(name + ": den " + DateText(m.Date) + " gibt es nicht (" +
+                                 reason + ").");
+        if (!IsClockReading(m.Clock))
+            return Outcome::Fail(name + ": " + NumberText(m.Clock) + " ist keine Uhrzeit; " +
+                                 ClockReadingRule + ".");
+        struct Angle { long double deg; DegreeRange range; const char* what; };
+        const Angle angles[] = {{m.Position.Lon, RightAscensionRange, "Rektaszension"},
+                                {m.Position.Lat, DeclinationRange, "Deklination"}};
+        for (const Angle& a : angles)
+            if (!InRange(a.deg, a.range))
+                return Outcome::Fail(name + ": die " + a.what + " (" + NumberText(a.deg) +
+                                     "°) liegt nicht " + RangeText(a.range) + ".");
+    }
+    return Outcome::Fine();
+}
+
+Outcome CheckMeasurementError(long double deg) {
+    if (Finite(deg) && deg >= LeastMeasurementErrorDeg && deg <= GreatestMeasurementErrorDeg)
+        return Outcome::Fine();
+    return Outcome::Fail("Der Messfehler (" + NumberText(deg) +
+                         "°) liegt nicht zwischen 0.01° und 2°.");
+}
+
 Outcome CheckJd(long double jd, const char* instant) {
     if (Finite(jd) && jd >= LeastJd && jd <= GreatestJd) return Outcome::Fine();
     return Outcome::Fail(std::string("Das Datum ") + instant +
@@ -230,6 +267,8 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     Outcome r = CheckInputs(obs, site);
     if (!r.ok) return R::Fail(r);
     if (!(r = CheckEntries(obs)).ok) return R::Fail(r);
+    if (!(r = CheckFurther(obs)).ok) return R::Fail(r);
+    if (!(r = CheckMeasurementError(obs.MeasurementErrorDeg)).ok) return R::Fail(r);
 
     res.JdStart = JulianDate(obs.StartDate, obs.StartClock);
     res.JdEnd = JulianDate(obs.EndDate, obs.EndClock);
@@ -296,6 +335,20 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     res.MeasOmega = ArcCosine(VecDot(v1, v2)) / h;
     res.MeasRaRate = (res.Measured2.Lon - res.Measured1.Lon) / h;
     res.MeasDecRate = (res.Measured2.Lat - res.Measured1.Lat) / h;
+
+    for (std::size_t k = 0; k < obs.Further.size(); ++k) {
+        const FurtherMeasurement& m = obs.Further[k];
+        MeasuredInstant at;
+        at.Jd = JulianDate(m.Date, m.Clock);
+        const std::string instant =
+            m.Line > 0 ? "der weiteren Messung in Zeile " + std::to_string(m.Line)
+                       : "der weiteren Messung " + std::to_string(k + 1);
+        if (!(r = CheckJd(at.Jd, instant.c_str())).ok) return R::Fail(r);
+        at.Date = m.Date;
+        at.Clock = m.Clock;
+        at.Position = MeasuredDirection(m.Position);
+        res.MeasuredFurther.push_back(at);
+    }
 
     if (!AllFinite(res))
         return R::Fail("Aus dieser Beobachtung ergibt sich kein endliches Ergebnis; "

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "astro/AstrRout.h"
 #include "study/Directions.h"
@@ -12,6 +13,14 @@
 #include "study/Outcome.h"
 
 constexpr long double EarthRadiiPerAu = 23454.78L;
+
+/// A further measured position with its instant, ready for the computations.
+struct MeasuredInstant {
+    long double Jd = 0;  // UT
+    TCalDate Date{};     // CET, as entered
+    long double Clock = 0;
+    TPolar Position{};  // radians, R = 1
+};
 
 struct ParallaxResults {
     ObservingSite Site;
@@ -26,6 +35,8 @@ struct ParallaxResults {
     TPolar Measured1{}, Measured2{}, Measured3{};
     TVector MeasU{}, MeasW{};
     long double MeasOmega = 0, MeasRaRate = 0, MeasDecRate = 0;  // radians per hour
+    /// The observation's further measured positions, in its order.
+    std::vector<MeasuredInstant> MeasuredFurther;
 };
 
 /// Checks the observation and prepares the bases; a rejected observation is

@@ -23,6 +23,14 @@ bool AllFinite(std::initializer_list<long double> values) {
     return true;
 }
 
+bool FurtherFinite(const ParallaxResults& p, const EffectTables& e) {
+    for (const MeasuredInstant& m : p.MeasuredFurther)
+        if (!Finite(m.Jd) || !Finite(m.Position)) return false;
+    for (const MeasuredEffect& m : e.MeasuredFurther)
+        if (!AllFinite({m.AngleRa, m.AngleDec, m.LinearRa, m.LinearDec})) return false;
+    return true;
+}
+
 }  // namespace
 
 Study MakeStudy(const Observation& obs, const ParallaxResults& parallax) {
@@ -31,6 +39,7 @@ Study MakeStudy(const Observation& obs, const ParallaxResults& parallax) {
     s.Parallax = parallax;
     s.Track = EvaluateAngularSpeed(parallax);
     s.Effects = FillEffectTables(parallax);
+    s.Distance = MeasureMoonDistance(parallax, obs.MeasurementErrorDeg);
     return s;
 }
 
@@ -71,6 +80,12 @@ std::string NonFiniteQuantity(const Study& s) {
         {AllFinite({e.MeasuredAtInterest.AngleRa, e.MeasuredAtInterest.AngleDec,
                     e.MeasuredAtInterest.LinearRa, e.MeasuredAtInterest.LinearDec}),
          "die gemessene Abweichung zum interessierenden Zeitpunkt"},
+        {FurtherFinite(p, e), "die weiteren Messungen"},
+        {AllFinite({s.Distance.SeriesEarthRadii}) &&
+             (!s.Distance.Found ||
+              AllFinite({s.Distance.EarthRadii, s.Distance.Km, s.Distance.LowerEarthRadii,
+                         s.Distance.UpperEarthRadii})),
+         "die Entfernung des Mondes"},
     };
     for (const Quantity& q : quantities)
         if (!q.finite) return q.what;

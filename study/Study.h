@@ -4,6 +4,7 @@
 // observation is accepted; drawing a chart reads it and computes nothing.
 
 #include "study/AngularSpeed.h"
+#include "study/Distance.h"
 #include "study/Interpolation.h"
 #include "study/Observation.h"
 #include "study/Parallax.h"
@@ -13,9 +14,10 @@ struct Study {
     ParallaxResults Parallax;
     MoonTrack Track;
     EffectTables Effects;
+    MoonDistance Distance;  // from the measured positions
 };
 
-/// The track and the effect tables of an accepted observation.
+/// The track, the effect tables and the distance of an accepted observation.
 Study MakeStudy(const Observation& obs, const ParallaxResults& parallax);
 /// What the first value of the study that is not finite belongs to, in
 /// German ("der lineare Effekt in Deklination"), or "" when every value the

@@ -141,5 +141,17 @@ std::string EffectWorksheet(const Study& study, const WorksheetFormat& format) {
     out += withInstant("gemessen am interessierenden Zeitpunkt", p.JdInterest,
                        {"", "", deg(m.AngleRa), deg(m.AngleDec), deg(m.LinearRa),
                         deg(m.LinearDec)});
+
+    // The distance of the Moon: from the measurements with its range and the
+    // error it assumes, or the reason there is none; then the series'.
+    const MoonDistance& d = study.Distance;
+    if (d.Found)
+        out += JoinRow({"Mondentfernung aus den Messwerten", number(d.EarthRadii), number(d.Km),
+                        number(d.LowerEarthRadii), number(d.UpperEarthRadii),
+                        number(d.MeasurementErrorDeg)});
+    else
+        out += JoinRow({"Mondentfernung aus den Messwerten", "", "", "", "", d.Reason});
+    out += JoinRow({"Mondentfernung nach den Reihen", number(d.SeriesEarthRadii),
+                    number(d.SeriesKm)});
     return out;
 }

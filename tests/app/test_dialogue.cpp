@@ -329,6 +329,34 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
     EXPECT_GT(CountColour(ColBlue), 500);
 }
 
+// A file's further positions belong to its instants: answers typed after
+// Esc give a study of three positions only.
+TEST_F(DialogueTest, TypedAnswersAfterAFileKeepNoneOfItsFurtherPositions) {
+    {
+        std::ifstream in(apptest::ShippedFile("MesswerteMondparallaxe.csv"));
+        std::ofstream out("weitere.csv");
+        out << in.rdbuf() << "27.12.2015;12:00:00;120.5;15.4\n";
+    }
+    {
+        ScriptedUser user({"j", "weitere.csv"});
+        Tick();
+    }
+    ASSERT_TRUE(MainRoutineDone);
+    ASSERT_TRUE(Driver().Current);
+    EXPECT_EQ(Driver().Current->Parallax.MeasuredFurther.size(), 1u);
+    ASSERT_TRUE(WaitUntilActive());
+    KeyBuffer = std::string(1, char(27));
+    {
+        ScriptedUser user(std::vector<std::string>{"n"} + Repeat(20, ""));
+        Tick();
+        ASSERT_EQ(user.seen.size(), 21u);
+    }
+    ASSERT_TRUE(MainRoutineDone);
+    ASSERT_TRUE(Driver().Current);
+    EXPECT_TRUE(Driver().Current->Obs.Further.empty());
+    EXPECT_TRUE(Driver().Current->Parallax.MeasuredFurther.empty());
+}
+
 }  // namespace
 
 // Where the program was started from decides which files the first dialogue
@@ -391,6 +419,30 @@ TEST_F(StartedFromElsewhereTest, TheEquinoxOfTheCommandLineHoldsForTheFileAndThe
         ASSERT_TRUE(MainRoutineDone);
         ASSERT_TRUE(Driver().Current);
         EXPECT_EQ(Driver().Current->Parallax.Frame, Equinox::J2000);
+    }
+}
+
+TEST_F(StartedFromElsewhereTest, TheMeasurementErrorOfTheCommandLineHoldsForTheFileAndThePrompts) {
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    ProgramStart start;
+    start.measurementErrorDeg = 0.05L;
+    struct Case { const char* name; std::vector<std::string> answers; };
+    const Case cases[] = {
+        {"the shipped file", {"j", shipped}},
+        {"the prompts", std::vector<std::string>{"n"} + Repeat(20, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitUntilActive());
+        SetProgramStart(start);
+        Driver().DefaultsDone = false;
+        MainRoutineDone = false;
+        ScriptedUser user(c.answers);
+        Tick();
+        ASSERT_TRUE(MainRoutineDone);
+        ASSERT_TRUE(Driver().Current);
+        EXPECT_EQ(Driver().Current->Distance.MeasurementErrorDeg, 0.05L);
+        EXPECT_EQ(Driver().Current->Obs.MeasurementErrorDeg, 0.05L);
     }
 }
 

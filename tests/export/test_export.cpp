@@ -154,7 +154,8 @@ std::set<std::string> Entries(const fs::path& folder) {
 }
 
 const std::set<std::string> AllFiles = {"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv",
-                                        "Parallaxe-Effekt.csv", "Messwerte.csv"};
+                                        "Parallaxe-Effekt.csv", "Messwerte.csv",
+                                        "Arbeitsblatt.pdf"};
 
 }  // namespace
 
@@ -288,8 +289,9 @@ TEST(ExportProgramTest, TablesAreGermanSpreadsheetFilesOrWithDecimalPoints) {
         const std::string effects = ReadAll(scratch.Path() / "aus" / EffectTableFileName);
         struct Table { const char* name; const std::string& text; std::size_t lines; };
         // 4 * 25 + 1 samples of the 25-hour interval; 51 half hours, an
-        // empty row and the two rows of the instant of interest.
-        for (const Table& t : {Table{"track", track, 1 + 101}, Table{"effects", effects, 1 + 51 + 1 + 2}}) {
+        // empty row, the two rows of the instant of interest and the two of
+        // the Moon's distance.
+        for (const Table& t : {Table{"track", track, 1 + 101}, Table{"effects", effects, 1 + 51 + 1 + 2 + 2}}) {
             SCOPED_TRACE(t.name);
             EXPECT_EQ(t.text.substr(0, 3), "\xEF\xBB\xBF");
             EXPECT_EQ(std::count(t.text.begin(), t.text.end(), '\n'), long(t.lines));
@@ -527,4 +529,29 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
     EXPECT_GT(inkOne, 500);
     EXPECT_GT(inkTwo, 3 * inkOne);
     EXPECT_LT(inkTwo, 5 * inkOne);
+}
+
+// --messfehler reaches the study: the distance row of the effect table names
+// the error, or, at an error that leaves the distance open, the reason.
+TEST(ExportProgramTest, MeasurementErrorReachesTheDistanceRow) {
+    struct Case { const char* name; const char* option; const char* row; };
+    const Case cases[] = {
+        {"default 0.1°", nullptr, ";0,100000\r\n"},
+        {"0.05°", "--messfehler=0.05", ";0,050000\r\n"},
+        // At 0.5° the range is wider than half the estimate (DistanceTest).
+        {"0.5°", "--messfehler=0,5", ";;;;;Bei 0.5° Messfehler lassen diese Messwerte "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        std::vector<std::string> args = {"--export", "aus"};
+        if (c.option != nullptr) args.push_back(c.option);
+        const ProgramRun run = RunChild(args, scratch.Path());
+        ASSERT_EQ(run.exitCode, ExitSuccess) << run.err;
+        const std::string effects = ReadAll(scratch.Path() / "aus" / EffectTableFileName);
+        const std::size_t row = effects.find("Mondentfernung aus den Messwerten;");
+        ASSERT_NE(row, std::string::npos);
+        const std::string line = effects.substr(row, effects.find("\r\n", row) + 2 - row);
+        EXPECT_NE(line.find(c.row), std::string::npos) << line;
+    }
 }

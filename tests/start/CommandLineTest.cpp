@@ -84,6 +84,42 @@ TEST(CommandLineTest, TheEquinoxIsChosenByName) {
     }
 }
 
+// The measurement error bounds the Moon's distance: degrees from 0.01 to 2,
+// with a decimal point or comma, for the window and the export alike.
+TEST(CommandLineTest, TheMeasurementErrorIsADegreeFigureWithinItsSpan) {
+    const char* const refused = "Die Option „--messfehler“ braucht eine Zahl von 0.01 bis 2 (Grad)";
+    struct Case { const char* name; Args args; Action action; long double deg; const char* error; };
+    const Case cases[] = {
+        {"not given", {"m.csv"}, Action::Run, 0.1L, ""},
+        {"after =", {"--messfehler=0.05"}, Action::Run, 0.05L, ""},
+        {"decimal comma, next argument", {"--messfehler", "0,2", "m.csv"}, Action::Run, 0.2L, ""},
+        {"least", {"--messfehler=0.01"}, Action::Run, 0.01L, ""},
+        {"greatest, whole", {"--messfehler=2"}, Action::Run, 2, ""},
+        {"with the export", {"--export", "out", "--messfehler=1"}, Action::Export, 1, ""},
+        {"below the span", {"--messfehler=0.009"}, Action::Error, 0, refused},
+        {"above the span", {"--messfehler=2.5"}, Action::Error, 0, refused},
+        {"zero", {"--messfehler=0"}, Action::Error, 0, refused},
+        {"a word", {"--messfehler=viel"}, Action::Error, 0, "nicht „viel“."},
+        {"an exponent", {"--messfehler=1e-1"}, Action::Error, 0, refused},
+        {"two marks", {"--messfehler=0.1.2"}, Action::Error, 0, refused},
+        {"a unit", {"--messfehler=0.1°"}, Action::Error, 0, refused},
+        {"negative as a value", {"--messfehler=-0.1"}, Action::Error, 0, refused},
+        {"no value", {"--messfehler"}, Action::Error, 0, "fehlt GRAD"},
+        {"twice", {"--messfehler=0.1", "--messfehler=0.2"}, Action::Error, 0,
+         "Die Option „--messfehler“ ist mehrfach angegeben."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Error) {
+            EXPECT_NE(line.message.find(c.error), std::string::npos) << line.message;
+            continue;
+        }
+        EXPECT_NEAR(line.measurementErrorDeg, c.deg, 1e-15L);
+    }
+}
+
 // Colours and scale are the viewer's: they come with the window as well as
 // with the export, and only from the command line.
 TEST(CommandLineTest, ColoursAndScaleAreChosenForTheWindowAndTheExport) {

@@ -181,7 +181,7 @@ TEST(WorksheetTest, EffectTableHas51HalfHoursThenTheInstantOfInterest) {
     const Study& s = DefaultStudy();
     const EffectTables& e = s.Effects;
     const std::vector<std::string> lines = TableLines(EffectWorksheet(s, WorksheetFormat{}));
-    ASSERT_EQ(lines.size(), 1u + 51 + 1 + 2);
+    ASSERT_EQ(lines.size(), 1u + 51 + 1 + 2 + 2);
     ASSERT_EQ(Cells(lines[0]).size(), 11u);
     EXPECT_EQ(Cells(lines[0])[5], "wahrer Effekt Rektaszension (\u00B0, \u00C4quinoktium des Datums)");
 
@@ -226,6 +226,53 @@ TEST(WorksheetTest, EffectTableHas51HalfHoursThenTheInstantOfInterest) {
     EXPECT_NEAR(Number(measured[8], ','), e.MeasuredAtInterest.AngleDec / RadPerDeg, SixDecimals);
     EXPECT_NEAR(Number(measured[9], ','), e.MeasuredAtInterest.LinearRa / RadPerDeg, SixDecimals);
     EXPECT_NEAR(Number(measured[10], ','), e.MeasuredAtInterest.LinearDec / RadPerDeg, SixDecimals);
+}
+
+// The last two rows: the Moon's distance from the measurements with its
+// range and error, then the series' distance, in Earth radii and km.
+TEST(WorksheetTest, EffectTableEndsWithTheMoonsDistance) {
+    const Study& s = DefaultStudy();
+    const std::vector<std::string> lines = TableLines(EffectWorksheet(s, WorksheetFormat{}));
+    ASSERT_EQ(lines.size(), 57u);
+    const std::vector<std::string> measured = Cells(lines[55]), series = Cells(lines[56]);
+    ASSERT_EQ(measured.size(), 6u);
+    ASSERT_EQ(series.size(), 3u);
+    EXPECT_EQ(measured[0], "Mondentfernung aus den Messwerten");
+    EXPECT_EQ(series[0], "Mondentfernung nach den Reihen");
+    // The figures of the shipped observation (DistanceTest: a plain
+    // computation gives 58.33, 53.2 to 64.6 and the series 60.22).
+    EXPECT_NEAR(Number(measured[1], ','), 58.33L, 0.01L);
+    EXPECT_NEAR(Number(measured[2], ','), 58.33L * 6378.14L, 0.01L * 6378.14L);
+    EXPECT_NEAR(Number(measured[3], ','), 53.2L, 0.05L);
+    EXPECT_NEAR(Number(measured[4], ','), 64.56L, 0.05L);
+    EXPECT_EQ(measured[5], "0,100000");
+    EXPECT_NEAR(Number(series[1], ','), 60.22L, 0.01L);
+    EXPECT_NEAR(Number(series[2], ','), 60.22L * 6378.14L, 0.01L * 6378.14L);
+    // The cells hold the study's own values.
+    EXPECT_NEAR(Number(measured[1], ','), s.Distance.EarthRadii, SixDecimals);
+    EXPECT_NEAR(Number(series[1], ','), s.Distance.SeriesEarthRadii, SixDecimals);
+}
+
+// Without a distance the number cells stay empty and the last one says why.
+TEST(WorksheetTest, NoDistanceLeavesTheNumbersEmptyAndGivesTheReason) {
+    Observation o = DefaultObservation();
+    o.MeasurementErrorDeg = 0.5L;  // the range grows wider than half the estimate
+    const Result<Study> s = StudyObservation(o);
+    ASSERT_TRUE(s.ok) << s.message;
+    ASSERT_FALSE(s.value.Distance.Found);
+    for (bool point : {false, true}) {
+        SCOPED_TRACE(point);
+        WorksheetFormat f;
+        f.DecimalPoint = point;
+        const std::vector<std::string> lines = TableLines(EffectWorksheet(s.value, f));
+        ASSERT_EQ(lines.size(), 57u);
+        const std::vector<std::string> measured = Cells(lines[55]);
+        ASSERT_EQ(measured.size(), 6u) << "the reason holds no field separator";
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(measured[k], "") << k;
+        EXPECT_EQ(measured[5], s.value.Distance.Reason);
+        EXPECT_EQ(measured[5].rfind("Bei 0.5° Messfehler lassen diese Messwerte ", 0), 0u);
+        EXPECT_EQ(Cells(lines[56]).size(), 3u) << "the series' distance is always there";
+    }
 }
 
 TEST(WorksheetTest, DecimalPointChangesOnlyTheMarkOfTheNumbers) {

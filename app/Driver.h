@@ -17,6 +17,7 @@ struct DriverState {
     bool WaitForKey = false;       // draw only on a tick with a key waiting
     bool ShowEffectChart = false;  // next drawing: parallax-effect chart
     int32_t ShotCounter = 0;       // number of the last screenshot saved
+    ShotCounters ShotNumbers;      // the last number of this run, folder by folder
     std::string ShotPrefix;
     std::string TitleFileName;
     std::string UseFileAnswer;  // one character, "j" selects the file

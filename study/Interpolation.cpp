@@ -32,17 +32,19 @@ ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd) {
     a = InFrame(a, jd, p.Frame);
     b = InFrame(b, jd, p.Frame);
 
+    // Right ascensions compared the short way round, so that 0 h between
+    // the two is no jump of a whole turn.
     ParallaxEffect e;
-    e.TrueRa = a.Lon - b.Lon;
+    e.TrueRa = HalfTurnDifference(a.Lon - b.Lon);
     e.TrueDec = a.Lat - b.Lat;
 
     const TPolar g = AngleInterpolation(p.CompU, p.CompW, p.CompOmega, t);
-    e.AngleRa = a.Lon - g.Lon;
+    e.AngleRa = HalfTurnDifference(a.Lon - g.Lon);
     e.AngleDec = a.Lat - g.Lat;
 
     const long double la = p.CompRaRate * t + p.TopoStart.Lon;
     const long double ld = p.CompDecRate * t + p.TopoStart.Lat;
-    e.LinearRa = a.Lon - la;
+    e.LinearRa = HalfTurnDifference(a.Lon - la);
     e.LinearDec = a.Lat - ld;
     return e;
 }
@@ -51,12 +53,12 @@ MeasuredEffect MeasuredEffects(const ParallaxResults& p, long double jd) {
     const long double t = (jd - p.JdStart) * 24;
     MeasuredEffect e;
     const TPolar g = AngleInterpolation(p.MeasU, p.MeasW, p.MeasOmega, t);
-    e.AngleRa = p.Measured3.Lon - g.Lon;
+    e.AngleRa = HalfTurnDifference(p.Measured3.Lon - g.Lon);
     e.AngleDec = p.Measured3.Lat - g.Lat;
 
     const long double la = p.MeasRaRate * t + p.Measured1.Lon;
     const long double ld = p.MeasDecRate * t + p.Measured1.Lat;
-    e.LinearRa = p.Measured3.Lon - la;
+    e.LinearRa = HalfTurnDifference(p.Measured3.Lon - la);
     e.LinearDec = p.Measured3.Lat - ld;
     return e;
 }

@@ -246,6 +246,14 @@ TEST(BadInput, DialogueAnswersNamedWithThePrompt) {
     }
 }
 
+// The interval from 0.00 to 23.00 of the day, the instant of interest on it.
+void InterestOnItsDay(Observation& o, const TCalDate& day, long double clock) {
+    o.StartDate = o.EndDate = o.InterestDate = day;
+    o.StartClock = 0;
+    o.EndClock = 23;
+    o.InterestClock = clock;
+}
+
 TEST(BadInput, LimitsThemselvesAreAccepted) {
     struct Case { const char* name; Spoil change; };
     const Case cases[] = {
@@ -257,12 +265,14 @@ TEST(BadInput, LimitsThemselvesAreAccepted) {
         {"right ascension 360", [](Observation& o) { o.Measured3.Lon = 360; }},
         {"declination 90", [](Observation& o) { o.Measured1.Lat = 90; }},
         {"declination -90", [](Observation& o) { o.Measured3.Lat = -90; }},
-        {"clock 0.00", [](Observation& o) { o.InterestClock = 0; }},
-        {"clock 24.00", [](Observation& o) { o.InterestClock = 24; }},
-        {"clock 23.599", [](Observation& o) { o.InterestClock = 23.599L; }},
-        {"29 February 2024", [](Observation& o) { o.InterestDate = {29, 2, 2024}; }},
-        {"4 October 1582", [](Observation& o) { o.InterestDate = {4, 10, 1582}; }},
-        {"15 October 1582", [](Observation& o) { o.InterestDate = {15, 10, 1582}; }},
+        // The instant of interest is taken on a day whose whole interval it
+        // lies in: from 0.00 to 23.00, the chart's 25 hours reaching past 24.00.
+        {"clock 0.00", [](Observation& o) { InterestOnItsDay(o, o.InterestDate, 0); }},
+        {"clock 24.00", [](Observation& o) { InterestOnItsDay(o, o.InterestDate, 24); }},
+        {"clock 23.599", [](Observation& o) { InterestOnItsDay(o, o.InterestDate, 23.599L); }},
+        {"29 February 2024", [](Observation& o) { InterestOnItsDay(o, {29, 2, 2024}, 12); }},
+        {"4 October 1582", [](Observation& o) { InterestOnItsDay(o, {4, 10, 1582}, 12); }},
+        {"15 October 1582", [](Observation& o) { InterestOnItsDay(o, {15, 10, 1582}, 12); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

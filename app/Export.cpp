@@ -14,6 +14,9 @@
 
 #include "app/EffectChart.h"
 #include "app/MoonChart.h"
+#include "charts/WorksheetPage.h"
+#include "framework/ListRenderer.h"
+#include "framework/PdfPages.h"
 #include "framework/Pictures.h"
 #include "framework/SafeFiles.h"
 #include "framework/Shapes.h"
@@ -25,6 +28,7 @@ const char* const MoonChartFileName = "Mondbewegung.png";
 const char* const EffectChartFileName = "Parallaxe-Effekt.png";
 const char* const MoonTrackFileName = "Mondbahn.csv";
 const char* const EffectTableFileName = "Parallaxe-Effekt.csv";
+const char* const WorksheetPdfFileName = "Arbeitsblatt.pdf";
 
 namespace {
 
@@ -84,6 +88,20 @@ void FreshSurface(const ExportOptions& o) {
     SetLineWidth(1);
 }
 
+// Both charts on A4 landscape pages, as vectors and text.
+Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+    const std::string programLine = "Mondparallaxe " + ProgramVersion();
+    const std::vector<DrawingList> pages = {
+        WorksheetPage(study, look, WorksheetChart::MoonMotion, page, programLine, 1, 2),
+        WorksheetPage(study, look, WorksheetChart::ParallaxEffect, page, programLine, 2, 2)};
+    const QByteArray pdf = PdfOfPages(pages, "Mondparallaxe – Arbeitsblatt", programLine);
+    if (pdf.isEmpty())
+        return Result<QByteArray>::Fail("Das Arbeitsblatt " + Quoted(WorksheetPdfFileName) +
+                                        " lässt sich nicht als PDF erzeugen.");
+    return Result<QByteArray>::Fine(pdf);
+}
+
 }  // namespace
 
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
@@ -116,6 +134,8 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     const Result<QByteArray> moonPng = moonPngLater.get();
     if (!moonPng.ok) return failed(moonPng.message);
     if (!effectPng.ok) return failed(effectPng.message);
+    const Result<QByteArray> pdf = WorksheetPdf(study, options.Look);
+    if (!pdf.ok) return failed(pdf.message);
 
     WorksheetFormat format;
     format.DecimalPoint = options.DecimalPoint;
@@ -125,6 +145,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         {EffectChartFileName, bytesOf(effectPng.value)},
         {MoonTrackFileName, MoonTrackWorksheet(study, format)},
         {EffectTableFileName, EffectWorksheet(study, format)},
+        {WorksheetPdfFileName, bytesOf(pdf.value)},
     };
     // One set: a failure or a second export at the same time leaves the
     // folder's earlier set as it was.

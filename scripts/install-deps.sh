@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-urw-base35 fonts-liberation fonts-dejavu-core fontconfig
   xvfb xdotool x11-utils imagemagick python3
   file lintian desktop-file-utils appstream man-db
+  poppler-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -83,7 +84,8 @@ TEST(ContrastChartTest, EffectChartTellsTheCurvesApartByStrokeAndTheValuesByShap
     EXPECT_TRUE(PixelIs(ax + 3, ay + 3, c.MeasuredAngle)) << "a square fills its corners";
     EXPECT_TRUE(PixelIs(lx, ly, c.MeasuredLinear));
     EXPECT_TRUE(PixelIs(lx, ly + 5, c.MeasuredLinear));
-    EXPECT_FALSE(PixelIs(lx + 4, ly + 4, c.MeasuredLinear)) << "a diamond leaves its box's corners";
+    // The upper corner: in this layout the right-ascension axis runs through the lower one.
+    EXPECT_FALSE(PixelIs(lx + 4, ly - 4, c.MeasuredLinear)) << "a diamond leaves its box's corners";
     // The computed effects at the instant stay discs in their curves' colours.
     const ParallaxEffect& at = e.AtInterest;
     EXPECT_TRUE(PixelIs(ChartX(at.TrueRa / RadPerDeg), ChartY(at.TrueDec / RadPerDeg), c.TrueEffect));
@@ -173,8 +175,9 @@ TEST(ChartScaleTest, AtScaleTwoTextsAndAxesStandAtTwiceTheCoordinates) {
     const Area areas[] = {
         {"legend row 2", QRect(7 * w, h, 40 * w, h)},
         {"legend row 10", QRect(7 * w, 9 * h, 80 * w, h)},
-        {"label 0.2 under the axis", QRect(ChartX(0.2L) - 3 * w, ChartY(0) + tick + h, 6 * w, h)},
-        {"declination axis title", QRect(ChartX(0) - tick - 4 * w - 14 * w, ChartY(0.5L), 14 * w, h)},
+        {"label 0.2 under the chart", QRect(ChartX(0.2L) - 3 * w, ChartBottom + tick + tick / 2, 6 * w, h)},
+        {"declination axis title", QRect(std::max(0, ChartLeft - 2 * tick - 4 * w),
+                                         ChartTop - (h + 1) / 2 - 1 - h, 14 * w, h)},
     };
     QRect boxes[3][std::size(areas)];
     for (std::size_t i = 0; i < std::size(areas); ++i) {

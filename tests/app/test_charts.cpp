@@ -269,12 +269,14 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
         // left of the labels (format 2.2: 2 + 2 + 2 cells) at the top of the degree axis.
         {"hour axis title", 2, 2, ChartX(raLow), ChartY(decLow) + 2 * tick + 2 * h, "alpha in h",
          ColBlack},
-        {"degree axis title", 2, 2, ChartX(raLow) - tick - 6 * w, ChartY(decHigh),
+        // The degree axis stands at the chart's right edge: its labels right of
+        // it, its title above them, out of the track's reach.
+        {"degree axis title", 2, 0, ChartX(raLow) + 2 * tick + 6 * w, ChartY(decHigh) - (h + 1) / 2 - 1,
          "delta in Grad", ColBlack},
         // The default observation spans 7.5 h to 8.6 h and 14 to 18 degrees: ticks
         // every 0.11 h and 0.4 degrees from the origin, every second one labelled.
         {"hour label", 1, 2, ChartX(7.72L), ChartY(14) + tick + h, "  7.72", ColBlack},
-        {"degree label", 2, 1, ChartX(7.5L) - 2 * tick, ChartY(14.8L), " 14.80", ColBlack},
+        {"degree label", 0, 1, ChartX(7.5L) + 2 * tick, ChartY(14.8L), " 14.80", ColBlack},
     };
     // The thirteen dots of the topocentric legend stand in the blanks of its text.
     std::vector<QRect> dots;
@@ -389,7 +391,8 @@ TEST(MoonChartSizeTest, FitsSurfacesOfCommonSizes) {
         DrawMoonMotionChart(study);
         EXPECT_EQ(ChartLeft, 50);
         EXPECT_EQ(ChartRight, s.w - 1 - 120);
-        EXPECT_EQ(ChartTop, 100);
+        // Below the ten rows of texts above it, with a row between.
+        EXPECT_EQ(ChartTop, 11 * TextCellHeight);
         EXPECT_EQ(ChartBottom, s.h - 1 - 170);
         EXPECT_GT(CountColour(ColBlue), 300);
         EXPECT_GT(CountColour(ColLightRed), 100);
@@ -429,10 +432,14 @@ TEST_F(ChartTest, EffectChartShowsTheThreeCurvesAndTheMeasuredDiscs) {
 TEST_F(ChartTest, EffectChartUsesFixedBoundsAndStartsTheCurvesAtTheOrigin) {
     DrawMoonMotionChart();
     DrawParallaxEffectChart();
-    EXPECT_EQ(ChartLeft, 50);
+    // Left of the chart the label column (2 ticks, 5 cells), above it the
+    // legend's ten rows and the axis title (12 rows), below it the labels
+    // and the title (2 ticks, 3 rows).
+    const int32_t tick = 10, h = TextCellHeight, w = TextCellWidth;
+    EXPECT_EQ(ChartLeft, 2 * tick + 5 * w);
     EXPECT_EQ(ChartRight, Width - 1 - 50);
-    EXPECT_EQ(ChartTop, 50);
-    EXPECT_EQ(ChartBottom, Height - 1 - 50);
+    EXPECT_EQ(ChartTop, 12 * h);
+    EXPECT_EQ(ChartBottom, Height - 1 - (2 * tick + 3 * h));
     EXPECT_EQ(ChartXMin, -1.5L);
     EXPECT_EQ(ChartXMax, 1.5L);
     EXPECT_EQ(ChartYMin, -0.5L);
@@ -508,13 +515,15 @@ TEST_F(ChartTest, EffectChartTextsAreExactlyTheseAtTheirPlaces) {
         {"measured, coordinate interpolation", 0, 0, 0, 10 * h,
          " durch lineare Koordinaten-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015",
          ColMagenta},
-        // Axes through the origin; labels of format 1.1 are 1 + 1 + 2 cells wide.
-        {"right-ascension axis title", 2, 2, ChartX(1.5L), ChartY(0) + 2 * tick + 2 * h,
+        // Axes through the origin, their labels along the chart's lower and
+        // left edges, out of the curves' reach; labels of format 1.1 are
+        // 1 + 1 + 2 cells wide.
+        {"right-ascension axis title", 2, 2, ChartX(1.5L), ChartBottom + 2 * tick + h,
          "dRekt in Grad", ColBlack},
-        {"declination axis title", 2, 2, ChartX(0) - tick - 4 * w, ChartY(0.5L), "dDekl in Grad",
-         ColBlack},
-        {"right-ascension label", 1, 2, ChartX(0.2L), ChartY(0) + tick + h, " 0.2", ColBlack},
-        {"declination label", 2, 1, ChartX(0) - 2 * tick, ChartY(-0.2L), "-0.2", ColBlack},
+        {"declination axis title", 0, 0, std::max(0, ChartLeft - 2 * tick - 4 * w),
+         ChartTop - (h + 1) / 2 - 1, "dDekl in Grad", ColBlack},
+        {"right-ascension label", 1, 2, ChartX(0.2L), ChartBottom + tick + tick / 2, " 0.2", ColBlack},
+        {"declination label", 2, 1, ChartLeft - 2 * tick, ChartY(-0.2L), "-0.2", ColBlack},
     };
     for (const PlacedText& t : texts) {
         SCOPED_TRACE(t.what);
@@ -614,15 +623,11 @@ TEST_F(ChartTest, EffectChartIsTheSameEveryTimeItIsDrawn) {
 
 namespace {
 
-// On projector screens the headings reach over the declination axis: its
-// title then stands right of the axis in the row of the first heading, and
-// no heading covers any text of the axes.
+// The headings stand above the chart on every screen: the declination
+// title above the chart's left edge, no heading crossed by an axis.
 TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStayApartOnCommonScreens) {
-    struct Size { int32_t w, h; bool titleAtTheAxisTop; };
-    // In the program's font the headings end left of the title from about
-    // 1400 pixels wide on: there it keeps today's place.
-    const Size sizes[] = {{800, 600, false}, {1024, 768, false}, {1280, 800, false},
-                          {1280, 1024, false}, {1920, 1080, true}};
+    struct Size { int32_t w, h; };
+    const Size sizes[] = {{800, 600}, {1024, 768}, {1280, 800}, {1280, 1024}, {1920, 1080}};
     for (const Size s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         apptest::FreshSurface(s.w, s.h);
@@ -635,19 +640,10 @@ TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStayApartOnCommonScreens) {
         const QImage chart = SurfaceImage().copy();
         const int32_t h = TextCellHeight, w = TextCellWidth;
         const int32_t tick = s.w - 1 >= 800 ? 10 : 5;  // SurfaceMaxX decides
-        const int32_t axisX = ChartX(0);
-        const PlacedText atTop{"at the axis top", 2, 2, axisX - tick - 4 * w, ChartY(0.5L),
+        const PlacedText title{"above the chart's left edge", 0, 0,
+                               std::max(0, ChartLeft - 2 * tick - 4 * w), ChartTop - (h + 1) / 2 - 1,
                                "dDekl in Grad", ColBlack};
-        const PlacedText besideFirst{"beside the first heading", 0, 0, axisX + tick, 2 * h,
-                                     "dDekl in Grad", ColBlack};
-        const PlacedText& title = s.titleAtTheAxisTop ? atTop : besideFirst;
-        EXPECT_EQ(TextBoxDifferences(chart, title), 0) << "the title is whole at " << title.what;
-        EXPECT_NE(TextBoxDifferences(chart, s.titleAtTheAxisTop ? besideFirst : atTop), 0)
-            << "and drawn only once";
-        // The headings are whole but where the axis, its ticks and labels
-        // cross them (a line through text leaves it readable).
-        const std::vector<QRect> axisBand = {
-            QRect(axisX - 2 * tick - 4 * w, 0, 2 * tick + 4 * w + tick + 1, s.h)};
+        EXPECT_EQ(TextBoxDifferences(chart, title), 0) << "the title is whole " << title.what;
         const char* const headings[] = {
             " tats\u00E4chlicher parallaktischer Effekt",
             " durch Winkel-Interpolation gewonnener parallaktischer Effekt",
@@ -659,7 +655,7 @@ TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStayApartOnCommonScreens) {
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(headings[i]);
             const PlacedText t{"heading", 0, 0, 0, (2 * i + 2) * h, headings[i], colours[i]};
-            EXPECT_EQ(TextBoxDifferences(chart, t, axisBand), 0);
+            EXPECT_EQ(TextBoxDifferences(chart, t), 0);
         }
     }
 }

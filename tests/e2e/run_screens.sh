@@ -67,11 +67,11 @@ one_screen() {
     key space
     wait_screen --min white=$white --min lightgreen=500 --min magenta=40 --max blue=0 ||
         fail "kein Effekt-Diagramm"
-    # On these screens the headings reach over the declination axis: its
-    # title stands right of the axis in the row of the first heading, above
-    # the axis's top end (y 50), where nothing else is black.
-    out=$(expect_screen --region "$((WIDTH / 2)),0,$((WIDTH / 2)),45" --min black=60) ||
-        fail "der Titel der Deklinationsachse fehlt neben der ersten Überschrift: $out"
+    # The declination title stands above the chart's left edge, below the
+    # coloured headings (ten rows of at most 18 pixels, the chart from the
+    # twelfth), where nothing else is black.
+    out=$(expect_screen --region "0,0,260,216" --min black=60) ||
+        fail "der Titel der Deklinationsachse fehlt über dem Diagramm: $out"
 
     key ctrl+c
     wait_exit 10 || fail "das Programm endet nicht nach Strg+C"

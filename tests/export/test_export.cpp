@@ -140,8 +140,8 @@ std::set<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
-const std::set<std::string> AllFour = {"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv",
-                                       "Parallaxe-Effekt.csv"};
+const std::set<std::string> AllFiles = {"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv",
+                                        "Parallaxe-Effekt.csv", "Arbeitsblatt.pdf"};
 
 }  // namespace
 
@@ -242,7 +242,7 @@ TEST(ExportProgramTest, SampleFileGivesTheWindowsPicturesAtTheRequestedSize) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const ProgramRun run = RunChild(args, scratch.Path());
         ASSERT_EQ(run.exitCode, ExitSuccess) << run.err;
-        EXPECT_EQ(Entries(out), AllFour) << "the four files and no temporary ones";
+        EXPECT_EQ(Entries(out), AllFiles) << "the five files and no temporary ones";
         EXPECT_NE(run.out.find("Mondbahn.csv"), std::string::npos) << "names what it wrote";
 
         const QImage moon(QString::fromStdString((out / MoonChartFileName).string()));

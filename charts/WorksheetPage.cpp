@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "charts/WorksheetPage.h"
+
+#include <algorithm>
+
+#include "astro/Mathe.h"
+#include "charts/ChartColours.h"
+#include "charts/Charts.h"
+#include "study/NumberTexts.h"
+
+namespace {
+
+// A4 at 96 points per inch: 297 x 210 mm.
+constexpr int32_t A4LongPoints = 1122, A4ShortPoints = 793;
+constexpr int32_t PageMargin = 38;  // 10 mm
+constexpr int32_t HeadPoints = 12, BodyPoints = 10, FootPoints = 9;
+constexpr int32_t FillLineWidth = 1;
+
+int32_t LineHeight(const TextCell& cell, int32_t points) {
+    return static_cast<int32_t>(int64_t{cell.height} * points / std::max(1, cell.points));
+}
+
+TextItem PageText(SurfacePoint at, std::string text, int32_t points, bool bold = false,
+                  AnchorH h = AnchorH::Left) {
+    TextItem t;
+    t.at = at;
+    t.anchorH = h;
+    t.colour = Black;
+    t.text = std::move(text);
+    t.fontSize = points;
+    t.bold = bold;
+    return t;
+}
+
+SurfacePoint Shifted(SurfacePoint p, int32_t dx, int32_t dy) { return {p.X + dx, p.Y + dy}; }
+
+// The items of a chart moved onto the page; its clearing becomes a white box
+// over its own area only.
+struct ShiftItem {
+    int32_t dx, dy;
+    const DrawingList& chart;
+    DrawItem operator()(const ClearItem& c) const {
+        return BoxItem{dx, dy, chart.width, chart.height, c.colour, std::nullopt};
+    }
+    DrawItem operator()(LineItem l) const {
+        l.from = Shifted(l.from, dx, dy);
+        l.to = Shifted(l.to, dx, dy);
+        return l;
+    }
+    DrawItem operator()(PolylineItem p) const {
+        for (SurfacePoint& q : p.points) q = Shifted(q, dx, dy);
+        return p;
+    }
+    DrawItem operator()(BoxItem b) const {
+        b.x += dx;
+        b.y += dy;
+        return b;
+    }
+    DrawItem operator()(MarkerItem m) const {
+        m.at = Shifted(m.at, dx, dy);
+        return m;
+    }
+    DrawItem operator()(TextItem t) const {
+        t.at = Shifted(t.at, dx, dy);
+        return t;
+    }
+};
+
+std::string Day(const std::string& d, const std::string& m, const std::string& y) {
+    return d + "." + m + "." + y;
+}
+
+}  // namespace
+
+ChartFrame A4LandscapeFrame(const TextCell& cell) {
+    ChartFrame f;
+    f.width = A4LongPoints;
+    f.height = A4ShortPoints;
+    f.cell = cell;
+    return f;
+}
+
+std::vector<std::string> ObservationLines(const Observation& o) {
+    return {"Beobachtungsort: geogr. Breite " + o.LatText + DegreeSign + ", geogr. Länge " +
+                o.LonText + DegreeSign + "   Bezugsintervall: " +
+                Day(o.StartDayText, o.StartMonthText, o.StartYearText) + ", " + o.StartClockText +
+                " Uhr bis " + Day(o.EndDayText, o.EndMonthText, o.EndYearText) + ", " +
+                o.EndClockText + " Uhr (MEZ)",
+            "Interessierender Zeitpunkt: " +
+                Day(o.InterestDayText, o.InterestMonthText, o.InterestYearText) + ", " +
+                o.InterestClockText + " Uhr   gemessen (Rektaszension; Deklination in Grad): " +
+                o.Ra1Text + "; " + o.Dec1Text + " | " + o.Ra2Text + "; " + o.Dec2Text + " | " +
+                o.Ra3Text + "; " + o.Dec3Text};
+}
+
+DrawingList WorksheetPage(const Study& study, const ChartLook& look, WorksheetChart chart,
+                          const ChartFrame& page, const std::string& programLine, int pageNumber,
+                          int pageCount) {
+    DrawingList list;
+    list.width = page.width;
+    list.height = page.height;
+    list.cell = page.cell;
+    std::vector<DrawItem>& items = list.items;
+    items.push_back(ClearItem{White});
+
+    const int32_t left = PageMargin, right = page.width - PageMargin;
+    const int32_t headH = LineHeight(page.cell, HeadPoints), bodyH = LineHeight(page.cell, BodyPoints);
+    int32_t y = PageMargin + headH;
+    const bool moon = chart == WorksheetChart::MoonMotion;
+    items.push_back(PageText({left, y},
+                             moon ? "Arbeitsblatt: Mondbewegung" : "Arbeitsblatt: Parallaxe-Effekt",
+                             HeadPoints, true));
+
+    // Name, class and date, each with a line to write on.
+    y += 2 * headH;
+    struct Field { const char* label; int32_t fromShare, toShare; };  // per cent of the width
+    constexpr Field fields[] = {{"Name:", 0, 47}, {"Klasse:", 52, 70}, {"Datum:", 75, 100}};
+    const int32_t width = right - left;
+    for (const Field& f : fields) {
+        const int32_t x = left + width * f.fromShare / 100;
+        TextItem label = PageText({x, y}, f.label, HeadPoints);
+        const int32_t lineFrom = x + TextWidthOf(label.text, page.cell, HeadPoints) + page.cell.width;
+        items.push_back(std::move(label));
+        items.push_back(LineItem{{lineFrom, y}, {left + width * f.toShare / 100, y}, FillLineWidth,
+                                 PenPattern::Solid, Black});
+    }
+
+    // The observation in the largest size from BodyPoints down that fits the width.
+    y += headH / 2;
+    const std::vector<std::string> observation = ObservationLines(study.Obs);
+    int32_t obsPoints = BodyPoints;
+    for (; obsPoints > WorksheetMinPoints; --obsPoints) {
+        bool fits = true;
+        for (const std::string& line : observation)
+            fits = fits && TextWidthOf(line, page.cell, obsPoints) <= width;
+        if (fits) break;
+    }
+    const int32_t obsH = LineHeight(page.cell, obsPoints);
+    for (const std::string& line : observation) {
+        y += obsH;
+        items.push_back(PageText({left, y}, line, obsPoints));
+    }
+
+    // The foot, then the chart in what is left between.
+    const int32_t footH = LineHeight(page.cell, FootPoints);
+    const int32_t footY = page.height - PageMargin;
+    items.push_back(PageText({left, footY}, programLine, FootPoints));
+    items.push_back(PageText({right, footY},
+                             "Seite " + std::to_string(pageNumber) + " von " + std::to_string(pageCount),
+                             FootPoints, false, AnchorH::Right));
+
+    ChartFrame chartFrame;
+    chartFrame.cell = page.cell;
+    chartFrame.width = width;
+    chartFrame.height = footY - footH - bodyH / 2 - y;
+    const int32_t top = y + bodyH / 2;
+    const DrawingList drawn = moon ? MoonMotionChart(study, look, chartFrame)
+                                   : ParallaxEffectChart(study, look, chartFrame);
+    const ShiftItem shift{left, top, drawn};
+    for (const DrawItem& item : drawn.items) items.push_back(std::visit(shift, item));
+    return list;
+}

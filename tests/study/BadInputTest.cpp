@@ -148,6 +148,8 @@ TEST(BadInput, WholeFilesNamed) {
         {"UTF-16 with BOM", "\xFE\xFF" + big,
          "Die Datei \"{}\" ist in UTF-16 gespeichert; bitte als CSV-Datei (Trennzeichen "
          "Semikolon) in UTF-8 oder ANSI speichern."},
+        {"nothing but NUL bytes", std::string(4096, '\0'),
+         "Die Datei \"{}\" besteht aus Nullbytes; sie ist keine Textdatei mit Messwerten."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +161,31 @@ TEST(BadInput, WholeFilesNamed) {
         EXPECT_EQ(r.message, expected);
         ExpectNothingReturned(r.value);
     }
+}
+
+// Names that lead nowhere, and names that are no text: each says what it is,
+// the name shown with its control bytes and bytes that are no UTF-8 escaped.
+TEST(BadInput, FileNamesThatAreNoFileSayWhy) {
+    TempDir dir;
+    const std::string loop = dir.Path() + "/kreis.csv";
+    std::filesystem::create_symlink("kreis.csv", loop);
+    const std::string latin1 = dir.File("Bl\xE4tter.csv", JoinLines(DefaultFileLines()));
+    struct Case { const char* name; std::string file; std::string message; };
+    const Case cases[] = {
+        {"a link to itself", loop, "\"" + loop + "\" verweist im Kreis auf sich selbst."},
+        {"a name with an escape", dir.Path() + "/\x1B[31mrot.csv",
+         "Die Datei \"" + dir.Path() + "/\\x1B[31mrot.csv\" gibt es nicht."},
+        {"a name that is no UTF-8, missing", dir.Path() + "/fehlt\xE4.csv",
+         "Die Datei \"" + dir.Path() + "/fehlt\\xE4.csv\" gibt es nicht."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Observation> r = ReadMeasurementFile(c.file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.message);
+    }
+    // A name that is no UTF-8 is read all the same.
+    EXPECT_TRUE(ReadMeasurementFile(latin1).ok);
 }
 
 // ---- dialogue answers, as the observation holds them ----

@@ -391,7 +391,7 @@ TEST(ExportProgramTest, LinksInTheFolderAreReplacedNotWrittenThrough) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "Blatt" / name)));
     }
     EXPECT_FALSE(QImage(QString::fromStdString((dir / "Blatt" / MoonChartFileName).string())).isNull());
-    EXPECT_EQ(Entries(dir / "Blatt"), AllFour) << "no temporary file stays";
+    EXPECT_EQ(Entries(dir / "Blatt"), AllFiles) << "no temporary file stays";
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <string>
 #include <ostream>
 
+#include "study/TextCodec.h"
+
 #ifndef MONDPARALLAXE_VERSION
 #error "MONDPARALLAXE_VERSION comes from the project version in CMakeLists.txt"
 #endif
@@ -15,7 +17,8 @@
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "„" + text + "“"; }
+// What the user typed, shown so that no byte of it acts on the terminal.
+std::string Quoted(const std::string& text) { return "„" + ShownText(text) + "“"; }
 
 void FailWith(CommandLine& r, std::string message) {
     r.action = CommandLine::Action::Error;

@@ -171,11 +171,15 @@ void CallMainRoutine() {
 
 void SaveShot() {
     DriverState& d = Driver();
-    const ShotSaved shot = SaveNextShot(
-        d.ShotPrefix, d.ShotCounter, d.Start.shotFolders, [](const std::string& path) {
-            return SavePicture(path, 0, 0, SurfaceMaxX(), SurfaceMaxY());
-        });
-    d.ShotCounter = shot.number;
+    // Encoded first: the number is taken by the complete file.
+    const Result<std::string> picture = PictureBytes(0, 0, SurfaceMaxX(), SurfaceMaxY());
+    if (!picture.ok) {
+        ChartNotice = "Bild nicht gespeichert: " + picture.message;
+        return;
+    }
+    const ShotSaved shot =
+        SaveNextShot(d.ShotPrefix, d.ShotNumbers, d.Start.shotFolders, picture.value);
+    if (shot.outcome.ok) d.ShotCounter = shot.number;
     if (shot.elsewhere)
         ChartNotice = ShotElsewhereNotice(shot.path);
     else if (!shot.outcome.ok)
@@ -257,6 +261,7 @@ void SetDefaults() {
     d.DefaultsDone = true;
     d.ShotCounter = 0;
     d.MeasurementsCounter = 0;
+    d.ShotNumbers.clear();
 }
 
 void ParallaxMainRoutine() {

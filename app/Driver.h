@@ -18,6 +18,7 @@ struct DriverState {
     bool ShowEffectChart = false;  // next drawing: parallax-effect chart
     int32_t ShotCounter = 0;       // number of the last screenshot saved
     int32_t MeasurementsCounter = 0;  // number of the last measurement file saved ("m")
+    ShotCounters ShotNumbers;      // the last number of this run, folder by folder
     std::string ShotPrefix;
     std::string TitleFileName;
     std::string UseFileAnswer;  // one character, "j" selects the file

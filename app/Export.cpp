@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -20,8 +19,10 @@
 #include "framework/ListRenderer.h"
 #include "framework/PdfPages.h"
 #include "framework/Pictures.h"
+#include "framework/SafeFiles.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
+#include "study/TextCodec.h"
 #include "study/Worksheet.h"
 
 const char* const MoonChartFileName = "Mondbewegung.png";
@@ -35,7 +36,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) { return "\u201E" + s + "\u201C"; }
+std::string Quoted(const std::string& s) { return "\u201E" + ShownText(s) + "\u201C"; }
+
+// Why a folder cannot be made, from the system's error.
+std::string FolderReason(const std::error_code& ec) {
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        return "ein Verweis im Pfad verweist im Kreis auf sich selbst";
+    if (ec == std::errc::not_a_directory || ec == std::errc::file_exists)
+        return "ein Teil des Pfades ist eine Datei";
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::read_only_file_system)
+        return "der Ordner darüber ist schreibgeschützt";
+    if (ec == std::errc::no_space_on_device) return "der Datenträger ist voll";
+    if (ec == std::errc::filename_too_long) return "der Name ist zu lang";
+    return "ein Teil des Pfades ist eine Datei, fehlt oder ist schreibgeschützt";
+}
 
 Outcome MakeFolder(const std::string& folder) {
     if (folder.empty()) return Outcome::Fail("Es wurde kein Ordner für die Arbeitsblätter angegeben.");
@@ -45,11 +60,11 @@ Outcome MakeFolder(const std::string& folder) {
     if (fs::exists(path, ec))
         return Outcome::Fail(Quoted(folder) + " ist eine Datei, kein Ordner; die Arbeitsblätter "
                              "brauchen einen Ordner.");
-    fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path, ec))
-        return Outcome::Fail("Der Ordner " + Quoted(folder) +
-                             " lässt sich nicht anlegen: ein Teil des Pfades ist eine Datei, fehlt "
-                             "oder ist schreibgeschützt.");
+    std::error_code made;
+    fs::create_directories(path, made);
+    if (made || !fs::is_directory(path, ec))
+        return Outcome::Fail("Der Ordner " + Quoted(folder) + " lässt sich nicht anlegen: " +
+                             FolderReason(made ? made : ec) + ".");
     return Outcome::Fine();
 }
 
@@ -63,19 +78,6 @@ Result<QByteArray> EncodedPicture(const QImage& picture, const std::string& name
         return Result<QByteArray>::Fail("Das Bild " + Quoted(name) +
                                         " lässt sich nicht als PNG kodieren.");
     return Result<QByteArray>::Fine(bytes);
-}
-
-// Written under a temporary name in the same folder and renamed when whole.
-Outcome WriteWhole(const std::string& path, const QByteArray& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return Outcome::Fail("Die Datei " + Quoted(path) +
-                             " lässt sich nicht anlegen: der Ordner ist schreibgeschützt, oder es "
-                             "gibt dort einen Ordner dieses Namens.");
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Outcome::Fail("Die Datei " + Quoted(path) +
-                             " konnte nicht vollständig geschrieben werden (Datenträger voll?).");
-    return Outcome::Fine();
 }
 
 // The window's surface before its first chart: Courier 10, the palette of
@@ -107,8 +109,16 @@ Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
                                                   const ExportOptions& options) {
     using R = Result<std::vector<std::string>>;
+    std::error_code ec;
+    const bool fresh = !fs::exists(fs::symlink_status(folder, ec));
     const Outcome made = MakeFolder(folder);
     if (!made.ok) return R::Fail(made);
+    // A folder made for a set that then fails is not left behind empty.
+    auto failed = [&](const std::string& why) {
+        std::error_code ignored;
+        if (fresh) fs::remove(folder, ignored);  // only when empty
+        return R::Fail(why);
+    };
 
     // In the order of the window: the effect chart follows the Moon-motion
     // chart and takes the pen it leaves.
@@ -124,29 +134,28 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     DrawParallaxEffectChart(study, options.Look);
     const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(), EffectChartFileName);
     const Result<QByteArray> moonPng = moonPngLater.get();
-    if (!moonPng.ok) return R::Fail(moonPng.message);
-    if (!effectPng.ok) return R::Fail(effectPng.message);
+    if (!moonPng.ok) return failed(moonPng.message);
+    if (!effectPng.ok) return failed(effectPng.message);
     const Result<QByteArray> pdf = WorksheetPdf(study, options.Look);
-    if (!pdf.ok) return R::Fail(pdf.message);
+    if (!pdf.ok) return failed(pdf.message);
 
     WorksheetFormat format;
     format.DecimalPoint = options.DecimalPoint;
-    auto bytesOf = [](const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); };
-    const std::pair<const char*, QByteArray> files[] = {
-        {MoonChartFileName, moonPng.value},
-        {EffectChartFileName, effectPng.value},
-        {MoonTrackFileName, bytesOf(MoonTrackWorksheet(study, format))},
-        {EffectTableFileName, bytesOf(EffectWorksheet(study, format))},
-        {MeasurementsFileName, bytesOf(MeasurementFileText(study.Obs))},
-        {WorksheetPdfFileName, pdf.value},
+    auto bytesOf = [](const QByteArray& b) { return std::string(b.constData(), std::size_t(b.size())); };
+    const std::vector<FileBytes> files = {
+        {MoonChartFileName, bytesOf(moonPng.value)},
+        {EffectChartFileName, bytesOf(effectPng.value)},
+        {MoonTrackFileName, MoonTrackWorksheet(study, format)},
+        {EffectTableFileName, EffectWorksheet(study, format)},
+        {MeasurementsFileName, MeasurementFileText(study.Obs)},
+        {WorksheetPdfFileName, bytesOf(pdf.value)},
     };
+    // One set: a failure or a second export at the same time leaves the
+    // folder's earlier set as it was.
+    const Outcome w = WriteFileSet(folder, files);
+    if (!w.ok) return failed("Die Datei " + w.message);
     std::vector<std::string> written;
-    for (const auto& [name, bytes] : files) {
-        const std::string path = (fs::path(folder) / name).string();
-        const Outcome w = WriteWhole(path, bytes);
-        if (!w.ok) return R::Fail(w);
-        written.push_back(path);
-    }
+    for (const FileBytes& f : files) written.push_back((fs::path(folder) / f.name).string());
     return R::Fine(written);
 }
 
@@ -178,6 +187,6 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
         std::cerr << "Mondparallaxe: " << written.message << "\n";
         return ExitRejected;
     }
-    for (const std::string& path : written.value) std::cout << path << "\n";
+    for (const std::string& path : written.value) std::cout << ShownText(path) << "\n";
     return ExitSuccess;
 }

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <optional>
 
+#include "study/TextCodec.h"
+
 namespace {
 
 const std::string OptSize = "--groesse";
 const std::string OptScale = "--skalierung";
 
-std::string Quoted(const std::string& s) { return "\u201E" + s + "\u201C"; }
+std::string Quoted(const std::string& s) { return "\u201E" + ShownText(s) + "\u201C"; }
 
 // Digits only, at most 9 of them (no sign, no blank): the value or nothing.
 std::optional<int64_t> WholeNumber(const std::string& s) {

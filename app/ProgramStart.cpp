@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "framework/SafeFiles.h"
 #include "study/ProgramNames.h"
 
 #ifndef MONDPARALLAXE_DATA_FROM_BIN
@@ -187,55 +188,29 @@ ShotSaved SaveShotWhereWritable(const std::string& name, const std::vector<std::
 
 int32_t HighestShotNumber(const std::string& prefix) {
     const fs::path p(prefix);
-    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    const std::string stem = p.filename().string();
-    const std::string ext = ".bmp";
-    int32_t highest = 0;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= stem.size() + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
-            name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-            continue;
-        const std::string digits = name.substr(stem.size(), name.size() - stem.size() - ext.size());
-        int64_t n = 0;
-        bool plain = true;
-        for (char c : digits) {
-            if (c < '0' || c > '9') plain = false;
-            // Beyond the 32-bit range every number is taken: the cap says so.
-            if (plain) n = std::min<int64_t>(n * 10 + (c - '0'), INT32_MAX);
-        }
-        if (plain) highest = std::max(highest, static_cast<int32_t>(n));
-    }
-    return highest;
+    return HighestNumber(p.has_parent_path() ? p.parent_path().string() : "", p.filename().string(),
+                         ".bmp");
 }
 
-ShotSaved SaveNextShot(const std::string& prefix, int32_t last,
-                       const std::vector<std::string>& folders,
-                       const std::function<Outcome(const std::string& path)>& save) {
-    // A folder that cannot be listed may still hold pictures: a name that is
-    // taken is passed over, too.
-    constexpr int32_t MaxTakenInARow = 1000;
-    ShotSaved shot = SaveInFirstTaker(
-        prefix, folders,
-        [&](const std::string& folder, int32_t& number) -> std::string {
-            const std::string here = folder.empty() ? prefix : Join(folder, prefix);
-            int32_t n = std::max(last, HighestShotNumber(here));
-            for (int32_t tried = 0; tried < MaxTakenInARow && n < INT32_MAX; ++tried) {
-                ++n;
-                const std::string path = ShotFileName(here, n);
-                std::error_code ec;
-                if (!fs::exists(fs::symlink_status(path, ec))) {
-                    number = n;
-                    return path;
-                }
-            }
-            return "";
-        },
-        save);
-    if (!shot.outcome.ok) shot.number = last;
-    return shot;
+ShotSaved SaveNextShot(const std::string& prefix, ShotCounters& counters,
+                       const std::vector<std::string>& folders, const std::string& bytes) {
+    const fs::path p(prefix);
+    const std::string stem = p.filename().string();
+    // The prefix's own folder (the working directory when it names none),
+    // then, for the working directory only, each of folders in turn.
+    std::vector<std::string> places = {p.has_parent_path() ? p.parent_path().string() : ""};
+    if (!HasFolder(prefix)) places.insert(places.end(), folders.begin(), folders.end());
+    ShotSaved first;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        int32_t& last = counters[places[i]];
+        const NumberedFile file = WriteNumberedFile(places[i], stem, ".bmp", last, bytes);
+        if (file.outcome.ok) {
+            last = file.number;
+            return {file.outcome, file.path, i > 0, file.number};
+        }
+        if (i == 0) first = {file.outcome, "", false, 0};
+    }
+    return first;
 }
 
 std::string ShotElsewhereNotice(const std::string& path) {

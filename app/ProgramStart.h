@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ struct ShotSaved {
     Outcome outcome;    // of the working directory when no folder took it
     std::string path;   // the file written
     bool elsewhere = false;
-    int32_t number = 0;  // SaveNextShot: the number used, or the last one when nothing was saved
+    int32_t number = 0;  // SaveNextShot: the number used; 0 when nothing was saved
 };
 
 /// Saves under name. When that fails and name has no folder of its own (it
@@ -80,13 +81,20 @@ ShotSaved SaveShotWhereWritable(const std::string& name, const std::vector<std::
 /// there is none or the folder cannot be listed.
 int32_t HighestShotNumber(const std::string& prefix);
 
-/// Saves the next screenshot, prefix + n + ".bmp" (ShotFileName), where
-/// SaveShotWhereWritable would put it. n is one more than last and than the
-/// highest number already in the folder it goes to, and no file of that name
-/// is there: no picture is ever replaced. A save that fails uses up no number.
-ShotSaved SaveNextShot(const std::string& prefix, int32_t last,
-                       const std::vector<std::string>& folders,
-                       const std::function<Outcome(const std::string& path)>& save);
+/// The last screenshot number of this run in each folder ("" the working
+/// directory): each folder counts its own.
+using ShotCounters = std::map<std::string, int32_t>;
+
+/// Saves the next screenshot, prefix + n + ".bmp" (ShotFileName), in the
+/// folder of prefix; when that fails and prefix names no folder (the working
+/// directory), in the first of folders that takes it. n is one more than the
+/// folder's counter and than the highest number already there, and is taken
+/// only by the complete file with a create that fails when the name exists
+/// (then the next number): no picture is ever replaced, no partial file ever
+/// carries a number. A failed save uses up no number; a folder whose numbers
+/// are all taken passes the picture on to the next folder.
+ShotSaved SaveNextShot(const std::string& prefix, ShotCounters& counters,
+                       const std::vector<std::string>& folders, const std::string& bytes);
 
 /// For the foot of the next chart: where the picture went and why.
 std::string ShotElsewhereNotice(const std::string& path);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ViewOptions.h"
 
+#include "study/TextCodec.h"
+
 namespace {
 
-std::string Quoted(const std::string& s) { return "\u201E" + s + "\u201C"; }
+std::string Quoted(const std::string& s) { return "\u201E" + ShownText(s) + "\u201C"; }
 
 }  // namespace
 

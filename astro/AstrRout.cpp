@@ -28,6 +28,9 @@ Int TruncTo(long double x)
 }
 
 inline int64_t Trunc64(long double x) { return TruncTo<int64_t>(x); }
+// Toward minus infinity: the day count of years before -4712 March 1 counts
+// back, where truncation would land a day late. The same as Trunc64 for x >= 0.
+inline int64_t Floor64(long double x) { return TruncTo<int64_t>(std::floor(x)); }
 inline int32_t Trunc32(long double x) { return TruncTo<int32_t>(x); }
 
 constexpr long double Gregorian = 15821015.0L;  // 1582 October 15 as yyyymmdd
@@ -107,7 +110,7 @@ long double JulianDate(const TCalDate& date, long double c)
     } else {
         k = -63.5L;
     }
-    const int64_t N = Trunc64(365.25L * y) + Trunc64(30.6001L * m);
+    const int64_t N = Floor64(365.25L * y) + Trunc64(30.6001L * m);
     return ((static_cast<long double>(N) + D) + k) - HourInDays;
 }
 

@@ -129,3 +129,13 @@ void VecToPolar(const TVector& v, TPolar& p)
     p.Lat = lat;
     p.Lon = lon;
 }
+
+long double HalfTurnDifference(long double a) {
+    if (a > -Pi && a <= Pi) return a;
+    if (!std::isfinite(a)) return a;
+    // remainder is exact: a minus the nearest whole multiple of 2π, in [-π, π].
+    long double r = std::remainder(a, TwoPi);
+    if (r <= -Pi) r += TwoPi;
+    if (r > Pi) r -= TwoPi;
+    return r;
+}

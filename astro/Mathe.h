@@ -29,6 +29,10 @@ long double ArcSine(long double x);
 long double ArcCosine(long double x);
 /// Angle of the point (x, y) in (-π, π]; 0 for the origin.
 long double ArcTangent2(long double y, long double x);
+/// The difference of two right ascensions (or longitudes) the short way
+/// round: reduced by whole turns into (-π, π]. A difference already there
+/// comes back unchanged, bit for bit.
+long double HalfTurnDifference(long double a);
 
 void VecNormalize(TVector& v);
 void VecAdd(const TVector& a, const TVector& b, TVector& sum);

@@ -23,9 +23,20 @@ constexpr int32_t HourDot = 5, NightDot = 3;
 constexpr long double TickStepShare = 0.1L;
 constexpr long double MoonLabelCode = 2.2L;
 
-// Measured positions are radians once computed; the chart is in hours and degrees.
-SurfacePoint Measured(const ChartMapping& m, const TPolar& p) {
-    return {m.X(p.Lon / RadPerDeg / 15), m.Y(p.Lat / RadPerDeg)};
+// Measured positions are radians once computed; the chart is in hours and
+// degrees. Beside the track they belong to: 0.07° is 24.005 h on a track
+// that runs on past 24 h.
+SurfacePoint Measured(const ChartMapping& m, const MoonTrack& t, const TPolar& p) {
+    return {m.X(RaHoursNear(p.Lon / RadPerDeg / 15, TrackMiddleRa(t))), m.Y(p.Lat / RadPerDeg)};
+}
+
+// A right ascension label reads as on the sky: a track across 0 h has
+// 23.50 ... 0.00 ... 0.50 on its axis.
+std::string HourLabel(long double hours, long double code) {
+    const long double unit = std::pow(10.0L, std::fmod(std::round(code * 10), 10.0L));
+    const long double shown = std::round(hours * unit) / unit;
+    if (shown >= 0 && shown < 24) return DecimalLabel(hours, code);
+    return DecimalLabel(HoursOnDial(shown) + 0.0L, code);  // + 0: no "-0.00"
 }
 
 // The track of one pass as the pen draws it: lines from point to point;
@@ -115,8 +126,10 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     ra.to = b.RaLow;
     ra.step = (b.RaHigh - b.RaLow) * TickStepShare;
     ra.labelCode = MoonLabelCode;
+    ra.label = HourLabel;
     AppendAxisX(page.items, m, ra, frame);
     AxisSpec dec = ra;
+    dec.label = DecimalLabel;
     // The axis stands at the chart's right edge: its labels go right of it,
     // where the track cannot reach them.
     dec.labelsRight = true;
@@ -131,8 +144,8 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     AppendTrack(page, t, m, 1, c);
     AppendTrack(page, t, m, 2, c);
 
-    const SurfacePoint m1 = Measured(m, p.Measured1), m2 = Measured(m, p.Measured2),
-                       m3 = Measured(m, p.Measured3);
+    const SurfacePoint m1 = Measured(m, t, p.Measured1), m2 = Measured(m, t, p.Measured2),
+                       m3 = Measured(m, t, p.Measured3);
     for (const SurfacePoint& at : {m1, m2, m3})
         page.DataMark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth);
     for (const MeasuredInstant& f : p.MeasuredFurther)

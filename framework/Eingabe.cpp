@@ -32,6 +32,9 @@ constexpr int DialogMinWidth = 344;
 constexpr int DialogMargin = 70;      // room beside the prompt and beside the edit field
 constexpr int EditMinWidth = 150;
 constexpr int PixelsPerAnswerChar = 15;
+// A longer answer scrolls in its field: the dialog, and its buttons, stay on
+// the screen whatever is typed or offered.
+constexpr int MaxAnswerCharsShown = 40;
 constexpr int ButtonPicturePx = 18;
 // The refusal line stands in the free band between the prompt and the edit
 // field, so the dialog keeps its height.
@@ -250,7 +253,7 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
     int dialogWidth = DialogMinWidth;
     const QString prompt = QString::fromStdString(Prompt);
     const int tw = QFontMetrics(dlg.Label1->font()).horizontalAdvance(prompt);
-    const int L = PixelsPerAnswerChar * CharCount(Answer);
+    const int L = PixelsPerAnswerChar * std::min<int>(CharCount(Answer), MaxAnswerCharsShown);
     if (dialogWidth - DialogMargin < tw) dialogWidth = tw + DialogMargin;
 
     // The edit width left by the previous prompt takes part in this one's size.

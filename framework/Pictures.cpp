@@ -2,8 +2,6 @@
 #include "framework/Pictures.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "framework/FensterGraf.h"
+#include "framework/SafeFiles.h"
 #include "framework/Surface.h"
 #include "study/NumberTexts.h"
 
@@ -52,14 +51,14 @@ void LoadPicture(const std::string& FileName, int32_t X, int32_t Y) {
     SurfaceTouched();
 }
 
-Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    const std::string quoted = "\u201E" + FileName + "\u201C";
+Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    using R = Result<std::string>;
     const int64_t width = int64_t(X2) - X1 + 1;
     const int64_t height = int64_t(Y2) - Y1 + 1;
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
-        return Outcome::Fail("Bilddatei " + quoted + ": das Rechteck von (" + std::to_string(X1) +
-                             ", " + std::to_string(Y1) + ") bis (" + std::to_string(X2) + ", " +
-                             std::to_string(Y2) + ") enthält kein Bild.");
+        return R::Fail("das Rechteck von (" + std::to_string(X1) + ", " + std::to_string(Y1) +
+                       ") bis (" + std::to_string(X2) + ", " + std::to_string(Y2) +
+                       ") enthält kein Bild.");
 
     const QImage& surface = SurfaceImage();
     // Pixels outside the surface come out white, the window colour. A scaled
@@ -94,31 +93,22 @@ Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t
     picture.setDotsPerMeterY(surface.isNull() ? 3780 : surface.dotsPerMeterY());
 
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "bmp");
-        if (!writer.write(picture))
-            return Outcome::Fail("Bilddatei " + quoted + ": das Bild lässt sich nicht als BMP kodieren.");
-    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(picture)) return R::Fail("das Bild lässt sich nicht als BMP kodieren.");
+    return R::Fine(std::string(bytes.constData(), std::size_t(bytes.size())));
+}
 
-    const QString name = QString::fromStdString(FileName);
-    if (QFileInfo(name).isDir())
-        return Outcome::Fail("Bilddatei " + quoted +
-                             " kann nicht geschrieben werden: es gibt einen Ordner dieses Namens.");
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Outcome::Fail("Bilddatei " + quoted +
-                             " kann nicht angelegt werden: der Ordner fehlt oder ist schreibgeschützt, "
-                             "oder die Datei ist schreibgeschützt.");
-    const qint64 written = file.write(bytes);
-    const bool flushed = file.flush();
-    file.close();
-    if (written != bytes.size() || !flushed || file.error() != QFileDevice::NoError) {
-        return Outcome::Fail("Bilddatei " + quoted +
-                             " konnte nicht vollständig geschrieben werden (Datenträger voll?).");
-    }
-    return Outcome::Fine();
+Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    const Result<std::string> bytes = PictureBytes(X1, Y1, X2, Y2);
+    if (!bytes.ok) return Outcome::Fail("Bilddatei \u201E" + FileName + "\u201C: " + bytes.message);
+    const std::size_t slash = FileName.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : FileName.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+    const Outcome written = WriteWholeFile(folder, name, bytes.value);
+    if (!written.ok) return Outcome::Fail("Bilddatei " + written.message);
+    return written;
 }
 
 void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,

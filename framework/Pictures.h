@@ -12,7 +12,12 @@
 void ShowHelpPage(const std::string& FileName, int32_t Size);
 /// A picture file drawn at (X, Y); the start picture is centred.
 void LoadPicture(const std::string& FileName, int32_t X, int32_t Y);
-/// Writes the surface rectangle (corners included) as a BMP file.
+/// The surface rectangle (corners included) as the bytes of a BMP file, or
+/// why there is none.
+Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+/// Writes the surface rectangle (corners included) as a BMP file, complete
+/// under a temporary name first; a link of that name is replaced, never
+/// written through.
 Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 /// Font, a cleared surface, and the help page and start picture if asked for.
 void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,

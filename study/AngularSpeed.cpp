@@ -24,7 +24,31 @@ long double DegreesBetween(double raHours1, double decDeg1, long double ra2, lon
            RadPerDeg;
 }
 
+// hours plus or minus whole days, within 12 h of reference; unchanged when
+// it is already there.
+double NearestTurn(double hours, double reference) {
+    while (hours - reference > 12) hours -= 24;
+    while (hours - reference <= -12) hours += 24;
+    return hours;
+}
+
 }  // namespace
+
+long double RaHoursNear(long double hours, long double reference) {
+    if (!std::isfinite(hours) || !std::isfinite(reference)) return hours;
+    const long double turns = std::round((hours - reference) / 24);
+    return turns == 0 ? hours : hours - turns * 24;
+}
+
+long double TrackMiddleRa(const MoonTrack& t) { return (t.RaMin + t.RaMax) / 2; }
+
+long double HoursOnDial(long double hours) {
+    if (hours >= 0 && hours < 24) return hours;
+    if (!std::isfinite(hours)) return hours;
+    long double h = std::fmod(hours, 24.0L);
+    if (h < 0) h += 24;
+    return h >= 24 ? 0 : h;
+}
 
 TPolar SunEquatorial(long double jd) { return EquatorialPosition(SunPosition, jd); }
 
@@ -76,7 +100,15 @@ MoonTrack EvaluateAngularSpeed(const ParallaxResults& p) {
             // The altitudes above belong to the frame of date, where the
             // sidereal time does; the track is drawn in the chosen frame.
             m = InFrame(m, s, p.Frame);
-            TrackRa[pass][j] = static_cast<double>(m.Lon / RadPerDeg / 15);
+            // One continuous track: each sample on the turn of the one before
+            // (the first of a pass on that of the geocentric start), so that a
+            // Moon crossing 0 h runs on past 24 h instead of jumping back.
+            const double raHours = static_cast<double>(m.Lon / RadPerDeg / 15);
+            if (pass == 1 && j == 0)
+                TrackRa[pass][j] = raHours;
+            else
+                TrackRa[pass][j] =
+                    NearestTurn(raHours, j > 0 ? TrackRa[pass][j - 1] : TrackRa[1][0]);
             TrackDec[pass][j] = static_cast<double>(m.Lat / RadPerDeg);
 
             if (pass == 3 && j % 4 == 1 && j > 1) {
@@ -134,8 +166,9 @@ ChartBounds MoonChartBounds(const MoonTrack& t) {
         !(std::fabs(t.DecMin) < 1e15L) || !(std::fabs(t.DecMax) < 1e15L))
         return {};
     ChartBounds b;
-    b.RaLow = static_cast<long double>(static_cast<int64_t>(t.RaMin * 10)) * 0.1L;
-    b.RaHigh = static_cast<long double>(static_cast<int64_t>(t.RaMax * 10)) * 0.1L + 0.1L;
+    // Rounded down, also below 0 h: a track just before 0 h stays inside.
+    b.RaLow = static_cast<long double>(static_cast<int64_t>(std::floor(t.RaMin * 10))) * 0.1L;
+    b.RaHigh = static_cast<long double>(static_cast<int64_t>(std::floor(t.RaMax * 10))) * 0.1L + 0.1L;
     const long double decMinWhole = static_cast<long double>(static_cast<int64_t>(t.DecMin));
     const long double decMaxWhole = static_cast<long double>(static_cast<int64_t>(t.DecMax));
     b.DecLow = t.DecMin > 0 ? decMinWhole : decMinWhole - 1;

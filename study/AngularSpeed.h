@@ -17,6 +17,8 @@ struct MoonTrack {
     /// sum of quarter hours from JdStart - (1/24)/SpanHours, kept as summed.
     long double SampleJd[MaxSamples]{};
     /// Pass index 1 geocentric, 2 topocentric, 3 topocentric not turning; row 0 unused.
+    /// Right ascension continuous along the track: a track that crosses 0 h
+    /// runs on past 24 h (or below 0 h); HoursOnDial gives the reading.
     double TrackRa[4][MaxSamples]{};   // hours
     double TrackDec[4][MaxSamples]{};  // degrees
     double MoonAltitude[MaxSamples]{};  // radians, pass 2
@@ -35,6 +37,14 @@ struct MoonTrack {
 
 TPolar SunEquatorial(long double jd);
 MoonTrack EvaluateAngularSpeed(const ParallaxResults& p);
+
+/// hours moved by whole days to within 12 h of reference: a measured
+/// position drawn beside the track it belongs to.
+long double RaHoursNear(long double hours, long double reference);
+/// The middle of the track's extent in right ascension, hours.
+long double TrackMiddleRa(const MoonTrack& track);
+/// Hours as a right ascension reads: in [0, 24).
+long double HoursOnDial(long double hours);
 
 /// Frame of the Moon-motion chart: tenths of an hour, whole degrees.
 struct ChartBounds {

@@ -20,12 +20,6 @@ constexpr long double NearestEarthRadii = 3;
 // A range wider than this share of the estimate says nothing of the distance.
 constexpr long double WidestRangeShare = 0.5L;
 
-// Right ascensions are compared as directions: 0 h and 24 h are one.
-long double Wrapped(long double x) {
-    x = std::remainder(x, TwoPi);
-    return x <= -Pi ? x + TwoPi : x;
-}
-
 // The geocentric Moon at an instant, with the CET date and clock that give
 // the site's sidereal time: the series are asked once per instant.
 struct SeriesMoon {
@@ -88,7 +82,7 @@ bool ModelDeviations(const ParallaxResults& p, const FitModel& model, long doubl
     for (const FitPoint& f : points) {
         const TPolar moon = ScaledTopocentric(p, f.Moon, q);
         const TPolar g = GreatCircleAt(u, w, omega, (f.Moon.Jd - p.JdStart) * 24);
-        out.push_back({Wrapped(moon.Lon - g.Lon), moon.Lat - g.Lat});
+        out.push_back({HalfTurnDifference(moon.Lon - g.Lon), moon.Lat - g.Lat});
     }
     return true;
 }
@@ -104,7 +98,7 @@ FitModel MakeFitModel(const ParallaxResults& p) {
         f.Moon = SeriesMoonAt(jd);
         f.Fraction = (jd - p.JdStart) / (p.JdEnd - p.JdStart);
         f.CosDec = std::cos(position.Lat);
-        f.Measured = {Wrapped(m.AngleRa), m.AngleDec};
+        f.Measured = {HalfTurnDifference(m.AngleRa), m.AngleDec};
         points.push_back(f);
     };
     add(p.Measured3, p.JdInterest);
@@ -146,10 +140,10 @@ Fit SolveParallaxFactor(const ParallaxResults& p, const FitModel& model, long do
         long double g = 0, n = 0;
         for (std::size_t j = 0; j < points.size(); ++j) {
             const long double w2 = points[j].CosDec * points[j].CosDec;
-            const SkyOffset s{Wrapped(hi[j].Ra - lo[j].Ra) / (2 * DerivativeStep),
+            const SkyOffset s{HalfTurnDifference(hi[j].Ra - lo[j].Ra) / (2 * DerivativeStep),
                               (hi[j].Dec - lo[j].Dec) / (2 * DerivativeStep)};
             fit.slope.push_back(s);
-            g += w2 * s.Ra * Wrapped(points[j].Measured.Ra - at[j].Ra) +
+            g += w2 * s.Ra * HalfTurnDifference(points[j].Measured.Ra - at[j].Ra) +
                  s.Dec * (points[j].Measured.Dec - at[j].Dec);
             n += w2 * s.Ra * s.Ra + s.Dec * s.Dec;
         }

@@ -520,3 +520,41 @@ std::string RoundTripText(long double value) {
     }
     return plain;
 }
+
+namespace {
+constexpr long double SecondsPerDay = 86400.0L;
+constexpr long double CetOffsetDays = 1.0L / 24;  // CET is UT + 1 h all year
+constexpr long double EffectChartSeconds = 25 * 3600.0L;
+}  // namespace
+
+CetInstant CetDateAndClock(long double jd) {
+    // Days since the CET midnight before Julian day 0; whole days are dates.
+    const long double cetDays = jd + 0.5L + CetOffsetDays;
+    long double day = std::floor(cetDays);
+    long long seconds = std::llround((cetDays - day) * SecondsPerDay);
+    if (seconds >= 86400) {  // rounded up to the next midnight
+        day = day + 1;
+        seconds -= 86400;
+    }
+    // Noon CET of that day, as a Julian date (UT): safely inside the date.
+    TCalDate date{};
+    long double clock = 0;
+    CalendarDate(date, clock, day - CetOffsetDays);
+    char d[48], c[32];
+    std::snprintf(d, sizeof d, "%02d.%02d.%04d", static_cast<int>(date.Day),
+                  static_cast<int>(date.Month), static_cast<int>(date.Year));
+    std::snprintf(c, sizeof c, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return {d, c};
+}
+
+std::string InterestOutsideReason(long double jdStart, long double jdEnd, long double jdInterest) {
+    const long double fromStart = std::round((jdInterest - jdStart) * SecondsPerDay);
+    const long double span = std::round((jdEnd - jdStart) * SecondsPerDay);
+    const long double reach = std::max(EffectChartSeconds, span);
+    if (fromStart >= 0 && fromStart <= reach) return "";
+    const CetInstant first = CetDateAndClock(jdStart);
+    const CetInstant last = CetDateAndClock(jdStart + reach / SecondsPerDay);
+    return "erlaubt ist der " + first.Date + ", " + first.Clock + " Uhr, bis zum " + last.Date +
+           ", " + last.Clock + " Uhr (MEZ)";
+}

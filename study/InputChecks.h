@@ -85,3 +85,17 @@ Result<long double> ReadDegreesText(const std::string& text, const std::string& 
 /// The shortest decimal text (no exponent, point as decimal mark) that
 /// TextToReal reads back to the same bits.
 std::string RoundTripText(long double value);
+
+/// Date and clock in CET ("26.12.2015", "21:17:10") of a Julian date (UT),
+/// rounded to the whole second.
+struct CetInstant {
+    std::string Date, Clock;
+};
+CetInstant CetDateAndClock(long double jd);
+
+/// The effect chart spans 25 hours from the start of the interval, and the
+/// instant of interest is drawn on it: it may lie from the start to 25 hours
+/// later, or to the end of a longer interval (judged in whole seconds). ""
+/// when it does, else the allowed range: "erlaubt ist der 05.01.2025,
+/// 17:12:36 Uhr, bis zum 06.01.2025, 18:12:36 Uhr (MEZ)".
+std::string InterestOutsideReason(long double jdStart, long double jdEnd, long double jdInterest);

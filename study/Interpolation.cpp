@@ -26,17 +26,19 @@ ParallaxEffect ParallaxEffects(const ParallaxResults& p, long double jd) {
     a = InFrame(a, jd, p.Frame);
     b = InFrame(b, jd, p.Frame);
 
+    // Right ascensions compared the short way round, so that 0 h between
+    // the two is no jump of a whole turn.
     ParallaxEffect e;
-    e.TrueRa = a.Lon - b.Lon;
+    e.TrueRa = HalfTurnDifference(a.Lon - b.Lon);
     e.TrueDec = a.Lat - b.Lat;
 
     const TPolar g = GreatCircleAt(p.CompU, p.CompW, p.CompOmega, t);
-    e.AngleRa = a.Lon - g.Lon;
+    e.AngleRa = HalfTurnDifference(a.Lon - g.Lon);
     e.AngleDec = a.Lat - g.Lat;
 
     const long double la = p.CompRaRate * t + p.TopoStart.Lon;
     const long double ld = p.CompDecRate * t + p.TopoStart.Lat;
-    e.LinearRa = a.Lon - la;
+    e.LinearRa = HalfTurnDifference(a.Lon - la);
     e.LinearDec = a.Lat - ld;
     return e;
 }
@@ -49,12 +51,12 @@ MeasuredEffect MeasuredDeviation(const ParallaxResults& p, const TPolar& positio
     const long double t = (jd - p.JdStart) * 24;
     MeasuredEffect e;
     const TPolar g = GreatCircleAt(p.MeasU, p.MeasW, p.MeasOmega, t);
-    e.AngleRa = position.Lon - g.Lon;
+    e.AngleRa = HalfTurnDifference(position.Lon - g.Lon);
     e.AngleDec = position.Lat - g.Lat;
 
     const long double la = p.MeasRaRate * t + p.Measured1.Lon;
     const long double ld = p.MeasDecRate * t + p.Measured1.Lat;
-    e.LinearRa = position.Lon - la;
+    e.LinearRa = HalfTurnDifference(position.Lon - la);
     e.LinearDec = position.Lat - ld;
     return e;
 }

@@ -95,7 +95,19 @@ std::string Quote(const std::string& s, std::size_t maxShown = MaxShownChars) {
     return "\"" + Shown(s, maxShown) + "\"";
 }
 
-std::string QuoteName(const std::string& name) { return Quote(name, std::string::npos); }
+// A file name is shown whole, with control characters and bytes that are no
+// UTF-8 as \xNN.
+std::string QuoteName(const std::string& name) { return "\"" + ShownText(name) + "\""; }
+
+// A file of NUL bytes (a disk image, a file cut off by a crash) is neither
+// text nor UTF-16, whose Latin letters leave every other byte non-zero.
+bool MostlyNul(const std::string& text) {
+    constexpr std::size_t Sample = 512;
+    const std::size_t n = std::min(text.size(), Sample);
+    if (n < 4) return false;
+    const std::size_t nul = static_cast<std::size_t>(std::count(text.begin(), text.begin() + n, '\0'));
+    return 4 * nul > 3 * n;
+}
 
 // UTF-16 without a byte order mark: in text of Latin letters and digits
 // every other byte is 0.
@@ -118,6 +130,14 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines, 
     if (name.empty()) return Outcome::Fail("Es wurde kein Dateiname angegeben.");
     std::error_code ec;
     const fs::file_status st = fs::status(fs::path(name), ec);
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        return Outcome::Fail(QuoteName(name) + " verweist im Kreis auf sich selbst.");
+    if (ec == std::errc::permission_denied)
+        return Outcome::Fail("Auf " + QuoteName(name) +
+                             " lässt sich nicht zugreifen; für einen der Ordner davor fehlt die "
+                             "Berechtigung.");
+    if (ec == std::errc::filename_too_long)
+        return Outcome::Fail("Der Name " + QuoteName(name) + " ist zu lang.");
     if (!fs::exists(st)) return Outcome::Fail("Die Datei " + QuoteName(name) + " gibt es nicht.");
     if (fs::is_directory(st))
         return Outcome::Fail(QuoteName(name) + " ist ein Verzeichnis, keine Datei mit Messwerten.");
@@ -143,6 +163,9 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines, 
     cut = text.size() > MaxFileBytes;
     text.resize(std::min(text.size(), MaxFileBytes));
 
+    if (MostlyNul(text))
+        return Outcome::Fail("Die Datei " + QuoteName(name) +
+                             " besteht aus Nullbytes; sie ist keine Textdatei mit Messwerten.");
     const bool bom16 = text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
                                             (text[0] == '\xFE' && text[1] == '\xFF'));
     if (bom16 || LooksLikeUtf16(text))
@@ -575,6 +598,27 @@ Outcome ReadFurtherLines(const std::vector<FileLine>& content, char separator, O
     return Outcome::Fine();
 }
 
+// The instant of interest of line 7 within the time the effect chart shows.
+// Instants the calendar cannot carry are left to the computation to name.
+Outcome CheckInterestInstant(const Observation& o) {
+    const long double start = JulianDate(o.StartDate, o.StartClock);
+    const long double end = JulianDate(o.EndDate, o.EndClock);
+    const long double interest = JulianDate(o.InterestDate, o.InterestClock);
+    for (long double jd : {start, end, interest})
+        if (!(jd >= 0 && jd <= 2.0e9L)) return Outcome::Fine();
+    const std::string reason = InterestOutsideReason(start, end, interest);
+    if (reason.empty()) return Outcome::Fine();
+    const CetInstant at = CetDateAndClock(interest);
+    return Outcome::Fail("der interessierende Zeitpunkt " + at.Date + ", " + at.Clock +
+                         " Uhr, liegt außerhalb der Zeit, die das Parallaxe-Effekt-Diagramm "
+                         "zeigt; " + reason + ".");
+}
+
+std::string AtLine(int lineNumber, const Outcome& r) {
+    const bool aboutField = r.message.size() > 7 && r.message.compare(1, 6, ". Feld") == 0;
+    return "Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") + r.message;
+}
+
 }  // namespace
 
 Result<Observation> ReadMeasurementFile(const std::string& name) {
@@ -619,6 +663,8 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
                 "eintragen, zwischen denen der Mond nur ein Stück seiner Bahn zurücklegt.");
         case PairDirections::Distinct: break;
     }
+    if (!(r = CheckInterestInstant(o)).ok)
+        return R::Fail(AtLine(content[6].number, r.message));
     if (content.size() >= FrameLine && !(r = ReadFrameLine(content[FrameLine - 1], o.Frame)).ok)
         return R::Fail(r);
     if (!(r = ReadFurtherLines(content, separator, o)).ok) return R::Fail(r);

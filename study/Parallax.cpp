@@ -290,6 +290,13 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     if (spanSeconds > LongestSpanSeconds)
         return R::Fail("Das Bezugsintervall ist mit " + DurationText(spanSeconds) +
                        " zu lang: höchstens 120 Stunden.");
+    const std::string interestReason = InterestOutsideReason(jdStart, jdEnd, res.JdInterest);
+    if (!interestReason.empty())
+        return R::Fail("interessierender Zeitpunkt: der " +
+                       CetDateAndClock(res.JdInterest).Date + ", " +
+                       CetDateAndClock(res.JdInterest).Clock +
+                       " Uhr, liegt außerhalb der Zeit, die das Parallaxe-Effekt-Diagramm zeigt; " +
+                       interestReason + ".");
     // 1 to 120 hours; a half hour (an odd multiple of 1800 s) divides exactly
     // and rounds to even as meant.
     res.SpanHours = static_cast<int32_t>(RoundHalfEven(spanSeconds / SecondsPerHour));
@@ -310,7 +317,8 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
 
     const long double h = (jdEnd - jdStart) * 24;
     res.CompOmega = ArcCosine(VecDot(u1, u2)) / h;
-    res.CompRaRate = (res.TopoEnd.Lon - res.TopoStart.Lon) / h;
+    // The short way round: a Moon crossing 0 h moves a little, not a day back.
+    res.CompRaRate = HalfTurnDifference(res.TopoEnd.Lon - res.TopoStart.Lon) / h;
     res.CompDecRate = (res.TopoEnd.Lat - res.TopoStart.Lat) / h;
 
     res.Measured1 = MeasuredDirection(obs.Measured1);
@@ -333,7 +341,7 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
     res.MeasU = v1;
     GreatCircleW(res.MeasU, v2, res.MeasW);
     res.MeasOmega = ArcCosine(VecDot(v1, v2)) / h;
-    res.MeasRaRate = (res.Measured2.Lon - res.Measured1.Lon) / h;
+    res.MeasRaRate = HalfTurnDifference(res.Measured2.Lon - res.Measured1.Lon) / h;
     res.MeasDecRate = (res.Measured2.Lat - res.Measured1.Lat) / h;
 
     for (std::size_t k = 0; k < obs.Further.size(); ++k) {

@@ -12,10 +12,14 @@ ProgramNames DeriveProgramNames(const std::string& programPath) {
     return {programPath.substr(nameStart, dot - nameStart), stem + ".txt", stem + ".bmp"};
 }
 
+std::string NumberedName(const std::string& stem, int32_t n, const std::string& suffix) {
+    // Plain decimal digits, at least two: the hundredth is "...100", never a
+    // character past '9' such as ':'.
+    std::string digits = std::to_string(n);
+    if (n >= 0 && digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return stem + digits + suffix;
+}
+
 std::string ShotFileName(const std::string& prefix, int32_t counter) {
-    // Plain decimal digits, at least two: the hundredth shot is "...100.bmp",
-    // never a character past '9' such as ':'.
-    std::string digits = std::to_string(counter);
-    if (counter >= 0 && digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return prefix + digits + ".bmp";
+    return NumberedName(prefix, counter, ".bmp");
 }

@@ -16,5 +16,8 @@ struct ProgramNames {
 /// "/" and "\" both separate directories, and a name without extension is kept whole.
 ProgramNames DeriveProgramNames(const std::string& programPath);
 
+/// stem + n in at least two decimal digits + suffix: "Mondparallaxe07.bmp",
+/// "Messwerte100.csv".
+std::string NumberedName(const std::string& stem, int32_t n, const std::string& suffix);
 /// prefix + the number with at least two digits + ".bmp".
 std::string ShotFileName(const std::string& prefix, int32_t counter);

@@ -26,32 +26,65 @@ void AppendUtf8(std::string& out, unsigned code) {
     }
 }
 
+// The length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
+std::size_t SequenceLength(const std::string& s, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int follow;
+    if (c < 0x80) follow = 0;
+    else if (c >= 0xC2 && c <= 0xDF) follow = 1;
+    else if (c >= 0xE0 && c <= 0xEF) follow = 2;
+    else if (c >= 0xF0 && c <= 0xF4) follow = 3;
+    else return 0;
+    if (s.size() - i <= static_cast<std::size_t>(follow)) return 0;
+    for (int k = 1; k <= follow; ++k) {
+        const unsigned char f = static_cast<unsigned char>(s[i + k]);
+        if ((f & 0xC0) != 0x80) return 0;
+    }
+    // The second byte also rules out overlong forms, surrogates and code
+    // points beyond U+10FFFF.
+    const unsigned char second = follow > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
+        (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
+        return 0;
+    return static_cast<std::size_t>(follow) + 1;
+}
+
 }  // namespace
 
 bool IsUtf8(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int follow;
-        if (c < 0x80) follow = 0;
-        else if (c >= 0xC2 && c <= 0xDF) follow = 1;
-        else if (c >= 0xE0 && c <= 0xEF) follow = 2;
-        else if (c >= 0xF0 && c <= 0xF4) follow = 3;
-        else return false;
-        if (s.size() - i <= static_cast<std::size_t>(follow)) return false;
-        for (int k = 1; k <= follow; ++k) {
-            const unsigned char f = static_cast<unsigned char>(s[i + k]);
-            if ((f & 0xC0) != 0x80) return false;
-        }
-        // The second byte also rules out overlong forms, surrogates and code
-        // points beyond U+10FFFF.
-        const unsigned char second = follow > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
-        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
-            (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
-            return false;
-        i += follow + 1;
+        const std::size_t n = SequenceLength(s, i);
+        if (n == 0) return false;
+        i += n;
     }
     return true;
+}
+
+std::string ShownText(const std::string& s) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    auto escaped = [](unsigned char b) {
+        return std::string{'\\', 'x', Hex[b >> 4], Hex[b & 0xF]};
+    };
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t n = SequenceLength(s, i);
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        // C1 controls are U+0080..U+009F: C2 80 .. C2 9F.
+        const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+        if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
+            out += escaped(c);
+            ++i;
+        } else if (c1) {
+            out += escaped(c) + escaped(static_cast<unsigned char>(s[i + 1]));
+            i += 2;
+        } else {
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out;
 }
 
 std::string Windows1252ToUtf8(const std::string& s) {

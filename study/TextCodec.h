@@ -8,6 +8,10 @@
 #include <vector>
 
 bool IsUtf8(const std::string& bytes);
+/// Text from outside (a file name, an argument) as it may be shown on a
+/// terminal or a chart: control characters and bytes that are no UTF-8 as
+/// \xNN, everything else unchanged.
+std::string ShownText(const std::string& text);
 /// Each byte as its Windows-1252 character in UTF-8. The five bytes the code
 /// page leaves undefined become U+FFFD, so they show as what they are.
 std::string Windows1252ToUtf8(const std::string& bytes);

@@ -50,27 +50,6 @@ std::string WorksheetNumber(long double value, const WorksheetFormat& format) {
     return text;
 }
 
-CetInstant CetDateAndClock(long double jd) {
-    // Days since the CET midnight before Julian day 0; whole days are dates.
-    const long double cetDays = jd + 0.5L + CetOffsetDays;
-    long double day = std::floor(cetDays);
-    long long seconds = std::llround((cetDays - day) * SecondsPerDay);
-    if (seconds >= 86400) {  // rounded up to the next midnight
-        day = day + 1;
-        seconds -= 86400;
-    }
-    // Noon CET of that day, as a Julian date (UT): safely inside the date.
-    TCalDate date{};
-    long double clock = 0;
-    CalendarDate(date, clock, day - CetOffsetDays);
-    char d[48], c[32];
-    std::snprintf(d, sizeof d, "%02d.%02d.%04d", static_cast<int>(date.Day),
-                  static_cast<int>(date.Month), static_cast<int>(date.Year));
-    std::snprintf(c, sizeof c, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-    return {d, c};
-}
-
 std::string MoonTrackWorksheet(const Study& study, const WorksheetFormat& format) {
     const MoonTrack& t = study.Track;
     const std::string frame = FrameText(study.Parallax.Frame);
@@ -88,7 +67,8 @@ std::string MoonTrackWorksheet(const Study& study, const WorksheetFormat& format
         const CetInstant at = CetDateAndClock(t.SampleJd[j]);
         Row row{std::to_string(j), at.Date, at.Clock, number(t.SampleJd[j])};
         for (int pass = 1; pass <= 3; ++pass) {
-            row.push_back(number(t.TrackRa[pass][j]));
+            // As the sky reads: the track runs on past 24 h, the table does not.
+            row.push_back(number(HoursOnDial(t.TrackRa[pass][j])));
             row.push_back(number(t.TrackDec[pass][j]));
         }
         // The altitudes are held in radians.

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "study/InputChecks.h"  // CetDateAndClock
 #include "study/Study.h"
 
 struct WorksheetFormat {
@@ -39,10 +40,3 @@ std::string EffectWorksheet(const Study& study, const WorksheetFormat& format);
 /// A number with six decimals, "-" only before a value that is not zero at
 /// that precision; the decimal mark as the format asks.
 std::string WorksheetNumber(long double value, const WorksheetFormat& format);
-
-/// Date and clock in CET ("26.12.2015", "21:17:10") of a Julian date (UT),
-/// rounded to the whole second.
-struct CetInstant {
-    std::string Date, Clock;
-};
-CetInstant CetDateAndClock(long double jd);

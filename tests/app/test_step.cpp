@@ -369,7 +369,8 @@ TEST_F(StepTest, AScreenshotTheWorkingDirectoryRefusesGoesToThePicturesFolder) {
     fs::current_path(dir.Path());  // before ScratchDir goes back and cleans up
     SetProgramStart({});
     EXPECT_EQ(drawn, Drawn::EffectChart);
-    EXPECT_TRUE(fs::exists(dir.Path() / "Bilder" / "Mondparallaxe02.bmp"));
+    // Each folder counts its own pictures: the pictures folder has none yet.
+    EXPECT_TRUE(fs::exists(dir.Path() / "Bilder" / "Mondparallaxe01.bmp"));
     EXPECT_GT(footRed(), 20);
 }
 

@@ -122,6 +122,34 @@ struct CalCase {
     long double clock;
 };
 
+// Julian day 0 began at noon UT of 1 January 4713 BC (the year -4712), a
+// Julian leap year; -4713 was a common year. Counted by hand from there:
+// January has 31 days, February 29. 13.00 CET is noon UT.
+TEST(JulianDate, BeforeMarchOfTheYearMinus4712DaysCountBack)
+{
+    struct Case { const char* name; TCalDate date; long double jd; };
+    const Case cases[] = {
+        {"1 January -4712, Julian day 0", {1, 1, -4712}, 0.0L},
+        {"31 January -4712", {31, 1, -4712}, 30.0L},
+        {"29 February -4712", {29, 2, -4712}, 59.0L},
+        {"1 March -4712, as before", {1, 3, -4712}, 60.0L},
+        {"31 December -4713, the day before", {31, 12, -4713}, -1.0L},
+        {"1 January -4713, a common year earlier", {1, 1, -4713}, -365.0L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR_L(JulianDate(c.date, 13.00L), c.jd, 1e-9L);
+        if (c.jd < 0) continue;  // the inverse serves the days from Julian day 0 on
+        TCalDate back{};
+        long double clock = 0;
+        CalendarDate(back, clock, c.jd);
+        EXPECT_EQ(back.Day, c.date.Day);
+        EXPECT_EQ(back.Month, c.date.Month);
+        EXPECT_EQ(back.Year, c.date.Year);
+        EXPECT_NEAR_L(clock, 13.00L, 1e-9L);
+    }
+}
+
 TEST(CalendarDate, KnownJulianDates)
 {
     const CalCase cases[] = {
@@ -172,8 +200,6 @@ TEST(CalendarDate, ReadingOfExactly24IsNotCarried)
         }
         EXPECT_EQ(d.Month, 1);
         EXPECT_EQ(d.Year, -4712);
-        // (JulianDate is not used here: its truncations are off by a day for
-        // January and February of -4712.)
     }
     EXPECT_GT(exactly24, 0) << "no Julian date near UT 23:00 gave the reading 24 exactly";
 }

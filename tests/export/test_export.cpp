@@ -396,10 +396,32 @@ TEST(ExportProgramTest, BadInputsEndWithTheirExitCodeAndAGermanMessage) {
         }
         EXPECT_FALSE(fs::exists(out)) << "nothing written before the failure";
     }
-    // The pictures before the blocked table are whole; no temporary file stays.
-    EXPECT_EQ(Entries(dir / "besetzt"),
-              (std::set<std::string>{"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv"}));
-    EXPECT_FALSE(QImage(QString::fromStdString((dir / "besetzt" / MoonChartFileName).string())).isNull());
+    // A set is written whole or not at all: the blocked table keeps the
+    // pictures out too, and no temporary file stays.
+    EXPECT_EQ(Entries(dir / "besetzt"), (std::set<std::string>{"Mondbahn.csv"}));
+}
+
+// A class folder others can write to: links under the export's names are
+// replaced as links, and the files they point to stay as they were.
+TEST(ExportProgramTest, LinksInTheFolderAreReplacedNotWrittenThrough) {
+    ScratchFolder scratch;
+    const fs::path dir = scratch.Path();
+    fs::create_directories(dir / "Blatt");
+    fs::create_directories(dir / "lehrer");
+    { std::ofstream(dir / "lehrer" / "noten.csv") << "Noten der 9b\n"; }
+    fs::create_symlink("../lehrer/noten.csv", dir / "Blatt" / MoonTrackFileName);
+    fs::create_symlink("../anderswo/x.png", dir / "Blatt" / MoonChartFileName);
+
+    const ProgramRun run = RunChild({"--export", "Blatt"}, dir);
+    EXPECT_EQ(run.exitCode, ExitSuccess) << run.err;
+    EXPECT_EQ(ReadAll(dir / "lehrer" / "noten.csv"), "Noten der 9b\n");
+    EXPECT_FALSE(fs::exists(dir / "anderswo"));
+    for (const char* name : {MoonChartFileName, MoonTrackFileName}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "Blatt" / name)));
+    }
+    EXPECT_FALSE(QImage(QString::fromStdString((dir / "Blatt" / MoonChartFileName).string())).isNull());
+    EXPECT_EQ(Entries(dir / "Blatt"), AllFiles) << "no temporary file stays";
 }
 
 TEST(ExportProgramTest, WithoutARuntimeFolderNoQtWarningAndNothingLeftBehind) {

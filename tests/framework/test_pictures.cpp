@@ -109,7 +109,8 @@ TEST_F(PictureTest, UnwritableFileIsReportedNotFatal) {
     std::vector<Case> cases = {
         {"a folder of that name", Path("Ordner.bmp"), "Ordner"},
         {"a folder that does not exist", Path("fehlt/Bild.bmp"), "angelegt"},
-        {"a full disk", "/dev/full", "Datenträger voll"},
+        // A device is never replaced (a full disk midway: tests/start/SafeFilesTest).
+        {"a device", "/dev/full", "keine gewöhnliche Datei"},
         {"an empty rectangle", Path("leer.bmp"), "kein Bild"},
     };
     if (geteuid() != 0) {  // root writes into a read-only folder all the same

@@ -200,6 +200,28 @@ TEST_F(PromptTest, AnswerLengthCountsCharactersNotBytes) {
     EXPECT_EQ(user.seen[0].editWidth, 24 * 15);
 }
 
+// 200 characters used to push the buttons off the screen, 3000 made the
+// dialog 32,767 points wide: past 40 characters (600 points, worked by hand
+// from 15 per character) the field scrolls and the dialog keeps its size.
+TEST_F(PromptTest, ALongAnswerScrollsInItsFieldAndTheDialogKeepsItsSize) {
+    struct Case { const char* name; int chars; };
+    const Case cases[] = {{"40 characters", 40}, {"200 characters", 200}, {"3000 characters", 3000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string offered(static_cast<std::size_t>(c.chars), '7');
+        ScriptedUser user({Ok("x")});
+        std::string a = offered;
+        PromptText("Zahl", a);
+        ASSERT_EQ(user.seen.size(), 1u);
+        const Seen& seen = user.seen[0];
+        EXPECT_EQ(seen.offered, offered) << "the whole answer is in the field";
+        EXPECT_EQ(seen.editWidth, 600);
+        EXPECT_EQ(seen.dialogWidth, 740);
+        EXPECT_GE(seen.okLeft, 0);
+        EXPECT_LE(seen.escLeft + EingabeDialog->EscBtn->width(), seen.dialogWidth);
+    }
+}
+
 // The base window for a test that needs one; a window made here goes again
 // at the end, so that later tests find the state they expect.
 class BaseWindowScope {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a measurement file. A file is refused with
 // a message, or read into finite values; an observation is refused with a
-// message, or studied into finite values and ordered chart bounds. Anything
+// message, or studied into finite values, a track and effects the Moon can
+// have, and ordered chart bounds. Anything
 // else aborts, and so does every sanitizer report.
 
 #include <unistd.h>
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!value.empty()) Fail("study accepted with a value not finite", value);
     const std::string text = study_test::FirstTextWithoutNumber(study.value);
     if (!text.empty()) Fail("speed text without a number", text);
+    const std::string implausible = study_test::FirstImplausible(study.value);
+    if (!implausible.empty()) Fail("study accepted with an implausible value", implausible);
     const ChartBounds b = MoonChartBounds(study.value.Track);
     if (!(b.RaLow < b.RaHigh && b.DecLow < b.DecHigh)) Fail("chart bounds not ordered", "");
     return 0;

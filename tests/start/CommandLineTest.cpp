@@ -43,6 +43,11 @@ TEST(CommandLineTest, EachFormOfCallAsksForItsAction) {
          "„--version“"},
         {"two files", {"a.csv", "b.csv"}, Action::Error, "", "„a.csv“ und „b.csv“"},
         {"an empty name", {""}, Action::Error, "", "leerer Dateiname"},
+        // What the terminal would act on is shown, not sent.
+        {"an escape sequence", {"--\x1B[2J"}, Action::Error, "", "„--\\x1B[2J“"},
+        {"a bell and a carriage return", {"-\a\r"}, Action::Error, "", "„-\\x07\\x0D“"},
+        {"bytes that are no UTF-8", {"--gr\xF6\xDF" "e"}, Action::Error, "", "„--gr\\xF6\\xDFe“"},
+        {"a C1 control", {"--\xC2\x9B" "31m"}, Action::Error, "", "„--\\xC2\\x9B31m“"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

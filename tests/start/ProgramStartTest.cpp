@@ -327,7 +327,7 @@ TEST_F(ShotNumberTest, TheNextShotFollowsTheHighestNumberAndReplacesNothing) {
     struct Case {
         const char* name;
         std::vector<std::string> earlier;  // in the working directory
-        int32_t last;                      // ShotCounter before the key
+        int32_t last;                      // this run's counter of the working directory
         std::string written;
     };
     const Case cases[] = {
@@ -344,10 +344,13 @@ TEST_F(ShotNumberTest, TheNextShotFollowsTheHighestNumberAndReplacesNothing) {
         SCOPED_TRACE(c.name);
         EmptyWork();
         for (const std::string& f : c.earlier) Earlier("work/" + f);
-        const ShotSaved shot = SaveNextShot("Mondparallaxe", c.last, {}, WriteFile);
-        EXPECT_TRUE(shot.outcome.ok);
+        ShotCounters counters = {{"", c.last}};
+        const ShotSaved shot = SaveNextShot("Mondparallaxe", counters, {}, "BM");
+        EXPECT_TRUE(shot.outcome.ok) << shot.outcome.message;
         EXPECT_EQ(shot.path, c.written);
-        EXPECT_EQ(shot.number, std::stoi(c.written.substr(13)));
+        const int32_t number = std::stoi(c.written.substr(13));
+        EXPECT_EQ(shot.number, number);
+        EXPECT_EQ(counters[""], number);
         EXPECT_FALSE(shot.elsewhere);
         EXPECT_EQ(Content("work/" + c.written), "BM");
         for (const std::string& f : c.earlier) EXPECT_EQ(Content("work/" + f), "earlier") << f;
@@ -359,28 +362,59 @@ TEST_F(ShotNumberTest, InAnotherFolderItsOwnPicturesCount) {
     // picture of an earlier lesson.
     Earlier("home/Mondparallaxe12.bmp");
     fs::current_path("/proc");
+    ShotCounters counters = {{"", 2}};
     const ShotSaved shot =
-        SaveNextShot("Mondparallaxe", 2, {At("no-such-pictures"), At("home")}, WriteFile);
+        SaveNextShot("Mondparallaxe", counters, {At("no-such-pictures"), At("home")}, "BM");
     EXPECT_TRUE(shot.outcome.ok);
     EXPECT_TRUE(shot.elsewhere);
-    EXPECT_EQ(shot.path, At("home/Mondparallaxe13.bmp"));
+    EXPECT_EQ(shot.path, At("home") + "/Mondparallaxe13.bmp");
     EXPECT_EQ(shot.number, 13);
+    EXPECT_EQ(counters[At("home")], 13);
+    EXPECT_EQ(counters[""], 2) << "the working directory keeps its own count";
     EXPECT_EQ(Content("home/Mondparallaxe12.bmp"), "earlier");
 }
 
 TEST_F(ShotNumberTest, AFailedSaveUsesUpNoNumber) {
     fs::current_path("/proc");
-    const ShotSaved refused = SaveNextShot("Mondparallaxe", 4, {At("none")}, WriteFile);
+    ShotCounters counters = {{"", 4}};
+    const ShotSaved refused = SaveNextShot("Mondparallaxe", counters, {At("none")}, "BM");
     EXPECT_FALSE(refused.outcome.ok);
-    EXPECT_EQ(refused.number, 4);
-    EXPECT_EQ(refused.outcome.message, "„Mondparallaxe05.bmp“ ließ sich nicht schreiben.");
+    EXPECT_EQ(refused.number, 0);
+    EXPECT_EQ(counters[""], 4);
+    EXPECT_EQ(refused.outcome.message.rfind("„Mondparallaxe05.bmp“ kann nicht angelegt werden: ", 0),
+              0u)
+        << refused.outcome.message;
 
     fs::current_path(root_ / "work");
-    const ShotSaved full = SaveNextShot("Mondparallaxe", INT32_MAX, {}, WriteFile);
+    counters = {{"", INT32_MAX}};
+    const ShotSaved full = SaveNextShot("Mondparallaxe", counters, {}, "BM");
     EXPECT_FALSE(full.outcome.ok);
-    EXPECT_EQ(full.number, INT32_MAX);
+    EXPECT_EQ(counters[""], INT32_MAX);
     EXPECT_EQ(full.outcome.message, "Für „Mondparallaxe“ ist keine Nummer mehr frei.");
     EXPECT_TRUE(fs::is_empty(root_ / "work"));
+}
+
+// One stray picture with the last 32-bit number used to end screenshots for
+// the whole run, in every folder.
+TEST_F(ShotNumberTest, AFolderWhoseNumbersAreUsedUpPassesThePictureOnAndCountsOnlyItself) {
+    Earlier("work/Mondparallaxe2147483646.bmp");
+    fs::create_directories(root_ / "home");
+    ShotCounters counters;
+    struct Step { const char* name; std::string path; int32_t number; bool elsewhere; };
+    const Step steps[] = {
+        {"the last number of the working directory", "Mondparallaxe2147483647.bmp", INT32_MAX, false},
+        {"then the home folder from its own start", At("home") + "/Mondparallaxe01.bmp", 1, true},
+        {"and on there", At("home") + "/Mondparallaxe02.bmp", 2, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const ShotSaved shot = SaveNextShot("Mondparallaxe", counters, {At("home")}, "BM");
+        EXPECT_TRUE(shot.outcome.ok) << shot.outcome.message;
+        EXPECT_EQ(shot.path, s.path);
+        EXPECT_EQ(shot.number, s.number);
+        EXPECT_EQ(shot.elsewhere, s.elsewhere);
+    }
+    EXPECT_EQ(Content("work/Mondparallaxe2147483646.bmp"), "earlier");
 }
 
 }  // namespace

@@ -148,6 +148,8 @@ TEST(BadInput, WholeFilesNamed) {
         {"UTF-16 with BOM", "\xFE\xFF" + big,
          "Die Datei \"{}\" ist in UTF-16 gespeichert; bitte als CSV-Datei (Trennzeichen "
          "Semikolon) in UTF-8 oder ANSI speichern."},
+        {"nothing but NUL bytes", std::string(4096, '\0'),
+         "Die Datei \"{}\" besteht aus Nullbytes; sie ist keine Textdatei mit Messwerten."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +161,31 @@ TEST(BadInput, WholeFilesNamed) {
         EXPECT_EQ(r.message, expected);
         ExpectNothingReturned(r.value);
     }
+}
+
+// Names that lead nowhere, and names that are no text: each says what it is,
+// the name shown with its control bytes and bytes that are no UTF-8 escaped.
+TEST(BadInput, FileNamesThatAreNoFileSayWhy) {
+    TempDir dir;
+    const std::string loop = dir.Path() + "/kreis.csv";
+    std::filesystem::create_symlink("kreis.csv", loop);
+    const std::string latin1 = dir.File("Bl\xE4tter.csv", JoinLines(DefaultFileLines()));
+    struct Case { const char* name; std::string file; std::string message; };
+    const Case cases[] = {
+        {"a link to itself", loop, "\"" + loop + "\" verweist im Kreis auf sich selbst."},
+        {"a name with an escape", dir.Path() + "/\x1B[31mrot.csv",
+         "Die Datei \"" + dir.Path() + "/\\x1B[31mrot.csv\" gibt es nicht."},
+        {"a name that is no UTF-8, missing", dir.Path() + "/fehlt\xE4.csv",
+         "Die Datei \"" + dir.Path() + "/fehlt\\xE4.csv\" gibt es nicht."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Observation> r = ReadMeasurementFile(c.file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.message);
+    }
+    // A name that is no UTF-8 is read all the same.
+    EXPECT_TRUE(ReadMeasurementFile(latin1).ok);
 }
 
 // ---- dialogue answers, as the observation holds them ----
@@ -246,6 +273,14 @@ TEST(BadInput, DialogueAnswersNamedWithThePrompt) {
     }
 }
 
+// The interval from 0.00 to 23.00 of the day, the instant of interest on it.
+void InterestOnItsDay(Observation& o, const TCalDate& day, long double clock) {
+    o.StartDate = o.EndDate = o.InterestDate = day;
+    o.StartClock = 0;
+    o.EndClock = 23;
+    o.InterestClock = clock;
+}
+
 TEST(BadInput, LimitsThemselvesAreAccepted) {
     struct Case { const char* name; Spoil change; };
     const Case cases[] = {
@@ -257,12 +292,14 @@ TEST(BadInput, LimitsThemselvesAreAccepted) {
         {"right ascension 360", [](Observation& o) { o.Measured3.Lon = 360; }},
         {"declination 90", [](Observation& o) { o.Measured1.Lat = 90; }},
         {"declination -90", [](Observation& o) { o.Measured3.Lat = -90; }},
-        {"clock 0.00", [](Observation& o) { o.InterestClock = 0; }},
-        {"clock 24.00", [](Observation& o) { o.InterestClock = 24; }},
-        {"clock 23.599", [](Observation& o) { o.InterestClock = 23.599L; }},
-        {"29 February 2024", [](Observation& o) { o.InterestDate = {29, 2, 2024}; }},
-        {"4 October 1582", [](Observation& o) { o.InterestDate = {4, 10, 1582}; }},
-        {"15 October 1582", [](Observation& o) { o.InterestDate = {15, 10, 1582}; }},
+        // The instant of interest is taken on a day whose whole interval it
+        // lies in: from 0.00 to 23.00, the chart's 25 hours reaching past 24.00.
+        {"clock 0.00", [](Observation& o) { InterestOnItsDay(o, o.InterestDate, 0); }},
+        {"clock 24.00", [](Observation& o) { InterestOnItsDay(o, o.InterestDate, 24); }},
+        {"clock 23.599", [](Observation& o) { InterestOnItsDay(o, o.InterestDate, 23.599L); }},
+        {"29 February 2024", [](Observation& o) { InterestOnItsDay(o, {29, 2, 2024}, 12); }},
+        {"4 October 1582", [](Observation& o) { InterestOnItsDay(o, {4, 10, 1582}, 12); }},
+        {"15 October 1582", [](Observation& o) { InterestOnItsDay(o, {15, 10, 1582}, 12); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -629,8 +629,9 @@ TEST(MoonChartBounds, TruncatedToTenthsAndWholeDegrees) {
         {"the worked example", 7.53L, 8.47L, 14.2L, 17.0L, 7.5L, 8.5L, 14, 18},
         {"south of the equator", 7.53L, 8.47L, -2.0L, -0.5L, 7.5L, 8.5L, -3, 0},
         {"across the equator", 0.05L, 0.25L, -0.5L, 0.5L, 0.0L, 0.3L, -1, 1},
-        // truncation toward zero: a right ascension below 0 h lies beyond the edge
-        {"below 0 h", -0.25L, 1.0L, 10.0L, 10.0L, -0.2L, 1.1L, 10, 11},
+        // rounded down below 0 h too, so that the track stays inside
+        {"below 0 h", -0.25L, 1.0L, 10.0L, 10.0L, -0.3L, 1.1L, 10, 11},
+        {"on past 24 h", 23.65L, 24.42L, 10.0L, 10.0L, 23.6L, 24.5L, 10, 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -202,6 +202,13 @@ TEST(MeasurementFile, EveryDayAndClockReadingThatExists) {
         SCOPED_TRACE(c.name);
         auto lines = DefaultFileLines();
         lines[c.line - 1] = c.content;
+        if (c.line == 7) {
+            // The interval from 0:00 to 23:00 of that day: the instant of
+            // interest lies within the 25 hours from its start.
+            const std::string day = std::string(c.content).substr(0, 10);
+            lines[5] = day + ";00:00:00";
+            lines[7] = day + ";23:00:00";
+        }
         const Result<Observation> r = ReadMeasurementFile(dir.File("day.csv", JoinLines(lines)));
         ASSERT_TRUE(r.ok) << r.message;
         const Observation& o = r.value;

@@ -141,8 +141,9 @@ TEST_P(SkyGeometry, EffectTablesAgainstPlainVectors) {
         const plain::Direction g = plain::GreatCircleBetween(start, end, t / h);
         EXPECT_NEAR(Wrapped(E().AngleEffectRa[i] - (turning.ra - g.ra)), 0, SkyTolerance);
         EXPECT_NEAR(E().AngleEffectDec[i], turning.dec - g.dec, SkyTolerance);
-        // the coordinates, each the fraction t/H of the way from start to end
-        const long double linRa = start.ra + (end.ra - start.ra) * t / h;
+        // the coordinates, each the fraction t/H of the way from start to end,
+        // right ascension the short way round 0 h
+        const long double linRa = start.ra + Wrapped(end.ra - start.ra) * t / h;
         const long double linDec = start.dec + (end.dec - start.dec) * t / h;
         EXPECT_NEAR(Wrapped(E().LinearEffectRa[i] - (turning.ra - linRa)), 0, SkyTolerance);
         EXPECT_NEAR(E().LinearEffectDec[i], turning.dec - linDec, SkyTolerance);

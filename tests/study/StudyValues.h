@@ -190,4 +190,29 @@ inline std::string FirstTextWithoutNumber(const Study& s) {
     return "";
 }
 
+/// What of an accepted study the Moon cannot do, or "": its track spans
+/// less than 12 h of right ascension (it moves about 0.55°/h, some 66° in
+/// the 120 hours an interval may last) and every computed effect in the
+/// tables stays below MaxEffectDeg. The parallax itself is at most 1.03°,
+/// but the tables run 25 hours whatever the interval: from a one-hour
+/// interval the interpolations reach 25 times as far, and its daily swing of
+/// about 0.27°/h grows to some 7° (6.9° the most in 12,800 observations from
+/// 1600 to 2400 at every latitude). Measured deviations are the student's
+/// numbers and are not judged.
+constexpr long double MaxEffectDeg = 10;
+inline std::string FirstImplausible(const Study& s) {
+    const MoonTrack& t = s.Track;
+    if (!(t.RaMax - t.RaMin < 12)) return "the track spans 12 h or more of right ascension";
+    const EffectTables& e = s.Effects;
+    auto tooLarge = [](long double rad) { return !(std::fabs(rad) / RadPerDeg < MaxEffectDeg); };
+    for (int i = 0; i < EffectEntries; ++i)
+        for (long double v : {e.TrueEffectRa[i], e.TrueEffectDec[i], e.AngleEffectRa[i],
+                              e.AngleEffectDec[i], e.LinearEffectRa[i], e.LinearEffectDec[i]})
+            if (tooLarge(v)) return "effect table entry " + std::to_string(i);
+    const ParallaxEffect& a = e.AtInterest;
+    for (long double v : {a.TrueRa, a.TrueDec, a.AngleRa, a.AngleDec, a.LinearRa, a.LinearDec})
+        if (tooLarge(v)) return "computed effect at the instant of interest";
+    return "";
+}
+
 }  // namespace study_test

@@ -147,4 +147,29 @@ TEST(TextCodec, SplitLinesAtEveryKindOfLineEnd) {
     }
 }
 
+// Bytes from outside as they may be shown: controls (C0, DEL and the C1
+// range U+0080..U+009F, which terminals act on) and bytes that are no UTF-8
+// as \xNN; printable UTF-8 as it is. Code points from the Unicode charts.
+TEST(TextCodec, ShownTextEscapesWhatATerminalWouldActOn) {
+    struct Case { const char* name; std::string in, shown; };
+    const Case cases[] = {
+        {"plain", "Blatt/Mondbahn.csv", "Blatt/Mondbahn.csv"},
+        {"umlauts and quotes", "Bl\xC3\xA4tter \xE2\x80\x9E", "Bl\xC3\xA4tter \xE2\x80\x9E"},
+        {"escape sequence", "\x1B[2J", "\\x1B[2J"},
+        {"bell, tab, line end", "\a\t\n", "\\x07\\x09\\x0A"},
+        {"delete", "a\x7F", "a\\x7F"},
+        {"C1 control U+009B", "\xC2\x9B" "1m", "\\xC2\\x9B1m"},
+        {"no-break space U+00A0 stays", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+        {"Latin-1 byte", "Bl\xE4tter", "Bl\\xE4tter"},
+        {"cut-off sequence", "a\xE2\x80", "a\\xE2\\x80"},
+        {"surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"NUL", std::string("a\0b", 3), "a\\x00b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownText(c.in), c.shown);
+        EXPECT_TRUE(IsUtf8(ShownText(c.in)));
+    }
+}
+
 }  // namespace

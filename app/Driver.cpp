@@ -187,12 +187,12 @@ void DrawNextChart() {
     DriverState& d = Driver();
     if (!d.Current) return;
     try {
-        const DriverState::ChartLists& lists = CurrentChartLists();
+        DriverState::ChartLists& lists = CurrentChartLists();
         if (d.ShowEffectChart) {
-            RenderOnSurface(lists.effect);
+            ShowOnSurface(lists.effect, lists.effectPainted);
             d.ShowEffectChart = false;
         } else {
-            RenderOnSurface(lists.moon);
+            ShowOnSurface(lists.moon, lists.moonPainted);
             d.WaitForKey = true;
             d.ShowEffectChart = true;
         }
@@ -219,7 +219,7 @@ DriverState& Driver() {
     return state;
 }
 
-const DriverState::ChartLists& CurrentChartLists() {
+DriverState::ChartLists& CurrentChartLists() {
     DriverState& d = Driver();
     DriverState::ChartLists& l = d.Lists;
     const ChartFrame frame = SurfaceFrame();
@@ -233,6 +233,8 @@ const DriverState::ChartLists& CurrentChartLists() {
         l.frame = frame;
         l.moon = d.Current ? MoonMotionChart(*d.Current, d.Look, frame) : DrawingList{};
         l.effect = d.Current ? ParallaxEffectChart(*d.Current, d.Look, frame) : DrawingList{};
+        l.moonPainted = PaintedList{};
+        l.effectPainted = PaintedList{};
     }
     return l;
 }

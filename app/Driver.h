@@ -8,6 +8,7 @@
 
 #include "app/ProgramStart.h"
 #include "app/ViewOptions.h"
+#include "framework/ListRenderer.h"
 #include "study/Study.h"
 
 struct DriverState {
@@ -34,12 +35,13 @@ struct DriverState {
         ChartLook look;
         ChartFrame frame;
         DrawingList moon, effect;
+        PaintedList moonPainted, effectPainted;  // their pixels, once shown
     } Lists;
 };
 
 /// The charts of the current study for the surface, laid out when the study,
 /// the look or the surface changed since the last call.
-const DriverState::ChartLists& CurrentChartLists();
+DriverState::ChartLists& CurrentChartLists();
 
 /// The one driver of the program.
 DriverState& Driver();

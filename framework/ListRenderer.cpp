@@ -175,3 +175,18 @@ void RenderWithPainter(const DrawingList& list, QPainter& painter) {
     for (const DrawItem& item : list.items) std::visit(paint, item);
     painter.restore();
 }
+
+void ShowOnSurface(const DrawingList& list, PaintedList& painted) {
+    QImage& surface = SurfaceImage();
+    // Only a list that clears the surface first leaves the same pixels
+    // whatever was there before.
+    const bool covers = !list.items.empty() && std::holds_alternative<ClearItem>(list.items.front());
+    if (covers && !painted.image.isNull() && painted.image.size() == surface.size() &&
+        painted.image.dotsPerMeterX() == surface.dotsPerMeterX()) {
+        surface = painted.image;  // shared until the surface is drawn on
+        SurfaceTouched();
+        return;
+    }
+    RenderOnSurface(list);
+    painted.image = covers ? surface : QImage();
+}

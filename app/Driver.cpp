@@ -29,16 +29,6 @@ constexpr int32_t KeyShot = 115;        // "s"
 
 const char* const VersionText = "3. Februar 2016";
 
-// What went wrong in the last attempt: shown below the headings of the next
-// dialogue (main routine) or at the foot of the next chart (step routine).
-std::string PendingProblem;
-std::string ChartNotice;
-
-// A prompt runs a modal loop in which the timer keeps ticking; these keep a
-// nested tick from starting a second dialogue or drawing into the first.
-bool InMainRoutine = false;
-bool InStepRoutine = false;
-
 struct Entered {
     bool& flag;
     explicit Entered(bool& f) : flag(f) { flag = true; }
@@ -166,7 +156,7 @@ void CallMainRoutine() {
     try {
         MainRoutine();
     } catch (const std::exception& e) {
-        PendingProblem = std::string("Unerwarteter Fehler: ") + e.what();
+        Driver().PendingProblem = std::string("Unerwarteter Fehler: ") + e.what();
     }
 }
 
@@ -178,9 +168,9 @@ void SaveShot() {
         });
     d.ShotCounter = shot.number;
     if (shot.elsewhere)
-        ChartNotice = ShotElsewhereNotice(shot.path);
+        d.ChartNotice = ShotElsewhereNotice(shot.path);
     else if (!shot.outcome.ok)
-        ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
+        d.ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
 }
 
 void DrawNextChart() {
@@ -197,18 +187,18 @@ void DrawNextChart() {
             d.ShowEffectChart = true;
         }
     } catch (const std::exception& e) {
-        ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
+        d.ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
     }
-    if (!ChartNotice.empty()) {
+    if (!d.ChartNotice.empty()) {
         // The foot rows are free on both charts.
         SetTextAnchor(0, 0);
-        const auto lines = WrapText(ChartNotice, SurfaceMaxX() - 2 * TextCellWidth);
+        const auto lines = WrapText(d.ChartNotice, SurfaceMaxX() - 2 * TextCellWidth);
         int32_t y = SurfaceMaxY() - static_cast<int32_t>(lines.size() - 1) * TextCellHeight;
         for (const std::string& line : lines) {
             TextAt(0, y, " " + line, ColRed);
             y += TextCellHeight;
         }
-        ChartNotice.clear();
+        d.ChartNotice.clear();
     }
 }
 
@@ -252,10 +242,10 @@ void SetDefaults() {
 
 void ParallaxMainRoutine() {
     if (Grundfenster == nullptr || !Grundfenster->Active()) return;
-    if (InMainRoutine) return;
-    Entered entered(InMainRoutine);
-
     DriverState& d = Driver();
+    if (d.InMainRoutine) return;
+    Entered entered(d.InMainRoutine);
+
     if (!d.DefaultsDone) {
         SetDefaults();
         // Offer the files that are there, wherever the program was started.
@@ -267,7 +257,7 @@ void ParallaxMainRoutine() {
         if (d.Start.frameGiven) d.Offered.Frame = d.Start.frame;
     }
     std::string problem;
-    problem.swap(PendingProblem);
+    problem.swap(d.PendingProblem);
     // A rejected file or observation is never computed or drawn: the dialogue
     // runs again, offering the answers just given.
     Observation answers = d.Offered;
@@ -300,9 +290,9 @@ void ParallaxMainRoutine() {
 }
 
 void ParallaxStepRoutine() {
-    if (InStepRoutine) return;  // a tick inside a prompt of this very tick
-    Entered entered(InStepRoutine);
     DriverState& d = Driver();
+    if (d.InStepRoutine) return;  // a tick inside a prompt of this very tick
+    Entered entered(d.InStepRoutine);
 
     if (!MainRoutineDone) CallMainRoutine();
     if (d.Aborting || !MainRoutineDone) return;

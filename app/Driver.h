@@ -29,6 +29,14 @@ struct DriverState {
     ProgramStart Start;
     /// The colours of the charts, as the command line chose them.
     ChartLook Look;
+    /// What went wrong in the last attempt: shown below the headings of the
+    /// next dialogue (main routine) or at the foot of the next chart (step routine).
+    std::string PendingProblem;
+    std::string ChartNotice;
+    /// A prompt runs a modal loop in which the timer keeps ticking; these
+    /// keep a nested tick from starting a second dialogue or drawing into the first.
+    bool InMainRoutine = false;
+    bool InStepRoutine = false;
     /// The two charts of Current laid out for the surface, once: a key only paints.
     struct ChartLists {
         const Study* study = nullptr;

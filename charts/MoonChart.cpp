@@ -104,7 +104,7 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
 
     const ChartBounds b = MoonChartBounds(t);
     const ChartMapping m = MoonChartMapping(study, frame);
-    AxisSpec ra;
+    AxisPlan ra;
     ra.title = "alpha in h";
     ra.axisColour = ra.labelColour = Black;
     ra.textBackground = White;
@@ -116,7 +116,7 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     ra.step = (b.RaHigh - b.RaLow) * TickStepShare;
     ra.labelCode = MoonLabelCode;
     AppendAxisX(page.items, m, ra, frame);
-    AxisSpec dec = ra;
+    AxisPlan dec = ra;
     // The axis stands at the chart's right edge: its labels go right of it,
     // where the track cannot reach them.
     dec.labelsRight = true;

@@ -164,7 +164,7 @@ void SaveShot() {
     // Encoded first: the number is taken by the complete file.
     const Result<std::string> picture = PictureBytes(0, 0, SurfaceMaxX(), SurfaceMaxY());
     if (!picture.ok) {
-        ChartNotice = "Bild nicht gespeichert: " + picture.message;
+        d.ChartNotice = "Bild nicht gespeichert: " + picture.message;
         return;
     }
     const ShotSaved shot =
@@ -184,7 +184,7 @@ void SaveMeasurements() {
         MeasurementsPrefix, d.MeasurementsCounter, MeasurementFileText(d.Current->Obs),
         d.Start.shotFolders);
     d.MeasurementsCounter = saved.number;
-    ChartNotice = MeasurementsSavedNotice(saved);
+    d.ChartNotice = MeasurementsSavedNotice(saved);
 }
 
 void DrawNextChart() {

@@ -256,7 +256,7 @@ TEST(ExportProgramTest, SampleFileGivesTheWindowsPicturesAtTheRequestedSize) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const ProgramRun run = RunChild(args, scratch.Path());
         ASSERT_EQ(run.exitCode, ExitSuccess) << run.err;
-        EXPECT_EQ(Entries(out), AllFiles) << "the five files and no temporary ones";
+        EXPECT_EQ(Entries(out), AllFiles) << "the six files and no temporary ones";
         EXPECT_NE(run.out.find("Mondbahn.csv"), std::string::npos) << "names what it wrote";
 
         const QImage moon(QString::fromStdString((out / MoonChartFileName).string()));
@@ -449,7 +449,7 @@ TEST(ExportProgramTest, WithoutARuntimeFolderNoQtWarningAndNothingLeftBehind) {
                                          {"TMPDIR", tmp.c_str()}});
         EXPECT_EQ(run.exitCode, ExitSuccess) << run.err;
         EXPECT_EQ(run.err, "") << "nothing on stderr after a successful export";
-        EXPECT_EQ(Entries(out), AllFour);
+        EXPECT_EQ(Entries(out), AllFiles);
         EXPECT_EQ(Entries(tmp), std::set<std::string>{}) << "the program's runtime folder stays";
         EXPECT_TRUE(fs::is_directory(given));
     }

@@ -149,7 +149,7 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     for (const SurfacePoint& at : {m1, m2, m3})
         page.DataMark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth);
     for (const MeasuredInstant& f : p.MeasuredFurther)
-        page.DataMark(MarkerShape::Disc, Measured(m, f.Position), MeasuredRadius, c.Measured, TrackWidth);
+        page.DataMark(MarkerShape::Disc, Measured(m, t, f.Position), MeasuredRadius, c.Measured, TrackWidth);
     page.DataLine(m1, m2, 1, c.Measured);
     return page.Done();
 }

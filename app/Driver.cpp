@@ -190,10 +190,8 @@ void SaveShot() {
 void SaveMeasurements() {
     DriverState& d = Driver();
     if (!d.Current) return;
-    const ShotSaved saved = SaveNumberedMeasurements(
-        MeasurementsPrefix, d.MeasurementsCounter, MeasurementFileText(d.Current->Obs),
-        d.Start.shotFolders);
-    d.MeasurementsCounter = saved.number;
+    const ShotSaved saved = SaveNextMeasurements(d.MeasurementNumbers, d.Start.shotFolders,
+                                                 MeasurementFileText(d.Current->Obs));
     ChartNotice = MeasurementsSavedNotice(saved);
 }
 
@@ -260,7 +258,7 @@ void SetDefaults() {
     d.UseFileAnswer = "j";
     d.DefaultsDone = true;
     d.ShotCounter = 0;
-    d.MeasurementsCounter = 0;
+    d.MeasurementNumbers.clear();
     d.ShotNumbers.clear();
 }
 

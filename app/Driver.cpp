@@ -29,16 +29,6 @@ constexpr int32_t KeyPause = 112;       // "p"
 constexpr int32_t KeyShot = 115;        // "s"
 constexpr int32_t KeyMeasurements = 109;  // "m"
 
-// What went wrong in the last attempt: shown below the headings of the next
-// dialogue (main routine) or at the foot of the next chart (step routine).
-std::string PendingProblem;
-std::string ChartNotice;
-
-// A prompt runs a modal loop in which the timer keeps ticking; these keep a
-// nested tick from starting a second dialogue or drawing into the first.
-bool InMainRoutine = false;
-bool InStepRoutine = false;
-
 struct Entered {
     bool& flag;
     explicit Entered(bool& f) : flag(f) { flag = true; }
@@ -165,7 +155,7 @@ void CallMainRoutine() {
     try {
         MainRoutine();
     } catch (const std::exception& e) {
-        PendingProblem = std::string("Unerwarteter Fehler: ") + e.what();
+        Driver().PendingProblem = std::string("Unerwarteter Fehler: ") + e.what();
     }
 }
 
@@ -181,9 +171,9 @@ void SaveShot() {
         SaveNextShot(d.ShotPrefix, d.ShotNumbers, d.Start.shotFolders, picture.value);
     if (shot.outcome.ok) d.ShotCounter = shot.number;
     if (shot.elsewhere)
-        ChartNotice = ShotElsewhereNotice(shot.path);
+        d.ChartNotice = ShotElsewhereNotice(shot.path);
     else if (!shot.outcome.ok)
-        ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
+        d.ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
 }
 
 // What was typed is kept: the observation on the chart as a measurement file.
@@ -199,28 +189,28 @@ void DrawNextChart() {
     DriverState& d = Driver();
     if (!d.Current) return;
     try {
-        const DriverState::ChartLists& lists = CurrentChartLists();
+        DriverState::ChartLists& lists = CurrentChartLists();
         if (d.ShowEffectChart) {
-            RenderOnSurface(lists.effect);
+            ShowOnSurface(lists.effect, lists.effectPainted);
             d.ShowEffectChart = false;
         } else {
-            RenderOnSurface(lists.moon);
+            ShowOnSurface(lists.moon, lists.moonPainted);
             d.WaitForKey = true;
             d.ShowEffectChart = true;
         }
     } catch (const std::exception& e) {
-        ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
+        d.ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
     }
-    if (!ChartNotice.empty()) {
+    if (!d.ChartNotice.empty()) {
         // The foot rows are free on both charts.
         SetTextAnchor(0, 0);
-        const auto lines = WrapText(ChartNotice, SurfaceMaxX() - 2 * TextCellWidth);
+        const auto lines = WrapText(d.ChartNotice, SurfaceMaxX() - 2 * TextCellWidth);
         int32_t y = SurfaceMaxY() - static_cast<int32_t>(lines.size() - 1) * TextCellHeight;
         for (const std::string& line : lines) {
             TextAt(0, y, " " + line, ColRed);
             y += TextCellHeight;
         }
-        ChartNotice.clear();
+        d.ChartNotice.clear();
     }
 }
 
@@ -231,7 +221,7 @@ DriverState& Driver() {
     return state;
 }
 
-const DriverState::ChartLists& CurrentChartLists() {
+DriverState::ChartLists& CurrentChartLists() {
     DriverState& d = Driver();
     DriverState::ChartLists& l = d.Lists;
     const ChartFrame frame = SurfaceFrame();
@@ -245,6 +235,8 @@ const DriverState::ChartLists& CurrentChartLists() {
         l.frame = frame;
         l.moon = d.Current ? MoonMotionChart(*d.Current, d.Look, frame) : DrawingList{};
         l.effect = d.Current ? ParallaxEffectChart(*d.Current, d.Look, frame) : DrawingList{};
+        l.moonPainted = PaintedList{};
+        l.effectPainted = PaintedList{};
     }
     return l;
 }
@@ -264,10 +256,10 @@ void SetDefaults() {
 
 void ParallaxMainRoutine() {
     if (Grundfenster == nullptr || !Grundfenster->Active()) return;
-    if (InMainRoutine) return;
-    Entered entered(InMainRoutine);
-
     DriverState& d = Driver();
+    if (d.InMainRoutine) return;
+    Entered entered(d.InMainRoutine);
+
     if (!d.DefaultsDone) {
         SetDefaults();
         // Offer the files that are there, wherever the program was started.
@@ -280,7 +272,7 @@ void ParallaxMainRoutine() {
         d.Offered.MeasurementErrorDeg = d.Start.measurementErrorDeg;
     }
     std::string problem;
-    problem.swap(PendingProblem);
+    problem.swap(d.PendingProblem);
     // A rejected file or observation is never computed or drawn: the dialogue
     // runs again, offering the answers just given.
     Observation answers = d.Offered;
@@ -312,9 +304,9 @@ void ParallaxMainRoutine() {
 }
 
 void ParallaxStepRoutine() {
-    if (InStepRoutine) return;  // a tick inside a prompt of this very tick
-    Entered entered(InStepRoutine);
     DriverState& d = Driver();
+    if (d.InStepRoutine) return;  // a tick inside a prompt of this very tick
+    Entered entered(d.InStepRoutine);
 
     if (!MainRoutineDone) CallMainRoutine();
     if (d.Aborting || !MainRoutineDone) return;

@@ -8,6 +8,7 @@
 
 #include "app/ProgramStart.h"
 #include "app/ViewOptions.h"
+#include "framework/ListRenderer.h"
 #include "study/Study.h"
 
 struct DriverState {
@@ -30,18 +31,27 @@ struct DriverState {
     ProgramStart Start;
     /// The colours of the charts, as the command line chose them.
     ChartLook Look;
+    /// What went wrong in the last attempt: shown below the headings of the
+    /// next dialogue (main routine) or at the foot of the next chart (step routine).
+    std::string PendingProblem;
+    std::string ChartNotice;
+    /// A prompt runs a modal loop in which the timer keeps ticking; these
+    /// keep a nested tick from starting a second dialogue or drawing into the first.
+    bool InMainRoutine = false;
+    bool InStepRoutine = false;
     /// The two charts of Current laid out for the surface, once: a key only paints.
     struct ChartLists {
         const Study* study = nullptr;
         ChartLook look;
         ChartFrame frame;
         DrawingList moon, effect;
+        PaintedList moonPainted, effectPainted;  // their pixels, once shown
     } Lists;
 };
 
 /// The charts of the current study for the surface, laid out when the study,
 /// the look or the surface changed since the last call.
-const DriverState::ChartLists& CurrentChartLists();
+DriverState::ChartLists& CurrentChartLists();
 
 /// The one driver of the program.
 DriverState& Driver();

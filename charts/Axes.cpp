@@ -60,7 +60,7 @@ void WalkTicks(long double origin, long double from, long double to, long double
     }
 }
 
-TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisSpec& axis,
+TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisPlan& axis,
                const ChartFrame& frame, std::string text, ItemRole role) {
     TextItem t;
     t.fontSize = frame.cell.points;
@@ -74,7 +74,7 @@ TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisSpec& axis,
     return t;
 }
 
-LineItem Stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const AxisSpec& axis) {
+LineItem Stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const AxisPlan& axis) {
     return LineItem{{x1, y1}, {x2, y2}, axis.lineWidth, PenPattern::Solid, axis.axisColour, ItemRole::Axis};
 }
 
@@ -111,7 +111,7 @@ int32_t LabelCells(long double code) {
         static_cast<int64_t>(w) + static_cast<int64_t>(d) + 2, 0, 1000));
 }
 
-void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const AxisSpec& axis,
+void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const AxisPlan& axis,
                  const ChartFrame& frame) {
     const int32_t tick = TickLength(frame);
     const int32_t cellH = frame.cell.height;
@@ -136,7 +136,7 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
                               frame, axis.title, ItemRole::AxisTitle));
 }
 
-void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const AxisSpec& axis,
+void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const AxisPlan& axis,
                  const ChartFrame& frame) {
     const int32_t tick = TickLength(frame);
     const int32_t axisX = m.X(axis.originX);

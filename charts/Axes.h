@@ -32,7 +32,7 @@ std::string DecimalLabel(long double value, long double code);
 
 /// An axis through the origin from `from` to `to`; ticks every step through
 /// the origin, every second one but the origin's labelled (code 0: none).
-struct AxisSpec {
+struct AxisPlan {
     std::string title;
     Rgb axisColour, labelColour;
     long double originX = 0, originY = 0, from = 0, to = 0, step = 0, labelCode = 0;
@@ -51,11 +51,11 @@ struct AxisSpec {
 int32_t TickLength(const ChartFrame& frame);
 /// Horizontal axis: labels centred one cell below the ticks, the title under
 /// them, ending at the axis's end.
-void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const AxisSpec& axis,
+void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const AxisPlan& axis,
                  const ChartFrame& frame);
 /// Vertical axis: labels right-aligned left of the ticks, the title at the
 /// top, left of the label column.
-void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const AxisSpec& axis,
+void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const AxisPlan& axis,
                  const ChartFrame& frame);
 /// Cuts the segment to the rectangle (edges included); false when no part
 /// of it is inside.

@@ -163,7 +163,7 @@ DrawingList ParallaxEffectChart(const Study& study, const ChartLook& look, const
     PageItems page(frame);
     page.Clear(White);
     const ChartMapping m = EffectChartMapping(frame);
-    AxisSpec ra;
+    AxisPlan ra;
     ra.title = "dRekt in Grad";
     ra.axisColour = ra.labelColour = Black;
     ra.textBackground = White;
@@ -182,7 +182,7 @@ DrawingList ParallaxEffectChart(const Study& study, const ChartLook& look, const
     // leading blank.
     if (look.Contrast())
         for (Heading& hd : headings) hd.text.erase(0, 1);
-    AxisSpec dec = ra;
+    AxisPlan dec = ra;
     dec.title = DecAxisTitle;
     dec.from = -DecBound;
     dec.to = DecBound;

@@ -115,7 +115,7 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
 
     const ChartBounds b = MoonChartBounds(t);
     const ChartMapping m = MoonChartMapping(study, frame);
-    AxisSpec ra;
+    AxisPlan ra;
     ra.title = "alpha in h";
     ra.axisColour = ra.labelColour = Black;
     ra.textBackground = White;
@@ -128,7 +128,7 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
     ra.labelCode = MoonLabelCode;
     ra.label = HourLabel;
     AppendAxisX(page.items, m, ra, frame);
-    AxisSpec dec = ra;
+    AxisPlan dec = ra;
     dec.label = DecimalLabel;
     // The axis stands at the chart's right edge: its labels go right of it,
     // where the track cannot reach them.

@@ -33,7 +33,7 @@ struct OnSurface {
     void operator()(const BoxItem& b) const {
         PaintFill(b.x, b.y, b.width, b.height, Display(b.fill));
         if (!b.frame) return;
-        const PenSpec pen{Display(*b.frame), 1, PenPattern::Solid};
+        const PenSetting pen{Display(*b.frame), 1, PenPattern::Solid};
         const int32_t r = b.x + b.width, d = b.y + b.height;
         PaintLine(b.x, b.y, r, b.y, pen);
         PaintLine(r, b.y, r, d, pen);
@@ -44,16 +44,16 @@ struct OnSurface {
         PaintMarker(m.shape, m.at.X, m.at.Y, m.size, Display(m.fill), Display(m.outline), m.outlineWidth);
     }
     void operator()(const TextItem& t) const {
-        TextSpec spec;
-        spec.colour = Display(t.colour);
-        spec.hasBackground = t.background.has_value();
-        spec.background = t.background ? Display(*t.background) : 0;
-        spec.anchorH = static_cast<uint8_t>(t.anchorH);
-        spec.anchorV = static_cast<uint8_t>(t.anchorV);
-        spec.font = ListFontName;
-        spec.size = t.fontSize;
-        spec.bold = t.bold;
-        PaintText(t.at.X, t.at.Y, t.text, spec);
+        TextSetting setting;
+        setting.colour = Display(t.colour);
+        setting.hasBackground = t.background.has_value();
+        setting.background = t.background ? Display(*t.background) : 0;
+        setting.anchorH = static_cast<uint8_t>(t.anchorH);
+        setting.anchorV = static_cast<uint8_t>(t.anchorV);
+        setting.font = ListFontName;
+        setting.size = t.fontSize;
+        setting.bold = t.bold;
+        PaintText(t.at.X, t.at.Y, t.text, setting);
     }
 };
 
@@ -174,4 +174,19 @@ void RenderWithPainter(const DrawingList& list, QPainter& painter) {
     const WithPainter paint{painter, list};
     for (const DrawItem& item : list.items) std::visit(paint, item);
     painter.restore();
+}
+
+void ShowOnSurface(const DrawingList& list, PaintedList& painted) {
+    QImage& surface = SurfaceImage();
+    // Only a list that clears the surface first leaves the same pixels
+    // whatever was there before.
+    const bool covers = !list.items.empty() && std::holds_alternative<ClearItem>(list.items.front());
+    if (covers && !painted.image.isNull() && painted.image.size() == surface.size() &&
+        painted.image.dotsPerMeterX() == surface.dotsPerMeterX()) {
+        surface = painted.image;  // shared until the surface is drawn on
+        SurfaceTouched();
+        return;
+    }
+    RenderOnSurface(list);
+    painted.image = covers ? surface : QImage();
 }

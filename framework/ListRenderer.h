@@ -3,6 +3,8 @@
 // Drawing lists painted by Qt: on the surface (window, PNG) pixel for pixel
 // as the surface's own operations paint, or with any painter as vectors (PDF).
 
+#include <QImage>
+
 #include "charts/DrawingList.h"
 
 class QPainter;
@@ -20,3 +22,12 @@ void RenderOnSurface(const DrawingList& list);
 /// Paints the list with the painter in list points (the caller sets the
 /// transform): lines and shapes as paths, texts as text.
 void RenderWithPainter(const DrawingList& list, QPainter& painter);
+
+/// A list's pixels as RenderOnSurface left them, kept to be shown again.
+struct PaintedList {
+    QImage image;
+};
+/// Shows the list on the surface: from painted when it holds this surface's
+/// pixels of a list that covers the whole surface, else rendered and kept
+/// there. painted must belong to this list; clear it when the list changes.
+void ShowOnSurface(const DrawingList& list, PaintedList& painted);

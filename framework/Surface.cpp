@@ -327,7 +327,7 @@ void PaintPixel(int32_t X, int32_t Y, uint32_t Colour) {
 
 void PlotPixel(int32_t X, int32_t Y, int32_t Colour) { PaintPixel(X, Y, TableColour(Colour)); }
 
-void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSpec& pen) {
+void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSetting& pen) {
     if (pen.pattern != PenPattern::Solid) {
         PaintPolyline({{X1, Y1}, {X2, Y2}}, pen);
         return;
@@ -379,7 +379,7 @@ void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
     PaintLine(X1, Y1, X2, Y2, {SurfaceCanvas.PenColour, SurfaceCanvas.PenWidth, PenPattern::Solid});
 }
 
-void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSpec& pen) {
+void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSetting& pen) {
     QImage& img = Image();
     if (img.isNull() || Points.size() < 2) return;
     QPolygonF path;
@@ -466,11 +466,11 @@ int32_t TextWidth(const std::string& Text) {
 
 int32_t TextHeight(const std::string&) { return FontFor(SurfaceCanvas).metrics.height(); }
 
-void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSpec& spec) {
+void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting& setting) {
     TCanvas font;
-    font.FontName = spec.font;
-    font.FontSize = spec.size;
-    font.FontBold = spec.bold;
+    font.FontName = setting.font;
+    font.FontSize = setting.size;
+    font.FontBold = setting.bold;
     const CachedFont& cf = FontFor(font);
     const QString text = QString::fromStdString(Text);
     const int32_t w = cf.metrics.horizontalAdvance(text);
@@ -479,11 +479,11 @@ void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSpec& sp
     // Anchors other than 1 and 2 act as 0. 64-bit: a chart may place a
     // label at the end of the pixel range.
     int64_t left = X;
-    if (spec.anchorH == 1) left = int64_t(X) - w / 2;
-    else if (spec.anchorH == 2) left = int64_t(X) - w;
+    if (setting.anchorH == 1) left = int64_t(X) - w / 2;
+    else if (setting.anchorH == 2) left = int64_t(X) - w;
     int64_t top = int64_t(Y) - h;
-    if (spec.anchorV == 1) top = int64_t(Y) - h / 2;
-    else if (spec.anchorV == 2) top = Y;
+    if (setting.anchorV == 1) top = int64_t(Y) - h / 2;
+    else if (setting.anchorV == 2) top = Y;
 
     // Control characters (the bell of a rejected number) have no picture: the
     // fonts would show them as boxes. A text of nothing else leaves no trace.
@@ -499,10 +499,10 @@ void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSpec& sp
         return;
     SurfacePainter p;
     const QRect box(int(left), int(top), w, h);
-    if (spec.hasBackground) p.fillRect(box, DisplayColour(spec.background));
+    if (setting.hasBackground) p.fillRect(box, DisplayColour(setting.background));
     if (!shown.isEmpty()) {
         p.setFont(cf.font);
-        p.setPen(DisplayColour(spec.colour));
+        p.setPen(DisplayColour(setting.colour));
         p.drawText(QPoint(box.left(), box.top() + cf.metrics.ascent()), shown);
     }
     SurfaceTouched();
@@ -510,16 +510,16 @@ void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSpec& sp
 
 void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
     SurfaceCanvas.FontColour = TableColour(Colour);
-    TextSpec spec;
-    spec.colour = SurfaceCanvas.FontColour;
-    spec.hasBackground = TextBackground != -1;
-    spec.background = spec.hasBackground ? TableColour(TextBackground) : 0;
-    spec.anchorH = TextAnchorH;
-    spec.anchorV = TextAnchorV;
-    spec.font = SurfaceCanvas.FontName;
-    spec.size = SurfaceCanvas.FontSize;
-    spec.bold = SurfaceCanvas.FontBold;
-    PaintText(X, Y, Text, spec);
+    TextSetting setting;
+    setting.colour = SurfaceCanvas.FontColour;
+    setting.hasBackground = TextBackground != -1;
+    setting.background = setting.hasBackground ? TableColour(TextBackground) : 0;
+    setting.anchorH = TextAnchorH;
+    setting.anchorV = TextAnchorV;
+    setting.font = SurfaceCanvas.FontName;
+    setting.size = SurfaceCanvas.FontSize;
+    setting.bold = SurfaceCanvas.FontBold;
+    PaintText(X, Y, Text, setting);
 }
 
 int32_t TextWidthIn(const std::string& Text, const std::string& Font, int32_t Size, bool Bold) {

@@ -3,7 +3,11 @@
 // - an accepted observation until its Moon-motion chart stands on the surface
 //   (study and drawing; goal 4 ms for 25 hours, 12 ms for 120 hours);
 // - a key until the other chart stands there (drawing only; goal 2 ms, and
-//   no call of either series: the counters must stay at 0).
+//   no call of either series: the counters must stay at 0);
+// - one chart's drawing list built from the study (goal 0.2 ms), and a kept
+//   list painted on the surface (what a key costs now that the window keeps
+//   both lists);
+// - both worksheet pages as PDF bytes.
 #include <benchmark/benchmark.h>
 
 #include "app/EffectChart.h"
@@ -12,6 +16,10 @@
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "bench/ObservationSpans.h"
+#include "charts/Charts.h"
+#include "charts/WorksheetPage.h"
+#include "framework/ListRenderer.h"
+#include "framework/PdfPages.h"
 #include "study/Study.h"
 
 namespace {
@@ -60,5 +68,66 @@ void BM_KeyToOtherChart(benchmark::State& state) {
         state.SkipWithError("a chart evaluated a series while drawing");
 }
 BENCHMARK(BM_KeyToOtherChart)->Unit(benchmark::kMillisecond);
+
+// Arg 0: Moon-motion chart, 1: effect chart; at 1920x1080.
+void BM_BuildChartList(benchmark::State& state) {
+    PrepareSurface();
+    const Result<Study> study = StudyObservation(DefaultObservation());
+    if (!study.ok) {
+        state.SkipWithError(study.message.c_str());
+        return;
+    }
+    const ChartFrame frame = SurfaceFrame();
+    ResetSeriesCalls();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const DrawingList list = state.range(0) == 0 ? MoonMotionChart(study.value, ChartLook{}, frame)
+                                                     : ParallaxEffectChart(study.value, ChartLook{}, frame);
+        items = list.items.size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["items"] = double(items);
+    if (MoonPositionCalls() > 0 || SunPositionCalls() > 0)
+        state.SkipWithError("a chart evaluated a series while laying out");
+}
+BENCHMARK(BM_BuildChartList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A key with the lists kept: only painting, the charts alternating.
+void BM_PaintKeptList(benchmark::State& state) {
+    PrepareSurface();
+    const Result<Study> study = StudyObservation(DefaultObservation());
+    if (!study.ok) {
+        state.SkipWithError(study.message.c_str());
+        return;
+    }
+    const ChartFrame frame = SurfaceFrame();
+    const DrawingList lists[2] = {MoonMotionChart(study.value, ChartLook{}, frame),
+                                  ParallaxEffectChart(study.value, ChartLook{}, frame)};
+    int which = 0;
+    for (auto _ : state) {
+        RenderOnSurface(lists[which]);
+        which = 1 - which;
+    }
+}
+BENCHMARK(BM_PaintKeptList)->Unit(benchmark::kMillisecond);
+
+// Both A4 pages laid out and written as PDF bytes.
+void BM_WorksheetPdf(benchmark::State& state) {
+    const Result<Study> study = StudyObservation(DefaultObservation());
+    if (!study.ok) {
+        state.SkipWithError(study.message.c_str());
+        return;
+    }
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const std::vector<DrawingList> pages = {
+            WorksheetPage(study.value, ChartLook{}, WorksheetChart::MoonMotion, page, "Mondparallaxe", 1, 2),
+            WorksheetPage(study.value, ChartLook{}, WorksheetChart::ParallaxEffect, page, "Mondparallaxe", 2, 2)};
+        bytes = PdfOfPages(pages, "Mondparallaxe", "Mondparallaxe").size();
+    }
+    state.counters["pdf_kib"] = double(bytes) / 1024.0;
+}
+BENCHMARK(BM_WorksheetPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace

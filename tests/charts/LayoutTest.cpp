@@ -238,4 +238,23 @@ TEST(WorksheetPageTest, EveryTextIsAtLeastEightPointsAndTheHeadAsksForNameClassA
     }
 }
 
+TEST(WorksheetPageTest, TheLookOfTheCommandLineColoursThePage) {
+    const Result<Study> study = StudyObservation(DefaultObservation());
+    ASSERT_TRUE(study.ok) << study.message;
+    const ChartFrame page = A4LandscapeFrame(Cell10);
+    // The measured discs of the Moon chart: light red (252, 40, 40) in the
+    // standard look, bluish green (0, 158, 115) in the contrast look.
+    struct Case { ChartColours colours; Rgb disc; };
+    for (const Case c : {Case{ChartColours::Standard, Rgb{252, 40, 40}},
+                         Case{ChartColours::Contrast, Rgb{0, 158, 115}}}) {
+        const DrawingList list = WorksheetPage(study.value, ChartLook{c.colours}, WorksheetChart::MoonMotion,
+                                               page, "Mondparallaxe 1.0.0", 1, 2);
+        int discs = 0;
+        for (const DrawItem& item : list.items)
+            if (const auto* m = std::get_if<MarkerItem>(&item))
+                discs += m->shape == MarkerShape::Disc && m->fill == c.disc;
+        EXPECT_EQ(discs, 3);
+    }
+}
+
 }  // namespace

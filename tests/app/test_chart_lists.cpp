@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window keeps the lists of the current study and their pixels: a key
+// shows a chart again without laying it out or painting it afresh.
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "app/Driver.h"
+#include "charts/Charts.h"
+#include "framework/ListRenderer.h"
+#include "framework/Surface.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+TEST(ChartListsTest, TheDriverLaysOutOncePerStudyLookAndSurface) {
+    apptest::FreshSurface(1024, 768);
+    apptest::LoadDefaultObservation();
+    const DrawItem* moonItems = CurrentChartLists().moon.items.data();
+    ASSERT_NE(moonItems, nullptr);
+    EXPECT_EQ(CurrentChartLists().moon.items.data(), moonItems) << "the same list again";
+
+    Driver().Look = ChartLook{ChartColours::Contrast};
+    const DrawingList& contrast = CurrentChartLists().moon;
+    ASSERT_FALSE(contrast.items.empty());
+    bool contrastColour = false;
+    for (const DrawItem& item : contrast.items)
+        if (const auto* m = std::get_if<MarkerItem>(&item))
+            contrastColour = contrastColour || m->fill == Rgb{0, 158, 115};  // the measured discs
+    EXPECT_TRUE(contrastColour) << "a new look, new lists";
+
+    CreateSurface(800, 600);
+    EXPECT_EQ(CurrentChartLists().moon.width, 800) << "a new surface, new lists";
+    Driver().Current = std::make_unique<Study>(apptest::DefaultStudy());
+    EXPECT_EQ(CurrentChartLists().study, Driver().Current.get()) << "a new study, new lists";
+}
+
+TEST(ChartListsTest, AKeptPictureShowsTheSamePixelsAndStaysCleanOfLaterDrawing) {
+    apptest::FreshSurface(800, 600);
+    const DrawingList list = MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, SurfaceFrame());
+    PaintedList painted;
+    ShowOnSurface(list, painted);
+    const QImage first = SurfaceImage().copy();
+    ASSERT_FALSE(painted.image.isNull());
+
+    // Something drawn over the chart (a notice), then the chart again.
+    PlotPixel(400, 300, ColRed);
+    ASSERT_NE(SurfaceImage().pixel(400, 300), first.pixel(400, 300));
+    ShowOnSurface(list, painted);
+    EXPECT_EQ(SurfaceImage(), first);
+
+    // The kept pixels are those a fresh rendering gives.
+    ClearScreen();
+    RenderOnSurface(list);
+    EXPECT_EQ(SurfaceImage(), first);
+}
+
+}  // namespace

@@ -164,7 +164,7 @@ void SaveShot() {
     // Encoded first: the number is taken by the complete file.
     const Result<std::string> picture = PictureBytes(0, 0, SurfaceMaxX(), SurfaceMaxY());
     if (!picture.ok) {
-        ChartNotice = "Bild nicht gespeichert: " + picture.message;
+        d.ChartNotice = "Bild nicht gespeichert: " + picture.message;
         return;
     }
     const ShotSaved shot =
@@ -182,7 +182,7 @@ void SaveMeasurements() {
     if (!d.Current) return;
     const ShotSaved saved = SaveNextMeasurements(d.MeasurementNumbers, d.Start.shotFolders,
                                                  MeasurementFileText(d.Current->Obs));
-    ChartNotice = MeasurementsSavedNotice(saved);
+    d.ChartNotice = MeasurementsSavedNotice(saved);
 }
 
 void DrawNextChart() {

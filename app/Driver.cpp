@@ -180,10 +180,8 @@ void SaveShot() {
 void SaveMeasurements() {
     DriverState& d = Driver();
     if (!d.Current) return;
-    const ShotSaved saved = SaveNumberedMeasurements(
-        MeasurementsPrefix, d.MeasurementsCounter, MeasurementFileText(d.Current->Obs),
-        d.Start.shotFolders);
-    d.MeasurementsCounter = saved.number;
+    const ShotSaved saved = SaveNextMeasurements(d.MeasurementNumbers, d.Start.shotFolders,
+                                                 MeasurementFileText(d.Current->Obs));
     d.ChartNotice = MeasurementsSavedNotice(saved);
 }
 
@@ -252,7 +250,7 @@ void SetDefaults() {
     d.UseFileAnswer = "j";
     d.DefaultsDone = true;
     d.ShotCounter = 0;
-    d.MeasurementsCounter = 0;
+    d.MeasurementNumbers.clear();
     d.ShotNumbers.clear();
 }
 

@@ -18,8 +18,8 @@ struct DriverState {
     bool WaitForKey = false;       // draw only on a tick with a key waiting
     bool ShowEffectChart = false;  // next drawing: parallax-effect chart
     int32_t ShotCounter = 0;       // number of the last screenshot saved
-    int32_t MeasurementsCounter = 0;  // number of the last measurement file saved ("m")
     ShotCounters ShotNumbers;      // the last number of this run, folder by folder
+    ShotCounters MeasurementNumbers;  // the same for the measurement files ("m")
     std::string ShotPrefix;
     std::string TitleFileName;
     std::string UseFileAnswer;  // one character, "j" selects the file

@@ -194,6 +194,12 @@ int32_t HighestShotNumber(const std::string& prefix) {
 
 ShotSaved SaveNextShot(const std::string& prefix, ShotCounters& counters,
                        const std::vector<std::string>& folders, const std::string& bytes) {
+    return SaveNextNumbered(prefix, ".bmp", counters, folders, bytes);
+}
+
+ShotSaved SaveNextNumbered(const std::string& prefix, const std::string& suffix,
+                           ShotCounters& counters, const std::vector<std::string>& folders,
+                           const std::string& bytes) {
     const fs::path p(prefix);
     const std::string stem = p.filename().string();
     // The prefix's own folder (the working directory when it names none),
@@ -203,7 +209,7 @@ ShotSaved SaveNextShot(const std::string& prefix, ShotCounters& counters,
     ShotSaved first;
     for (std::size_t i = 0; i < places.size(); ++i) {
         int32_t& last = counters[places[i]];
-        const NumberedFile file = WriteNumberedFile(places[i], stem, ".bmp", last, bytes);
+        const NumberedFile file = WriteNumberedFile(places[i], stem, suffix, last, bytes);
         if (file.outcome.ok) {
             last = file.number;
             return {file.outcome, file.path, i > 0, file.number};

@@ -96,6 +96,12 @@ using ShotCounters = std::map<std::string, int32_t>;
 ShotSaved SaveNextShot(const std::string& prefix, ShotCounters& counters,
                        const std::vector<std::string>& folders, const std::string& bytes);
 
+/// The same for any numbered file prefix + n + suffix: SaveNextShot is this
+/// with ".bmp". Each kind of file keeps counters of its own.
+ShotSaved SaveNextNumbered(const std::string& prefix, const std::string& suffix,
+                           ShotCounters& counters, const std::vector<std::string>& folders,
+                           const std::string& bytes);
+
 /// For the foot of the next chart: where the picture went and why.
 std::string ShotElsewhereNotice(const std::string& path);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/MeasurementSave.h"
 #include "app/ProgramStart.h"
 
 namespace {
@@ -415,6 +416,70 @@ TEST_F(ShotNumberTest, AFolderWhoseNumbersAreUsedUpPassesThePictureOnAndCountsOn
         EXPECT_EQ(shot.elsewhere, s.elsewhere);
     }
     EXPECT_EQ(Content("work/Mondparallaxe2147483646.bmp"), "earlier");
+}
+
+// "m" and "s" save by one routine into the same folders, but each kind of
+// file counts its own numbers: a measurement file never takes a picture's
+// number, nor the reverse, and each folder keeps its own count.
+TEST_F(ShotNumberTest, MeasurementFilesAndPicturesCountApartInEachFolder) {
+    Earlier("work/Messwerte02.csv");
+    Earlier("work/Mondparallaxe07.bmp");
+    Earlier("home/Messwerte05.csv");
+    ShotCounters shots, measurements;
+    struct Step {
+        const char* name;
+        bool picture;       // "s", else "m"
+        bool workRefuses;   // the working directory is /proc
+        std::string path;   // relative to root_ when elsewhere, else to the working directory
+        int32_t number;
+        std::string notice;  // for "m" only
+    };
+    const Step steps[] = {
+        {"m after the folder's highest file", false, false, "Messwerte03.csv", 3,
+         "Messwerte gespeichert als „Messwerte03.csv“."},
+        {"s after the highest picture", true, false, "Mondparallaxe08.bmp", 8, ""},
+        {"m on from its own count", false, false, "Messwerte04.csv", 4,
+         "Messwerte gespeichert als „Messwerte04.csv“."},
+        {"m where screenshots go, after the files there", false, true, "home/Messwerte06.csv", 6,
+         "Messwerte gespeichert als „" + At("home/Messwerte06.csv") +
+             "“, denn in den Arbeitsordner ließ sich nicht schreiben."},
+        {"s there starts at 01", true, true, "home/Mondparallaxe01.bmp", 1, ""},
+        {"m back in the working directory", false, false, "Messwerte05.csv", 5,
+         "Messwerte gespeichert als „Messwerte05.csv“."},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        fs::current_path(s.workRefuses ? fs::path("/proc") : root_ / "work");
+        const ShotSaved saved =
+            s.picture ? SaveNextShot("Mondparallaxe", shots, {At("home")}, "BM")
+                      : SaveNextMeasurements(measurements, {At("home")}, "Messwerte\n");
+        ASSERT_TRUE(saved.outcome.ok) << saved.outcome.message;
+        EXPECT_EQ(saved.path, s.workRefuses ? At(s.path) : s.path);
+        EXPECT_EQ(saved.number, s.number);
+        EXPECT_EQ(saved.elsewhere, s.workRefuses);
+        if (!s.picture) EXPECT_EQ(MeasurementsSavedNotice(saved), s.notice);
+        EXPECT_EQ(Content(s.workRefuses ? s.path : "work/" + s.path),
+                  s.picture ? "BM" : "Messwerte");
+    }
+    fs::current_path(root_ / "work");
+    EXPECT_EQ(shots, (ShotCounters{{"", 8}, {At("home"), 1}}));
+    EXPECT_EQ(measurements, (ShotCounters{{"", 5}, {At("home"), 6}}));
+    for (const char* earlier : {"work/Messwerte02.csv", "work/Mondparallaxe07.bmp", "home/Messwerte05.csv"})
+        EXPECT_EQ(Content(earlier), "earlier") << earlier;
+}
+
+TEST_F(ShotNumberTest, AMeasurementFileNoFolderTakesUsesUpNoNumberAndSaysWhy) {
+    fs::current_path("/proc");
+    ShotCounters measurements = {{"", 2}};
+    const ShotSaved refused = SaveNextMeasurements(measurements, {At("none")}, "Messwerte\n");
+    EXPECT_FALSE(refused.outcome.ok);
+    EXPECT_EQ(measurements[""], 2);
+    EXPECT_EQ(measurements[At("none")], 0);
+    const std::string notice = MeasurementsSavedNotice(refused);
+    EXPECT_EQ(notice.rfind("Messwerte nicht gespeichert: „Messwerte03.csv“ kann nicht angelegt werden: ", 0),
+              0u)
+        << notice;
+    EXPECT_FALSE(fs::exists(root_ / "none"));
 }
 
 }  // namespace

@@ -323,4 +323,36 @@ TEST_F(SafeFilesTest, NumberedFilesNeverTakeANameThatIsThere) {
     }
 }
 
+// A saved measurement file or picture is an ordinary file of the user, as
+// any program makes it: open(2) with 0666 less the umask, never the private
+// 0600 of a temporary file.
+TEST_F(SafeFilesTest, NumberedFilesGetTheModeOfAnOrdinaryFile) {
+    struct Case {
+        const char* name;
+        mode_t umask;
+        mode_t mode;  // 0666 & ~umask, worked out by hand
+    };
+    const Case cases[] = {
+        {"the usual umask", 022, 0644},
+        {"a shared group", 002, 0664},
+        {"others shut out", 027, 0640},
+        {"private", 077, 0600},
+        {"none", 0, 0666},
+    };
+    const fs::path folder = root_ / "modus";
+    fs::create_directories(folder);
+    const mode_t previous = ::umask(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::umask(c.umask);
+        const NumberedFile f = WriteNumberedFile(folder.string(), "Messwerte", ".csv", 0, "neu");
+        ::umask(previous);
+        ASSERT_TRUE(f.outcome.ok) << f.outcome.message;
+        struct stat st {};
+        ASSERT_EQ(::lstat(f.path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << (st.st_mode & 07777);
+    }
+}
+
 }  // namespace

@@ -7,19 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "charts/DrawingList.h"  // ChartLook
 #include "study/Outcome.h"
-
-enum class ChartColours { Standard, Contrast };
-
-/// The look of both charts, in the window and in the export alike.
-/// Standard: the colours the charts always had. Contrast: colours that stay
-/// apart in greyscale and with each common colour-vision deficiency, the
-/// three effect curves also solid, dashed and dotted, the measured values
-/// also square and diamond.
-struct ChartLook {
-    ChartColours Colours = ChartColours::Standard;
-    bool Contrast() const { return Colours == ChartColours::Contrast; }
-};
 
 /// The value of --farben ("standard" or "kontrast") into look, or a German
 /// message naming the option and its values.

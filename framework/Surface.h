@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "charts/DrawingList.h"
 #include "study/NumberTexts.h"
 
 class QImage;
 class QFont;
 class QColor;
 class QPainter;
-
-/// How a line is stroked: solid, or a pattern of dashes or dots whose
-/// lengths grow with the surface scale.
-enum class PenPattern : uint8_t { Solid, Dashed, Dotted };
 
 /// Pen, brush and font of the surface, as the drawing operations use them.
 struct TCanvas {
@@ -95,7 +92,6 @@ int32_t SurfaceMaxX();
 int32_t SurfaceMaxY();
 void PlotPixel(int32_t X, int32_t Y, int32_t Colour);
 void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour);
-struct SurfacePoint { int32_t X, Y; };
 /// One stroke through the points with the pen (width, pattern), joins
 /// rounded: a dash pattern runs on across the corners instead of starting
 /// afresh at each one. Fewer than two points draw nothing.

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/InputChecks.h"
 
+#include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <vector>
+
+#include "study/NumberTexts.h"
 
 namespace {
 
@@ -74,4 +83,438 @@ std::string NumberText(long double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.10Lg", value);
     return text;
+}
+
+namespace {
+
+constexpr char NoBreakSpace[] = "\xC2\xA0";
+
+// How many bytes at `at` form a blank: a space, a tab or a no-break space.
+std::size_t BlankAt(const std::string& s, std::size_t at) {
+    if (s[at] == ' ' || s[at] == '\t') return 1;
+    return s.compare(at, 2, NoBreakSpace) == 0 ? 2 : 0;
+}
+std::size_t BlankBefore(const std::string& s, std::size_t end) {
+    if (s[end - 1] == ' ' || s[end - 1] == '\t') return 1;
+    return end >= 2 && s.compare(end - 2, 2, NoBreakSpace) == 0 ? 2 : 0;
+}
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// The characters of a text, each as its UTF-8 bytes: a separator may be any
+// one character, also one of several bytes ("26·12·2015").
+std::vector<std::string> Characters(const std::string& s) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (chars.empty() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) chars.emplace_back();
+        chars.back() += s[i];
+    }
+    return chars;
+}
+
+bool IsDigit(const std::string& c) { return c.size() == 1 && IsDigitChar(c[0]); }
+
+// A text as runs of plain decimal digits, each run followed by the one
+// character after it ("" after the last). Any other shape gives false.
+struct DigitRun {
+    std::string digits;
+    std::string after;
+};
+std::vector<DigitRun> DigitRuns(const std::string& text) {
+    std::vector<DigitRun> runs;
+    const std::vector<std::string> chars = Characters(text);
+    std::size_t k = 0;
+    while (k < chars.size()) {
+        DigitRun run;
+        while (k < chars.size() && IsDigit(chars[k])) run.digits += chars[k++];
+        if (k < chars.size()) run.after = chars[k++];
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+int32_t SmallNumber(const std::string& digits) {
+    int32_t v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    return v;
+}
+
+// No more than this many decimals: a minute's fraction that goes on longer
+// is no finite decimal (a third of a minute).
+constexpr std::size_t MaxExactDecimals = 40;
+
+// digits / divisor as decimal digits after the point, when the quotient is
+// below 1 and ends within MaxExactDecimals; false when it goes on.
+bool ExactQuotientDecimals(const std::string& digits, std::size_t pointAt, int divisor,
+                           std::string& decimals) {
+    // digits with an implied point after pointAt of them
+    int rest = 0;
+    std::string quotient;
+    std::size_t produced = 0;
+    for (std::size_t i = 0;; ++i) {
+        const int d = i < digits.size() ? digits[i] - '0' : 0;
+        if (i >= digits.size() && rest == 0) break;
+        rest = rest * 10 + d;
+        quotient += static_cast<char>('0' + rest / divisor);
+        rest %= divisor;
+        if (i >= pointAt && ++produced > MaxExactDecimals) return false;
+    }
+    // The whole part of the quotient must be 0.
+    for (std::size_t i = 0; i < pointAt && i < quotient.size(); ++i)
+        if (quotient[i] != '0') return false;
+    decimals = quotient.size() > pointAt ? quotient.substr(pointAt) : "";
+    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+    return true;
+}
+
+// The locale-independent "C" conversions: a program under a German locale
+// would otherwise write a decimal comma.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+bool SameBitsL(long double a, long double b) {
+    // The 80-bit type has padding bytes; the value lives in the first ten.
+    constexpr std::size_t ValueBytes = 10;
+    return std::memcmp(&a, &b, std::min(sizeof a, ValueBytes)) == 0;
+}
+
+// "d.ddde±x" of printf as plain digits with a point, no exponent, no
+// trailing zeros after the point.
+std::string PlainDecimal(const std::string& sci) {
+    std::size_t i = 0;
+    std::string sign;
+    if (sci[i] == '-') {
+        sign = "-";
+        ++i;
+    }
+    std::string digits;
+    for (; i < sci.size() && sci[i] != 'e'; ++i)
+        if (IsDigitChar(sci[i])) digits += sci[i];
+    const long exponent = i < sci.size() ? std::strtol(sci.c_str() + i + 1, nullptr, 10) : 0;
+    // digits d0 d1 d2 ... stand for d0.d1d2... × 10^exponent
+    const long pointAt = exponent + 1;
+    std::string whole, fraction;
+    if (pointAt <= 0) {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+    } else if (static_cast<std::size_t>(pointAt) >= digits.size()) {
+        whole = digits + std::string(static_cast<std::size_t>(pointAt) - digits.size(), '0');
+    } else {
+        whole = digits.substr(0, static_cast<std::size_t>(pointAt));
+        fraction = digits.substr(static_cast<std::size_t>(pointAt));
+    }
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return sign + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+// TextToReal puts an overflow at the number's first digit (or its point).
+bool TooLargeAt(const std::string& field, int32_t code) {
+    std::size_t m = 0;
+    if (m < field.size() && (field[m] == '+' || field[m] == '-')) ++m;
+    return code >= 1 && static_cast<std::size_t>(code - 1) == m && m < field.size() &&
+           (IsDigitChar(field[m]) || field[m] == '.');
+}
+
+}  // namespace
+
+std::string TrimBlanks(const std::string& s) {
+    std::size_t a = 0, b = s.size(), n = 0;
+    while (a < b && (n = BlankAt(s, a)) > 0) a += n;
+    while (b > a && (n = BlankBefore(s, b)) > 0) b -= n;
+    return s.substr(a, b - a);
+}
+
+std::string GermanQuoted(const std::string& text) { return "\u201E" + text + "\u201C"; }
+
+Result<long double> ReadNumberText(const std::string& text, const std::string& shown) {
+    using R = Result<long double>;
+    std::string t = TrimBlanks(text);
+    if (t.empty()) return R::Fail("leer; erwartet wird eine Zahl");
+    // One comma and no point: a German decimal comma.
+    const auto commas = std::count(t.begin(), t.end(), ',');
+    const auto points = std::count(t.begin(), t.end(), '.');
+    if (commas == 1 && points == 0) t[t.find(',')] = '.';
+    long double v = 0;
+    int32_t code = 0;
+    TextToReal(t, v, code);
+    if (code != 0 && TooLargeAt(t, code)) return R::Fail(shown + " ist zu groß");
+    if (code != 0) return R::Fail(shown + " ist keine Zahl");
+    if (!std::isfinite(v)) return R::Fail(shown + " ist zu groß");
+    return R::Fine(v);
+}
+
+Result<TCalDate> ReadDateText(const std::string& text, const std::string& shown) {
+    using R = Result<TCalDate>;
+    const std::string t = TrimBlanks(text);
+    if (t.empty()) return R::Fail("leer; erwartet wird ein Datum der Form TT.MM.JJJJ");
+    const std::string notADate =
+        shown + " ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder JJJJ-MM-TT";
+    std::vector<DigitRun> runs = DigitRuns(t);
+    // A year before the common era stands behind its separator: 15.03.-44.
+    bool negativeYear = false;
+    if (runs.size() == 4 && runs[2].digits.empty() && runs[2].after == "-") {
+        negativeYear = true;
+        runs.erase(runs.begin() + 2);
+    }
+    if (runs.size() != 3 || !runs[2].after.empty()) return R::Fail(notADate);
+    for (const DigitRun& r : runs)
+        if (r.digits.empty() || r.digits.size() > 4) return R::Fail(notADate);
+    const bool yearFirst = runs[0].digits.size() == 4 && !negativeYear;
+    const DigitRun& dayRun = yearFirst ? runs[2] : runs[0];
+    const DigitRun& yearRun = yearFirst ? runs[0] : runs[2];
+    const std::size_t yearDigits = yearRun.digits.size();
+    if (dayRun.digits.size() > 2 || runs[1].digits.size() > 2 || yearDigits == 1 ||
+        yearDigits == 3)
+        return R::Fail(notADate);
+    TCalDate d{SmallNumber(dayRun.digits), SmallNumber(runs[1].digits), SmallNumber(yearRun.digits)};
+    const bool twoDigitYear = yearDigits == 2 && !negativeYear;
+    if (twoDigitYear) {
+        constexpr int32_t Century = 100;
+        const int32_t firstCentury = TwoDigitYearFirst - TwoDigitYearFirst % Century;
+        d.Year += d.Year >= TwoDigitYearFirst % Century ? firstCentury : firstCentury + Century;
+    }
+    if (negativeYear) d.Year = -d.Year;
+    const std::string reason = MissingDateReason(d);
+    if (!reason.empty())
+        return R::Fail("den " + DateText(d) + " gibt es nicht (" + reason + ")" +
+                       (twoDigitYear ? "; zweistellige Jahreszahlen stehen für 1930 bis 2029" : ""));
+    return R::Fine(d);
+}
+
+namespace {
+
+// hh:mm, hh:mm:ss, hh:mm:ss.f with any one non-digit between the parts.
+struct ClockParts {
+    std::string hours, minutes, seconds = "00", secondDecimals;
+};
+bool SplitClock(const std::string& t, ClockParts& c) {
+    const std::vector<DigitRun> runs = DigitRuns(t);
+    if (runs.size() < 2 || runs.size() > 4 || !runs.back().after.empty()) return false;
+    for (const DigitRun& r : runs)
+        if (r.digits.empty()) return false;
+    if (runs[0].digits.size() > 2 || runs[1].digits.size() != 2) return false;
+    c.hours = runs[0].digits;
+    c.minutes = runs[1].digits;
+    if (runs.size() >= 3) {
+        if (runs[2].digits.size() != 2) return false;
+        c.seconds = runs[2].digits;
+    }
+    if (runs.size() == 4) {
+        if (runs[2].after != "." && runs[2].after != ",") return false;
+        c.secondDecimals = runs[3].digits;
+    }
+    return true;
+}
+
+const char* const ClockPartsRule = "erlaubt sind 00:00:00 bis 24:00:00, Minuten und Sekunden unter 60";
+
+}  // namespace
+
+Result<long double> ReadClockText(const std::string& text, const std::string& shown,
+                                  ClockForms forms) {
+    using R = Result<long double>;
+    const std::string t = TrimBlanks(text);
+    const bool reading = forms == ClockForms::ColonsOrReading;
+    if (t.empty())
+        return R::Fail(reading ? "leer; erwartet wird eine Uhrzeit wie 21:17:12, 21:17 oder 21.172"
+                               : "leer; erwartet wird eine Uhrzeit der Form hh:mm:ss");
+    // A number is a reading (21.75 is 21 h 75 min, refused as such), not
+    // hours and minutes with a point between.
+    if (reading) {
+        const R number = ReadNumberText(t, shown);
+        if (number.ok && !IsClockReading(number.value))
+            return R::Fail(shown + " ist keine Uhrzeit; " + ClockReadingRule);
+        if (number.ok) return number;
+    }
+    ClockParts c;
+    if (!SplitClock(t, c))
+        return R::Fail(shown + (reading ? " ist keine Uhrzeit; erwartet wird 21:17:12, 21:17 oder 21.172"
+                                        : " ist keine Uhrzeit der Form hh:mm:ss oder hh:mm"));
+    const int32_t hh = SmallNumber(c.hours), mm = SmallNumber(c.minutes), ss = SmallNumber(c.seconds);
+    const bool anyFraction = c.secondDecimals.find_first_not_of('0') != std::string::npos;
+    if (hh > 24 || mm > 59 || ss > 59 || (hh == 24 && (mm + ss > 0 || anyFraction)))
+        return R::Fail(shown + " ist keine Uhrzeit; " + ClockPartsRule);
+    // The minute's fraction is seconds / 60; when that ends, the reading is
+    // that decimal text read as typed.
+    std::string decimals;
+    constexpr int SecondsPerMinute = 60;
+    if (ExactQuotientDecimals(c.seconds + c.secondDecimals, c.seconds.size(), SecondsPerMinute,
+                              decimals)) {
+        long double v = 0;
+        int32_t code = 0;
+        TextToReal(std::to_string(hh) + "." + c.minutes + decimals, v, code);
+        if (code == 0) return R::Fine(v);
+    }
+    long double seconds = 0;
+    int32_t code = 0;
+    TextToReal(c.seconds + (c.secondDecimals.empty() ? "" : "." + c.secondDecimals), seconds, code);
+    const long double hours = static_cast<long double>(hh) +
+                              (static_cast<long double>(mm) + seconds / SecondsPerMinute) / 60;
+    return R::Fine(HoursToHm(hours));
+}
+
+namespace {
+
+// digits × factor, both plain decimal (digits without sign or point).
+std::string TimesSmall(const std::string& digits, int factor) {
+    std::string out(digits.size(), '0');
+    int carry = 0;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        const int v = (digits[i] - '0') * factor + carry;
+        out[i] = static_cast<char>('0' + v % 10);
+        carry = v / 10;
+    }
+    while (carry > 0) {
+        out.insert(out.begin(), static_cast<char>('0' + carry % 10));
+        carry /= 10;
+    }
+    return out;
+}
+
+// A plain decimal "ii.fff" rounded to `decimals` places, halves up; the
+// whole part may gain a digit.
+std::string RoundedDecimal(const std::string& whole, const std::string& fraction,
+                           std::size_t decimals) {
+    std::string digits = whole + fraction.substr(0, std::min(decimals, fraction.size()));
+    digits += std::string(whole.size() + decimals - digits.size(), '0');
+    if (decimals < fraction.size() && fraction[decimals] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) digits.insert(digits.begin(), '1');
+        else ++digits[i - 1];
+    }
+    const std::size_t wholeDigits = digits.size() - decimals;
+    return digits.substr(0, wholeDigits) + (decimals > 0 ? "." + digits.substr(wholeDigits) : "");
+}
+
+std::string TwoDigits(const std::string& digits) {
+    return digits.size() < 2 ? std::string(2 - digits.size(), '0') + digits : digits;
+}
+
+}  // namespace
+
+std::string ClockFileText(long double reading) {
+    const std::string plain = RoundTripText(reading);
+    const std::size_t point = plain.find('.');
+    const std::string hours = plain.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : plain.substr(point + 1);
+    if (fraction.size() < 2) fraction.resize(2, '0');
+    const std::string minuteFraction = fraction.substr(2);
+    // seconds = 0.minuteFraction × 60, exactly
+    std::string product = TimesSmall(minuteFraction, 60);
+    if (product.size() < minuteFraction.size())
+        product.insert(0, minuteFraction.size() - product.size(), '0');
+    const std::size_t wholeLen = product.size() - minuteFraction.size();
+    const std::string secWhole = wholeLen == 0 ? "0" : product.substr(0, wholeLen);
+    std::string secFraction = product.substr(wholeLen);
+    while (!secFraction.empty() && secFraction.back() == '0') secFraction.pop_back();
+    const std::string head = TwoDigits(hours) + ":" + fraction.substr(0, 2) + ":";
+    // The fewest decimals of the seconds that read back to the same bits;
+    // all of them always do.
+    std::string text;
+    for (std::size_t d = 0; d <= secFraction.size(); ++d) {
+        const std::string seconds = RoundedDecimal(secWhole, secFraction, d);
+        const std::size_t secPoint = seconds.find('.');
+        text = head + TwoDigits(seconds.substr(0, secPoint)) +
+               (secPoint == std::string::npos ? "" : seconds.substr(secPoint));
+        const Result<long double> back = ReadClockText(text, "", ClockForms::Colons);
+        if (back.ok && SameBitsL(back.value, reading)) break;
+    }
+    return text;
+}
+
+namespace {
+
+constexpr long double DegreesPerHour = 15;
+constexpr long double MinutesPerHour = 60;
+
+const char* const RightAscensionForms =
+    " ist keine Rektaszension; erwartet werden Grad (113.38) oder Stunden mit Einheiten "
+    "(7h 33m 31s, 7h33,5m, 7,558h)";
+
+// "7h 33m 31s": numbers each followed by its unit, h before m before s;
+// only the last may have a fraction.
+bool SplitHours(const std::string& t, long double parts[3], bool& fractionLast) {
+    constexpr char Units[3] = {'h', 'm', 's'};
+    std::size_t i = 0;
+    int unit = -1;
+    bool fraction = false;
+    while (i < t.size()) {
+        if (t[i] == ' ' || t[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (fraction) return false;  // a fraction only in the last part
+        std::size_t j = i;
+        while (j < t.size() && (IsDigitChar(t[j]) || t[j] == '.' || t[j] == ',')) ++j;
+        if (j == i) return false;
+        std::string number = t.substr(i, j - i);
+        while (j < t.size() && t[j] == ' ') ++j;
+        if (j >= t.size()) return false;
+        const char u = static_cast<char>(std::tolower(static_cast<unsigned char>(t[j])));
+        int k = 0;
+        while (k < 3 && Units[k] != u) ++k;
+        if (k == 3 || k <= unit || (unit < 0 && k != 0)) return false;
+        for (char& c : number)
+            if (c == ',') c = '.';
+        if (number.find('.') != std::string::npos) fraction = true;
+        long double v = 0;
+        int32_t code = 0;
+        TextToReal(number, v, code);
+        if (code != 0 || !std::isfinite(v)) return false;
+        parts[k] = v;
+        unit = k;
+        i = j + 1;
+    }
+    fractionLast = fraction;
+    return unit >= 0;
+}
+
+}  // namespace
+
+Result<long double> ReadRightAscensionText(const std::string& text, const std::string& shown) {
+    using R = Result<long double>;
+    const std::string t = TrimBlanks(text);
+    if (t.find_first_of("hH") == std::string::npos)
+        return ReadDegreesText(t, shown, RightAscensionRange, "die Rektaszension");
+    long double parts[3] = {0, 0, 0};
+    bool fraction = false;
+    if (!SplitHours(t, parts, fraction)) return R::Fail(shown + RightAscensionForms);
+    if (parts[1] >= MinutesPerHour || parts[2] >= MinutesPerHour)
+        return R::Fail(shown + " ist keine Rektaszension; Minuten und Sekunden müssen unter 60 liegen");
+    const long double hours = parts[0] + (parts[1] + parts[2] / 60) / MinutesPerHour;
+    constexpr long double HoursPerDay = 24;
+    if (hours > HoursPerDay)
+        return R::Fail("die Rektaszension " + shown + " liegt nicht zwischen 0h und 24h");
+    return R::Fine(hours * DegreesPerHour);
+}
+
+Result<long double> ReadDegreesText(const std::string& text, const std::string& shown,
+                                    DegreeRange range, const char* what) {
+    using R = Result<long double>;
+    const R number = ReadNumberText(text, shown);
+    if (!number.ok) return number;
+    if (!InRange(number.value, range))
+        return R::Fail(std::string(what) + " " + shown + " liegt nicht " + RangeText(range));
+    return number;
+}
+
+std::string RoundTripText(long double value) {
+    if (!std::isfinite(value)) return NumberText(value);
+    constexpr int MaxDigits = 21;  // enough for every 64-bit significand
+    char text[64];
+    std::string plain;
+    for (int digits = 1; digits <= MaxDigits; ++digits) {
+        const locale_t before = uselocale(CLocale());
+        std::snprintf(text, sizeof text, "%.*Le", digits - 1, value);
+        uselocale(before);
+        plain = PlainDecimal(text);
+        long double back = 0;
+        int32_t code = 0;
+        TextToReal(plain, back, code);
+        if (code == 0 && SameBitsL(back, value)) return plain;
+    }
+    return plain;
 }

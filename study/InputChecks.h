@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/AstrRout.h"
+#include "study/Outcome.h"
 
 /// A closed range of degrees.
 struct DegreeRange {
@@ -36,3 +37,51 @@ constexpr const char* ClockReadingRule = "erlaubt sind 0.00 bis 24.00, Minuten u
 /// A number as a message quotes it: up to ten significant digits, no
 /// trailing zeros ("25.3", "-1", "1e+09").
 std::string NumberText(long double value);
+
+// Texts as students type them and spreadsheets write them. Each reader gives
+// the value or a German reason that quotes the text as `shown` (the caller's
+// quotes: the file's "…", the dialogue's „…“).
+
+/// The text without the blanks around it: spaces, tabs and no-break spaces
+/// (U+00A0, which spreadsheets put after numbers).
+std::string TrimBlanks(const std::string& text);
+
+/// "„text“": the text in German quotes, as the dialogue and the page show it.
+std::string GermanQuoted(const std::string& text);
+
+/// A number with a decimal point or a decimal comma ("48.93", "48,93").
+Result<long double> ReadNumberText(const std::string& text, const std::string& shown);
+
+/// The first of the years a two-digit year stands for (1930 to 2029, as the
+/// common spreadsheets read them).
+constexpr int32_t TwoDigitYearFirst = 1930;
+/// "26.12.2015", "26.12.15", "6.1.15", "6.1.2015" or "2015-12-26"; the date
+/// must exist in the calendar the program computes with.
+Result<TCalDate> ReadDateText(const std::string& text, const std::string& shown);
+
+/// Which forms a clock text may take.
+enum class ClockForms {
+    Colons,         // h:mm, hh:mm, h:mm:ss, hh:mm:ss, seconds with a fraction
+    ColonsOrReading // also the reading hours.minutes, 21.172 for 21 h 17.2 min
+};
+/// The clock reading (hours.minutes, CET) of a clock text, from 0:00 to
+/// 24:00. A reading with finitely many decimals is the number nearest to
+/// them, exactly as when it is typed: 21:17:12 gives the same bits as 21.172.
+Result<long double> ReadClockText(const std::string& text, const std::string& shown,
+                                  ClockForms forms);
+/// The reading as the file writes it, hh:mm:ss with as many decimals of the
+/// seconds as it takes for ReadClockText to give the same bits back.
+std::string ClockFileText(long double reading);
+
+/// A right ascension in degrees ("113.38", "113,38") or in hours with units
+/// ("7h 33m 31s", "7h33,5m", "7,558h"); the value is degrees, 0 to 360.
+Result<long double> ReadRightAscensionText(const std::string& text, const std::string& shown);
+
+/// A number of degrees within range; what names the quantity in the reason
+/// ("die geographische Breite").
+Result<long double> ReadDegreesText(const std::string& text, const std::string& shown,
+                                    DegreeRange range, const char* what);
+
+/// The shortest decimal text (no exponent, point as decimal mark) that
+/// TextToReal reads back to the same bits.
+std::string RoundTripText(long double value);

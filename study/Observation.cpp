@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "study/InputChecks.h"
@@ -66,42 +67,15 @@ namespace {
 constexpr int FileLines = 13;
 // The optional line that names the equinox of the computed positions.
 constexpr int FrameLine = 14;
-// Only the first 13 lines matter; a file that does not finish them within
-// this many bytes is not a measurement file.
+// Only the first lines matter; a file that does not finish them within this
+// many bytes is not a measurement file.
 constexpr std::size_t MaxFileBytes = 1 << 20;
-
-// How many bytes at `at` form a blank: a space, a tab, or a no-break space
-// (U+00A0, which spreadsheets put after numbers; a Windows-1252 A0 byte has
-// become it by then). 0 for anything else.
-constexpr char NoBreakSpace[] = "\xC2\xA0";
-std::size_t BlankAt(const std::string& s, std::size_t at) {
-    if (s[at] == ' ' || s[at] == '\t') return 1;
-    return s.compare(at, 2, NoBreakSpace) == 0 ? 2 : 0;
-}
-std::size_t BlankBefore(const std::string& s, std::size_t end) {
-    if (s[end - 1] == ' ' || s[end - 1] == '\t') return 1;
-    return end >= 2 && s.compare(end - 2, 2, NoBreakSpace) == 0 ? 2 : 0;
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size(), n = 0;
-    while (a < b && (n = BlankAt(s, a)) > 0) a += n;
-    while (b > a && (n = BlankBefore(s, b)) > 0) b -= n;
-    return s.substr(a, b - a);
-}
-
-// Spreadsheets write every row with the same number of columns, so a line
-// may end in empty fields ("48.93;8.95;;"); those are dropped.
-std::string TrimTrailingEmptyFields(const std::string& s) {
-    std::size_t b = s.size(), n = 0;
-    while (b > 0 && (s[b - 1] == ';' || (n = BlankBefore(s, b)) > 0)) b -= s[b - 1] == ';' ? 1 : n;
-    return s.substr(0, b);
-}
+constexpr std::size_t MaxShownChars = 40;
 
 // The found text as a message shows it: control characters made visible,
 // long texts shortened at a character boundary.
-std::string Quote(const std::string& s, std::size_t maxShown = 40) {
-    std::string out = "\"";
+std::string Shown(const std::string& s, std::size_t maxShown = MaxShownChars) {
+    std::string out;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -113,7 +87,10 @@ std::string Quote(const std::string& s, std::size_t maxShown = 40) {
         if (startsCharacter) ++shown;
         out += (c < 0x20 || c == 0x7F) ? '?' : s[i];
     }
-    return out + "\"";
+    return out;
+}
+std::string Quote(const std::string& s, std::size_t maxShown = MaxShownChars) {
+    return "\"" + Shown(s, maxShown) + "\"";
 }
 
 std::string QuoteName(const std::string& name) { return Quote(name, std::string::npos); }
@@ -132,7 +109,9 @@ bool LooksLikeUtf16(const std::string& text) {
     return 2 * zeroEven > pairs || 2 * zeroOdd > pairs;
 }
 
-Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) {
+// Every line of the file as UTF-8. cut: the file went on beyond the bytes
+// read, and its last, unfinished line was dropped.
+Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines, bool& cut) {
     namespace fs = std::filesystem;
     if (name.empty()) return Outcome::Fail("Es wurde kein Dateiname angegeben.");
     std::error_code ec;
@@ -159,7 +138,7 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     }
     if (in.bad())
         return Outcome::Fail("Beim Lesen der Datei " + QuoteName(name) + " ist ein Fehler aufgetreten.");
-    const bool wholeFile = text.size() <= MaxFileBytes;
+    cut = text.size() > MaxFileBytes;
     text.resize(std::min(text.size(), MaxFileBytes));
 
     const bool bom16 = text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
@@ -171,12 +150,10 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
     // Line ends are the same bytes in both encodings; the encoding is judged
-    // on the lines that are read, not on a cut-off rest.
+    // on whole lines, not on a cut-off rest.
     std::size_t terminated = 0;
-    lines = SplitLines(text, FrameLine, terminated);
-    if (!wholeFile && terminated < FileLines)
-        return Outcome::Fail("Die Datei " + QuoteName(name) +
-                             " ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
+    lines = SplitLines(text, std::numeric_limits<std::size_t>::max(), terminated);
+    if (cut && lines.size() > terminated) lines.pop_back();
     bool utf8 = true;
     for (const std::string& line : lines) utf8 = utf8 && IsUtf8(line);
     if (!utf8)
@@ -184,155 +161,139 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     return Outcome::Fine();
 }
 
-// TextToReal puts an overflow at the number's first digit (or its point);
-// a text that is no number fails there only when something else stands
-// there.
-bool TooLargeAt(const std::string& field, int32_t code) {
-    std::size_t m = 0;
-    if (m < field.size() && (field[m] == '+' || field[m] == '-')) ++m;
-    return code >= 1 && static_cast<std::size_t>(code - 1) == m && m < field.size() &&
-           (std::isdigit(static_cast<unsigned char>(field[m])) || field[m] == '.');
+constexpr char Separators[] = {';', '\t', ','};
+
+// Blanks, separators and empty quotes only: a spreadsheet's empty row.
+bool HoldsNothing(const std::string& line) {
+    return TrimBlanks(line).find_first_not_of(";,\t\" ") == std::string::npos;
 }
 
-Outcome ParseRealField(const std::string& rawField, const char* which, long double& value) {
-    const std::string field = Trim(rawField);
-    const std::string head = std::string(which) + " Feld";
-    if (field.empty()) return Outcome::Fail(head + ": leer; erwartet wird eine Zahl");
-    long double v = 0;
+// Whether c stands in line outside double quotes.
+bool OutsideQuotes(const std::string& line, char c) {
+    bool quoted = false;
+    for (char x : line) {
+        if (x == '"') quoted = !quoted;
+        else if (x == c && !quoted) return true;
+    }
+    return false;
+}
+
+// The name of a separator in a message.
+std::string SeparatorName(char separator) {
+    return separator == '\t' ? "Tabulatoren" : std::string("\"") + separator + "\"";
+}
+
+// "Zeile 4, 1. Feld: ..." for a field, "Zeile 4: ..." for the line as a whole.
+std::string AtLine(int lineNumber, const std::string& message) {
+    const bool aboutField = message.size() > 7 && message.compare(1, 6, ". Feld") == 0;
+    return "Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") + message;
+}
+
+std::string FieldHead(std::size_t index) { return std::to_string(index + 1) + ". Feld: "; }
+
+// The clock text the dialogue offers: three decimals, as always, unless the
+// reading needs more.
+std::string ClockReadingText(long double reading) {
+    const std::string formatted = FormatReal(reading, 2.3L);
+    long double back = 0;
     int32_t code = 0;
-    TextToReal(field, v, code);
-    if (code != 0 && TooLargeAt(field, code))
-        return Outcome::Fail(head + ": " + Quote(field) + " ist zu groß");
-    if (code != 0) {
-        std::string why = head + ": " + Quote(field) + " ist keine Zahl";
-        if (field.find(',') != std::string::npos) why += ", bitte Dezimalpunkt verwenden";
-        else if (field.find(';') != std::string::npos)
-            why += "; die Zeile darf nur zwei durch \";\" getrennte Felder haben";
-        return Outcome::Fail(why);
-    }
-    if (!std::isfinite(v)) return Outcome::Fail(head + ": " + Quote(field) + " ist zu groß");
-    value = v;
-    return Outcome::Fine();
-}
-
-// The first ";" separates the fields; further ";" stay in the second one.
-bool SplitFields(const std::string& line, std::string& first, std::string& second) {
-    const std::size_t cut = line.find(';');
-    if (cut == std::string::npos) return false;
-    first = line.substr(0, cut);
-    second = TrimTrailingEmptyFields(line.substr(cut + 1));
-    return true;
-}
-
-Outcome NoSemicolon(const std::string& line) {
-    if (Trim(line).empty())
-        return Outcome::Fail("leer; erwartet werden zwei durch \";\" getrennte Felder");
-    return Outcome::Fail("kein \";\" gefunden, erwartet werden zwei durch \";\" getrennte Felder, "
-                         "gefunden: " + Quote(line));
-}
-
-// The characters of a field, each as its UTF-8 bytes: a separator column
-// may hold any one character, also one of several bytes ("26·12·2015").
-std::vector<std::string> Characters(const std::string& s) {
-    std::vector<std::string> chars;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (chars.empty() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            chars.emplace_back();
-        chars.back() += s[i];
-    }
-    return chars;
-}
-
-// Characters first .. first + count - 1 (0-based) joined again.
-std::string Columns(const std::vector<std::string>& chars, std::size_t first, std::size_t count) {
-    std::string piece;
-    for (std::size_t k = first; k < first + count; ++k) piece += chars[k];
-    return piece;
-}
-
-bool IsDigit(const std::string& c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
-
-// Columns first .. first + count - 1 as a number of plain decimal digits:
-// no sign, no blank, no "$" or "x" of a hexadecimal number.
-bool ColumnsToInt(const std::vector<std::string>& chars, std::size_t first, std::size_t count,
-                  int32_t& value) {
-    int32_t v = 0;
-    for (std::size_t k = first; k < first + count; ++k) {
-        if (!IsDigit(chars[k])) return false;
-        v = v * 10 + (chars[k][0] - '0');
-    }
-    value = v;
-    return true;
-}
-
-// A separator column holds anything but a digit, which would make two
-// numbers one.
-bool IsSeparator(const std::vector<std::string>& chars, std::size_t at) {
-    return !IsDigit(chars[at]);
+    TextToReal(TrimBlanks(formatted), back, code);
+    return code == 0 && back == reading ? formatted : RoundTripText(reading);
 }
 
 }  // namespace
 
 namespace detail {
 
+char FieldSeparator(const std::vector<std::string>& lines) {
+    // The site's line decides, the fourth with content; in a file without
+    // one, the first separator found anywhere.
+    int content = 0;
+    for (const std::string& line : lines) {
+        if (HoldsNothing(line) || ++content < 4) continue;
+        for (char c : Separators)
+            if (OutsideQuotes(line, c)) return c;
+        break;
+    }
+    for (char c : Separators)
+        for (const std::string& line : lines)
+            if (OutsideQuotes(line, c)) return c;
+    return ';';
+}
+
+std::vector<std::string> SplitFields(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    for (;;) {
+        std::string field;
+        // A field in double quotes may hold the separator, and "" for ".
+        std::size_t j = i;
+        while (j < line.size() && (line[j] == ' ' || line[j] == '\t') && line[j] != separator) ++j;
+        if (j < line.size() && line[j] == '"') {
+            for (i = j + 1; i < line.size(); ++i) {
+                if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else if (line[i] == '"') {
+                    ++i;
+                    break;
+                } else {
+                    field += line[i];
+                }
+            }
+        }
+        while (i < line.size() && line[i] != separator) field += line[i++];
+        fields.push_back(TrimBlanks(field));
+        if (i >= line.size()) break;
+        ++i;  // the separator
+    }
+    // Spreadsheets write every row as wide as the widest.
+    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    return fields;
+}
+
+std::vector<FileLine> ContentLines(const std::vector<std::string>& lines, char separator) {
+    std::vector<FileLine> content;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (HoldsNothing(lines[k])) continue;
+        content.push_back({static_cast<int>(k + 1), lines[k], SplitFields(lines[k], separator)});
+    }
+    return content;
+}
+
 Outcome ParseRealPair(const std::string& line, long double& first, long double& second) {
-    std::string a, b;
-    if (!SplitFields(line, a, b)) return NoSemicolon(line);
-    long double x = 0, y = 0;
-    Outcome r = ParseRealField(a, "1.", x);
-    if (!r.ok) return r;
-    r = ParseRealField(b, "2.", y);
-    if (!r.ok) return r;
-    first = x;
-    second = y;
+    const std::vector<std::string> fields = SplitFields(line, ';');
+    if (fields.size() != 2) return Outcome::Fail("erwartet werden zwei durch \";\" getrennte Felder");
+    long double values[2] = {0, 0};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Result<long double> v = ReadNumberText(fields[k], Quote(fields[k]));
+        if (!v.ok) return Outcome::Fail(FieldHead(k) + v.message);
+        values[k] = v.value;
+    }
+    first = values[0];
+    second = values[1];
     return Outcome::Fine();
 }
 
-Outcome ParseDateField(const std::string& rawField, std::string& dayText, std::string& monthText,
+Outcome ParseDateField(const std::string& field, std::string& dayText, std::string& monthText,
                        std::string& yearText, TCalDate& date) {
-    const std::string field = Trim(rawField);
-    if (field.empty()) return Outcome::Fail("leer; erwartet wird ein Datum der Form TT.MM.JJJJ");
-    const std::string bad = Quote(field) + " ist kein Datum der Form TT.MM.JJJJ";
-    const std::vector<std::string> chars = Characters(field);
-    if (chars.size() != 10) return Outcome::Fail(bad);
-    TCalDate d{};
-    if (!ColumnsToInt(chars, 0, 2, d.Day) || !IsSeparator(chars, 2) ||
-        !ColumnsToInt(chars, 3, 2, d.Month) || !IsSeparator(chars, 5) ||
-        !ColumnsToInt(chars, 6, 4, d.Year))
-        return Outcome::Fail(bad);
-    const std::string reason = MissingDateReason(d);
-    if (!reason.empty())
-        return Outcome::Fail("den " + DateText(d) + " gibt es nicht (" + reason + ")");
-    const std::string day = Columns(chars, 0, 2), month = Columns(chars, 3, 2),
-                      year = Columns(chars, 6, 4);
-    dayText = day;
-    monthText = month;
-    yearText = year;
-    date = d;
+    const Result<TCalDate> d = ReadDateText(field, Quote(TrimBlanks(field)));
+    if (!d.ok) return Outcome::Fail(d.message);
+    // "06.01.2016" however it was written: the dialogue asks for the pieces.
+    const std::string text = DateText(d.value);
+    const std::size_t first = text.find('.'), second = text.find('.', first + 1);
+    dayText = text.substr(0, first);
+    monthText = text.substr(first + 1, second - first - 1);
+    yearText = text.substr(second + 1);
+    date = d.value;
     return Outcome::Fine();
 }
 
-Outcome ParseClockField(const std::string& rawField, std::string& clockText, long double& clock) {
-    const std::string field = Trim(rawField);
-    if (field.empty()) return Outcome::Fail("leer; erwartet wird eine Uhrzeit der Form hh:mm:ss");
-    const std::string bad = Quote(field) + " ist keine Uhrzeit der Form hh:mm:ss";
-    const std::vector<std::string> chars = Characters(field);
-    // Spreadsheets write the hours before ten with one digit: 7:11:18.
-    if (chars.size() != 8 && chars.size() != 7) return Outcome::Fail(bad);
-    const std::size_t h = chars.size() - 6;  // digits of the hours
-    int32_t hh = 0, mm = 0, ss = 0;
-    if (!ColumnsToInt(chars, 0, h, hh) || !IsSeparator(chars, h) ||
-        !ColumnsToInt(chars, h + 1, 2, mm) || !IsSeparator(chars, h + 3) ||
-        !ColumnsToInt(chars, h + 4, 2, ss))
-        return Outcome::Fail(bad);
-    if (hh > 24 || mm > 59 || ss > 59 || (hh == 24 && mm + ss > 0))
-        return Outcome::Fail(Quote(field) +
-                             " ist keine Uhrzeit; erlaubt sind 00:00:00 bis 24:00:00, "
-                             "Minuten und Sekunden unter 60");
-    const long double hours = static_cast<long double>(hh) +
-                              (static_cast<long double>(mm) + static_cast<long double>(ss) / 60) / 60;
-    clock = HoursToHm(hours);
-    clockText = FormatReal(clock, 2.3L);
+Outcome ParseClockField(const std::string& field, std::string& clockText, long double& clock) {
+    const Result<long double> c = ReadClockText(field, Quote(TrimBlanks(field)), ClockForms::Colons);
+    if (!c.ok) return Outcome::Fail(c.message);
+    clock = c.value;
+    clockText = ClockReadingText(c.value);
     return Outcome::Fine();
 }
 
@@ -340,16 +301,85 @@ Outcome ParseClockField(const std::string& rawField, std::string& clockText, lon
 
 namespace {
 
-Outcome ParseInstantLine(const std::string& line, std::string& dayText, std::string& monthText,
-                         std::string& yearText, std::string& clockText, TCalDate& date,
-                         long double& clock) {
-    std::string a, b;
-    if (!SplitFields(line, a, b)) return NoSemicolon(line);
-    Outcome r = detail::ParseDateField(a, dayText, monthText, yearText, date);
-    if (!r.ok) return Outcome::Fail("1. Feld: " + r.message);
-    r = detail::ParseClockField(b, clockText, clock);
-    if (!r.ok) return Outcome::Fail("2. Feld: " + r.message);
-    return Outcome::Fine();
+using detail::FileLine;
+
+// What each of the first 13 lines with content holds, in file order.
+enum class LineKind { Heading, Site, Instant, Position };
+struct LineRule {
+    LineKind kind;
+    const char* content;  // as a message names it
+};
+constexpr LineRule FileLayout[FileLines] = {
+    {LineKind::Heading, "eine Überschrift"},
+    {LineKind::Heading, "eine Überschrift"},
+    {LineKind::Heading, "eine Überschrift"},
+    {LineKind::Site, "Breite;Länge"},
+    {LineKind::Heading, "eine Überschrift"},
+    {LineKind::Instant, "Datum;Uhrzeit des Anfangs"},
+    {LineKind::Instant, "Datum;Uhrzeit des interessierenden Zeitpunkts"},
+    {LineKind::Instant, "Datum;Uhrzeit des Endes"},
+    {LineKind::Heading, "eine Überschrift"},
+    {LineKind::Heading, "eine Überschrift"},
+    {LineKind::Position, "Rektaszension;Deklination am Anfang"},
+    {LineKind::Position, "Rektaszension;Deklination zum interessierenden Zeitpunkt"},
+    {LineKind::Position, "Rektaszension;Deklination am Ende"},
+};
+
+// The line, as a message quotes it when it holds the wrong thing.
+std::string WrongLine(const FileLine& line, const LineRule& rule) {
+    return "Zeile " + std::to_string(line.number) + " sollte " + rule.content +
+           " enthalten, dort steht " + GermanQuoted(Shown(TrimBlanks(line.text)));
+}
+
+bool ReadsAsNumber(const std::string& field) { return ReadNumberText(field, "").ok; }
+bool ReadsAsDate(const std::string& field) { return ReadDateText(field, "").ok; }
+bool ReadsAsClock(const std::string& field) {
+    return ReadClockText(field, "", ClockForms::Colons).ok;
+}
+bool ReadsAsRightAscension(const std::string& field) {
+    return ReadRightAscensionText(field, "").ok;
+}
+
+// Measured values where a heading belongs: a line is missing above, and
+// everything below would be read one line off.
+bool LooksLikeData(const FileLine& line) {
+    if (line.fields.size() < 2) return false;
+    const std::string& a = line.fields[0];
+    const std::string& b = line.fields[1];
+    return (ReadsAsNumber(a) && ReadsAsNumber(b)) || (ReadsAsDate(a) && ReadsAsClock(b)) ||
+           (ReadsAsRightAscension(a) && ReadsAsNumber(b));
+}
+
+// A line of two fields: the common faults of its shape, or "" when it has
+// the shape of what it should hold (fits says whether a field does).
+std::string ShapeProblem(const FileLine& line, const LineRule& rule, char separator,
+                         bool (*firstFits)(const std::string&),
+                         bool (*secondFits)(const std::string&)) {
+    const std::vector<std::string>& f = line.fields;
+    const std::string sep = SeparatorName(separator);
+    const bool first = !f.empty() && firstFits(f[0]);
+    const bool second = f.size() > 1 && secondFits(f[1]);
+    if (f.size() == 1 && !f[0].empty() && !OutsideQuotes(line.text, separator) &&
+        (std::isdigit(static_cast<unsigned char>(f[0][0])) || f[0][0] == '-' || f[0][0] == '+' ||
+         f[0][0] == '.'))
+        return AtLine(line.number, "kein " + sep + " gefunden, erwartet werden zwei durch " + sep +
+                                       " getrennte Felder, gefunden: " + Quote(TrimBlanks(line.text)));
+    if (!first && !second) return WrongLine(line, rule);
+    if (f.size() > 2) {
+        std::string why = std::to_string(f.size()) + " Felder gefunden, erwartet werden zwei durch " +
+                          sep + " getrennte Felder: " + Quote(TrimBlanks(line.text));
+        if (separator == ',') why += "; eine Zahl mit Dezimalkomma gehört hier in Anführungszeichen";
+        return AtLine(line.number, why);
+    }
+    const std::size_t empty = f.size() < 2 ? 1 : f[0].empty() ? 0 : 2;
+    if (empty < 2) {
+        const char* expected = "leer; erwartet wird eine Zahl";
+        if (rule.kind == LineKind::Instant)
+            expected = empty == 0 ? "leer; erwartet wird ein Datum der Form TT.MM.JJJJ"
+                                  : "leer; erwartet wird eine Uhrzeit der Form hh:mm:ss";
+        return AtLine(line.number, FieldHead(empty) + expected);
+    }
+    return "";
 }
 
 struct FieldRange {
@@ -358,32 +388,66 @@ struct FieldRange {
 };
 constexpr FieldRange SiteFields[2] = {{LatitudeRange, "die geographische Breite"},
                                       {LongitudeRange, "die geographische Länge"}};
-constexpr FieldRange PositionFields[2] = {{RightAscensionRange, "die Rektaszension"},
-                                          {DeclinationRange, "die Deklination"}};
+constexpr FieldRange DeclinationField = {DeclinationRange, "die Deklination"};
 
-// A pair of numbers within their ranges, each with the text the dialogue
-// offers later: the field as the file has it, without the blanks around it.
-Outcome ReadRealPair(const std::string& line, const FieldRange (&ranges)[2], long double& first,
-                     std::string& firstText, long double& second, std::string& secondText) {
-    long double x = 0, y = 0;
-    Outcome r = detail::ParseRealPair(line, x, y);
-    if (!r.ok) return r;
-    std::string a, b;
-    SplitFields(line, a, b);
-    const long double values[2] = {x, y};
-    const std::string texts[2] = {Trim(a), Trim(b)};
-    for (int k = 0; k < 2; ++k)
-        if (!InRange(values[k], ranges[k].range))
-            return Outcome::Fail(std::to_string(k + 1) + ". Feld: " + ranges[k].what + " " +
-                                 Quote(texts[k]) + " liegt nicht " + RangeText(ranges[k].range));
-    first = x;
-    second = y;
-    firstText = texts[0];
-    secondText = texts[1];
-    return r;
+Outcome ReadSiteLine(const FileLine& line, const LineRule& rule, char separator, Observation& o) {
+    const std::string shape = ShapeProblem(line, rule, separator, ReadsAsNumber, ReadsAsNumber);
+    if (!shape.empty()) return Outcome::Fail(shape);
+    long double* const values[2] = {&o.LatDeg, &o.LonDeg};
+    std::string* const texts[2] = {&o.LatText, &o.LonText};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string& f = line.fields[k];
+        const Result<long double> v =
+            ReadDegreesText(f, Quote(f), SiteFields[k].range, SiteFields[k].what);
+        if (!v.ok) return Outcome::Fail(AtLine(line.number, FieldHead(k) + v.message));
+        *values[k] = v.value;
+        *texts[k] = f;
+    }
+    return Outcome::Fine();
 }
 
-// "Zeile 4, 1. Feld: ..." for a field, "Zeile 4: ..." for the line as a whole.
+struct InstantFields {
+    std::string *dayText, *monthText, *yearText, *clockText;
+    TCalDate* date;
+    long double* clock;
+};
+
+Outcome ReadInstantLine(const FileLine& line, const LineRule& rule, char separator,
+                        const InstantFields& into) {
+    const std::string shape = ShapeProblem(line, rule, separator, ReadsAsDate, ReadsAsClock);
+    if (!shape.empty()) return Outcome::Fail(shape);
+    Outcome r = detail::ParseDateField(line.fields[0], *into.dayText, *into.monthText,
+                                       *into.yearText, *into.date);
+    if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(0) + r.message));
+    r = detail::ParseClockField(line.fields[1], *into.clockText, *into.clock);
+    if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(1) + r.message));
+    return Outcome::Fine();
+}
+
+Outcome ReadPositionLine(const FileLine& line, const LineRule& rule, char separator,
+                         TPolar& positionDeg, std::string& raText, std::string& decText) {
+    const std::string shape =
+        ShapeProblem(line, rule, separator, ReadsAsRightAscension, ReadsAsNumber);
+    if (!shape.empty()) return Outcome::Fail(shape);
+    const std::string& ra = line.fields[0];
+    const std::string& dec = line.fields[1];
+    const Result<long double> raDeg = ReadRightAscensionText(ra, Quote(ra));
+    if (!raDeg.ok) return Outcome::Fail(AtLine(line.number, FieldHead(0) + raDeg.message));
+    const Result<long double> decDeg =
+        ReadDegreesText(dec, Quote(dec), DeclinationField.range, DeclinationField.what);
+    if (!decDeg.ok) return Outcome::Fail(AtLine(line.number, FieldHead(1) + decDeg.message));
+    positionDeg.Lon = raDeg.value;
+    positionDeg.Lat = decDeg.value;
+    raText = ra;
+    decText = dec;
+    return Outcome::Fine();
+}
+
+Outcome ReadHeadingLine(const FileLine& line, const LineRule& rule) {
+    if (!LooksLikeData(line)) return Outcome::Fine();
+    return Outcome::Fail(WrongLine(line, rule) + "; fehlt darüber eine Zeile?");
+}
+
 bool SameLetters(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
@@ -395,76 +459,122 @@ bool SameLetters(const std::string& a, const char* b) {
 
 // "Aequinoktium;J2000" or "Aequinoktium;Datum"; a line that does not begin
 // with that word is no statement of the frame and leaves it as it is.
-Outcome ReadFrameLine(const std::string& line, Equinox& frame) {
-    std::string a, b;
-    if (!SplitFields(line, a, b) || !SameLetters(Trim(a), "Aequinoktium")) return Outcome::Fine();
-    const std::string value = Trim(b);
+Outcome ReadFrameLine(const FileLine& line, Equinox& frame) {
+    if (line.fields.size() < 2 || !SameLetters(line.fields[0], "Aequinoktium"))
+        return Outcome::Fine();
+    const std::string& value = line.fields[1];
     if (SameLetters(value, "J2000")) {
         frame = Equinox::J2000;
     } else if (SameLetters(value, "Datum")) {
         frame = Equinox::OfDate;
     } else {
-        return Outcome::Fail("2. Feld: " + Quote(value) +
-                             " ist kein Äquinoktium; erwartet wird J2000 oder Datum");
+        return Outcome::Fail(AtLine(line.number, "2. Feld: " + Quote(value) +
+                                                     " ist kein Äquinoktium; erwartet wird J2000 oder Datum"));
     }
     return Outcome::Fine();
 }
 
-std::string AtLine(int lineNumber, const Outcome& r) {
-    const bool aboutField = r.message.size() > 7 && r.message.compare(1, 6, ". Feld") == 0;
-    return "Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") + r.message;
+// Lines 11 to 13 follow the instants in time order: start, interest, end.
+Outcome ReadLayoutLine(std::size_t index, const FileLine& line, char separator, Observation& o) {
+    const LineRule& rule = FileLayout[index];
+    switch (index + 1) {
+        case 4: return ReadSiteLine(line, rule, separator, o);
+        case 6:
+            return ReadInstantLine(line, rule, separator,
+                                   {&o.StartDayText, &o.StartMonthText, &o.StartYearText,
+                                    &o.StartClockText, &o.StartDate, &o.StartClock});
+        case 7:
+            return ReadInstantLine(line, rule, separator,
+                                   {&o.InterestDayText, &o.InterestMonthText, &o.InterestYearText,
+                                    &o.InterestClockText, &o.InterestDate, &o.InterestClock});
+        case 8:
+            return ReadInstantLine(line, rule, separator,
+                                   {&o.EndDayText, &o.EndMonthText, &o.EndYearText,
+                                    &o.EndClockText, &o.EndDate, &o.EndClock});
+        case 11: return ReadPositionLine(line, rule, separator, o.Measured1, o.Ra1Text, o.Dec1Text);
+        case 12: return ReadPositionLine(line, rule, separator, o.Measured3, o.Ra3Text, o.Dec3Text);
+        case 13: return ReadPositionLine(line, rule, separator, o.Measured2, o.Ra2Text, o.Dec2Text);
+        default: return ReadHeadingLine(line, rule);
+    }
 }
 
 }  // namespace
 
 Result<Observation> ReadMeasurementFile(const std::string& name) {
+    using R = Result<Observation>;
     std::vector<std::string> lines;
-    Outcome r = ReadFileLines(name, lines);
-    if (!r.ok) return Result<Observation>::Fail(r);
-    if (lines.size() < FileLines)
-        return Result<Observation>::Fail(
-            "Zeile " + std::to_string(lines.size() + 1) + " fehlt: die Datei " + QuoteName(name) +
-            " hat nur " + std::to_string(lines.size()) + (lines.size() == 1 ? " Zeile" : " Zeilen") +
-            ", erwartet werden 13.");
-    auto line = [&lines](int n) -> const std::string& { return lines[n - 1]; };
-    auto fail = [](int n, const Outcome& why) { return Result<Observation>::Fail(AtLine(n, why)); };
+    bool cut = false;
+    Outcome r = ReadFileLines(name, lines, cut);
+    if (!r.ok) return R::Fail(r);
+    const char separator = detail::FieldSeparator(lines);
+    const std::vector<FileLine> content = detail::ContentLines(lines, separator);
 
     Observation o;
-    if (!(r = ReadRealPair(line(4), SiteFields, o.LatDeg, o.LatText, o.LonDeg, o.LonText)).ok)
-        return fail(4, r);
-    if (!(r = ParseInstantLine(line(6), o.StartDayText, o.StartMonthText, o.StartYearText,
-                                o.StartClockText, o.StartDate, o.StartClock)).ok)
-        return fail(6, r);
-    if (!(r = ParseInstantLine(line(7), o.InterestDayText, o.InterestMonthText,
-                                o.InterestYearText, o.InterestClockText, o.InterestDate,
-                                o.InterestClock)).ok)
-        return fail(7, r);
-    if (!(r = ParseInstantLine(line(8), o.EndDayText, o.EndMonthText, o.EndYearText,
-                                o.EndClockText, o.EndDate, o.EndClock)).ok)
-        return fail(8, r);
-    // Lines 11 to 13 follow the instants in time order: start, interest, end.
-    if (!(r = ReadRealPair(line(11), PositionFields, o.Measured1.Lon, o.Ra1Text, o.Measured1.Lat, o.Dec1Text)).ok)
-        return fail(11, r);
-    if (!(r = ReadRealPair(line(12), PositionFields, o.Measured3.Lon, o.Ra3Text, o.Measured3.Lat, o.Dec3Text)).ok)
-        return fail(12, r);
-    if (!(r = ReadRealPair(line(13), PositionFields, o.Measured2.Lon, o.Ra2Text, o.Measured2.Lat, o.Dec2Text)).ok)
-        return fail(13, r);
+    for (std::size_t k = 0; k < FileLines && k < content.size(); ++k)
+        if (!(r = ReadLayoutLine(k, content[k], separator, o)).ok) return R::Fail(r);
+    if (content.size() < FileLines) {
+        if (cut)
+            return R::Fail("Die Datei " + QuoteName(name) +
+                           " ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
+        const std::size_t n = content.size();
+        if (n == lines.size())
+            return R::Fail("Zeile " + std::to_string(n + 1) + " fehlt: die Datei " + QuoteName(name) +
+                           " hat nur " + std::to_string(n) + (n == 1 ? " Zeile" : " Zeilen") +
+                           ", erwartet werden 13.");
+        return R::Fail("Die Datei " + QuoteName(name) + " hat nur " + std::to_string(n) +
+                       (n == 1 ? " Zeile" : " Zeilen") +
+                       " mit Inhalt, erwartet werden 13; es fehlt die Zeile mit " +
+                       FileLayout[n].content + ".");
+    }
     // The interval's ends are measured in lines 11 and 13.
+    const std::string endLines = "Zeilen " + std::to_string(content[10].number) + " und " +
+                                 std::to_string(content[12].number) + ": ";
     switch (CompareDirections(o.Measured1, o.Measured2)) {
         case PairDirections::Same:
-            return Result<Observation>::Fail(
-                "Zeilen 11 und 13: die gemessenen Mondpositionen am Anfang und am Ende des "
+            return R::Fail(endLines +
+                "die gemessenen Mondpositionen am Anfang und am Ende des "
                 "Bezugsintervalls haben dieselbe Richtung; bitte zwei verschiedene Positionen "
                 "eintragen.");
         case PairDirections::Opposite:
-            return Result<Observation>::Fail(
-                "Zeilen 11 und 13: die gemessenen Mondpositionen am Anfang und am Ende des "
+            return R::Fail(endLines +
+                "die gemessenen Mondpositionen am Anfang und am Ende des "
                 "Bezugsintervalls liegen einander genau gegenüber; bitte zwei Positionen "
                 "eintragen, zwischen denen der Mond nur ein Stück seiner Bahn zurücklegt.");
         case PairDirections::Distinct: break;
     }
-    if (lines.size() >= FrameLine && !(r = ReadFrameLine(line(FrameLine), o.Frame)).ok)
-        return fail(FrameLine, r);
+    if (content.size() >= FrameLine && !(r = ReadFrameLine(content[FrameLine - 1], o.Frame)).ok)
+        return R::Fail(r);
     o.MeasurementFileName = name;
-    return Result<Observation>::Fine(o);
+    return R::Fine(o);
+}
+
+namespace {
+
+std::string FileDateLine(const TCalDate& date, long double clock) {
+    return DateText(date) + ";" + ClockFileText(clock) + "\n";
+}
+
+std::string FilePairLine(long double first, long double second) {
+    return RoundTripText(first) + ";" + RoundTripText(second) + "\n";
+}
+
+}  // namespace
+
+std::string MeasurementFileText(const Observation& o) {
+    std::string text = "Messwerte zur Mondparallaxe\n";
+    text += "Beobachtung vom " + DateText(o.StartDate) + " bis " + DateText(o.EndDate) + "\n";
+    text += "Beobachtungsort: geogr. Breite;geogr. Länge (Grad)\n";
+    text += FilePairLine(o.LatDeg, o.LonDeg);
+    text += "Zeitpunkte: Datum;Uhrzeit (MEZ)\n";
+    // In time order: start, interest, end.
+    text += FileDateLine(o.StartDate, o.StartClock);
+    text += FileDateLine(o.InterestDate, o.InterestClock);
+    text += FileDateLine(o.EndDate, o.EndClock);
+    text += "gemessene Mondpositionen\n";
+    text += "Rektaszension;Deklination (Grad)\n";
+    text += FilePairLine(o.Measured1.Lon, o.Measured1.Lat);
+    text += FilePairLine(o.Measured3.Lon, o.Measured3.Lat);
+    text += FilePairLine(o.Measured2.Lon, o.Measured2.Lat);
+    if (o.Frame == Equinox::J2000) text += "Aequinoktium;J2000\n";
+    return text;
 }

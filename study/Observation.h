@@ -5,6 +5,7 @@
 // (the title of the Moon-motion chart quotes some of them).
 
 #include <string>
+#include <vector>
 
 #include "astro/AstrRout.h"
 #include "study/Outcome.h"
@@ -44,26 +45,56 @@ struct ObservingSite {
 };
 ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 
-/// The 13-line measurement file as an observation; its texts are the file's
-/// own fields, and MeasurementFileName is name. A 14th line
-/// "Aequinoktium;J2000" (or ";Datum") chooses the frame; any other 14th line
-/// is ignored, as spreadsheets add empty rows. Dates must exist, clocks lie
-/// within one day, angles within their ranges (study/InputChecks.h), and the
-/// positions of lines 11 and 13 must span a great circle. On failure the
-/// message says line, field and what was found.
+/// The measurement file as an observation; its texts are the file's own
+/// fields, and MeasurementFileName is name. The file is read as spreadsheets
+/// write it: fields separated by ";" (the format's own), tabs or "," (found
+/// from the file), in double quotes or not, decimal point or comma, dates and
+/// clocks in the forms of study/InputChecks.h, right ascensions in degrees or
+/// hours with units. Lines with nothing but blanks and separators are skipped
+/// wherever they stand; the others are taken in order: three headings, the
+/// site, a heading, the instants of start, interest and end, two headings,
+/// the positions at start, interest and end, and optionally
+/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame; any other
+/// 14th line is ignored. A line that holds what another line should (a
+/// heading too many or too few) is refused, never read one line off. Dates
+/// must exist, clocks lie within one day, angles within their ranges, and
+/// the positions at start and end must span a great circle. On failure the
+/// message names the file's own line number, the field and what was found.
 Result<Observation> ReadMeasurementFile(const std::string& name);
 
-// The field readers of the measurement file, open to the tests. A field may
-// carry blanks and tabs around it; the messages name the field, not the line.
+/// The observation as a measurement file in the program's own form: 13
+/// lines (14 for the frame J2000), ";" between fields, decimal point,
+/// UTF-8, dates TT.MM.JJJJ, clocks hh:mm:ss, angles in degrees. Every number
+/// is written with the fewest digits that ReadMeasurementFile turns back into
+/// the same bits, so the file gives the same study again.
+std::string MeasurementFileText(const Observation& o);
+
+// The pieces of the reader, open to the tests and to readers of further lines.
 namespace detail {
-/// Cuts the line at its first ";" and converts both fields (decimal point).
+/// A line of the file that holds something: its number in the file (from
+/// 1), its text, and its fields without quotes, without the blanks around
+/// them and without the empty fields at its end.
+struct FileLine {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> fields;
+};
+/// ';', '\t' or ',': the first of them that stands outside quotes in the
+/// site's line (the fourth with content), else anywhere; ';' in a file of none.
+char FieldSeparator(const std::vector<std::string>& lines);
+/// The fields of a line; "a ""b""" in quotes is a "b", and the separator
+/// inside quotes belongs to the field.
+std::vector<std::string> SplitFields(const std::string& line, char separator);
+/// The lines that hold anything but blanks, separators and empty quotes.
+std::vector<FileLine> ContentLines(const std::vector<std::string>& lines, char separator);
+/// Both fields of "a;b" as numbers (decimal point or comma).
 Outcome ParseRealPair(const std::string& line, long double& first, long double& second);
-/// Fixed columns: 1-2 day, 4-5 month, 7-10 year, plain decimal digits; 3 and
-/// 6 are any separator but a digit. The date must exist.
+/// A date in any form ReadDateText takes; the texts are its day, month and
+/// year as DateText writes them ("06", "01", "2016").
 Outcome ParseDateField(const std::string& field, std::string& dayText, std::string& monthText,
                        std::string& yearText, TCalDate& date);
-/// Fixed columns: 1-2 hours, 4-5 minutes, 7-8 seconds (or h:mm:ss with one
-/// digit of hours), from 00:00:00 to 24:00:00; the reading is hours.minutes
-/// and the text is that reading formatted with code 2.3.
+/// h:mm, hh:mm, h:mm:ss, hh:mm:ss (seconds may have a fraction), from 00:00
+/// to 24:00; the reading is hours.minutes and the text is that reading with
+/// three decimals (FormatReal code 2.3), or more where the reading has more.
 Outcome ParseClockField(const std::string& field, std::string& clockText, long double& clock);
 }  // namespace detail

@@ -46,15 +46,15 @@ const BadLine BadLines[] = {
      "15. Oktober 1582)"},
     // dates that are no plain decimal digits
     {"hexadecimal day and month", 6, "x1.x2.2015;21:17:12",
-     "Zeile 6, 1. Feld: \"x1.x2.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+     "Zeile 6, 1. Feld: \"x1.x2.2015\" ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder JJJJ-MM-TT"},
     {"hexadecimal with $", 6, "$1.12.2015;21:17:12",
-     "Zeile 6, 1. Feld: \"$1.12.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+     "Zeile 6, 1. Feld: \"$1.12.2015\" ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder JJJJ-MM-TT"},
     {"a signed day", 6, "-1.12.2015;21:17:12",
-     "Zeile 6, 1. Feld: \"-1.12.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+     "Zeile 6, 1. Feld: \"-1.12.2015\" ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder JJJJ-MM-TT"},
     {"a blank in the day", 6, "2 .12.2015;21:17:12",
-     "Zeile 6, 1. Feld: \"2 .12.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+     "Zeile 6, 1. Feld: \"2 .12.2015\" ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder JJJJ-MM-TT"},
     {"a digit as separator", 6, "26112.2015;21:17:12",
-     "Zeile 6, 1. Feld: \"26112.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+     "Zeile 6, 1. Feld: \"26112.2015\" ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder JJJJ-MM-TT"},
     // clocks
     {"99:99:99", 8, "27.12.2015;99:99:99",
      "Zeile 8, 2. Feld: \"99:99:99\" ist keine Uhrzeit; erlaubt sind 00:00:00 bis 24:00:00, "
@@ -72,11 +72,11 @@ const BadLine BadLines[] = {
      "Zeile 7, 2. Feld: \"07:11:60\" ist keine Uhrzeit; erlaubt sind 00:00:00 bis 24:00:00, "
      "Minuten und Sekunden unter 60"},
     {"a negative clock", 6, "26.12.2015;-1:00:00",
-     "Zeile 6, 2. Feld: \"-1:00:00\" ist keine Uhrzeit der Form hh:mm:ss"},
+     "Zeile 6, 2. Feld: \"-1:00:00\" ist keine Uhrzeit der Form hh:mm:ss oder hh:mm"},
     {"a hexadecimal clock", 6, "26.12.2015;x1:17:12",
-     "Zeile 6, 2. Feld: \"x1:17:12\" ist keine Uhrzeit der Form hh:mm:ss"},
+     "Zeile 6, 2. Feld: \"x1:17:12\" ist keine Uhrzeit der Form hh:mm:ss oder hh:mm"},
     {"a one-digit hour with a digit as separator", 6, "26.12.2015;7011:18",
-     "Zeile 6, 2. Feld: \"7011:18\" ist keine Uhrzeit der Form hh:mm:ss"},
+     "Zeile 6, 2. Feld: \"7011:18\" ist keine Uhrzeit der Form hh:mm:ss oder hh:mm"},
     // site and positions out of range
     {"latitude 91", 4, "91;8.95",
      "Zeile 4, 1. Feld: die geographische Breite \"91\" liegt nicht zwischen -90° und 90°"},

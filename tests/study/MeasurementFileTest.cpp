@@ -274,18 +274,18 @@ struct BadFile {
 
 TEST(MeasurementFile, BadFilesAreReportedAndNothingReturned) {
     const BadFile cases[] = {
-        {"decimal commas", 4, "48,93;8,95", 13,
-         "Zeile 4, 1. Feld: \"48,93\" ist keine Zahl, bitte Dezimalpunkt verwenden"},
-        {"decimal comma in the second field", 11, "113.38;16,67", 13,
-         "Zeile 11, 2. Feld: \"16,67\" ist keine Zahl, bitte Dezimalpunkt verwenden"},
+        {"a decimal comma and a point", 4, "48,9.3;8.95", 13,
+         "Zeile 4, 1. Feld: \"48,9.3\" ist keine Zahl"},
+        {"two decimal commas", 11, "113.38;16,6,7", 13,
+         "Zeile 11, 2. Feld: \"16,6,7\" ist keine Zahl"},
         {"a letter", 12, "117.87;15.8x", 13, "Zeile 12, 2. Feld: \"15.8x\" ist keine Zahl"},
         {"an empty first field", 13, ";14.57", 13,
          "Zeile 13, 1. Feld: leer; erwartet wird eine Zahl"},
         {"an empty second field", 4, "48.93;", 13,
          "Zeile 4, 2. Feld: leer; erwartet wird eine Zahl"},
         {"a third field", 4, "48.93;8.95;extra", 13,
-         "Zeile 4, 2. Feld: \"8.95;extra\" ist keine Zahl; die Zeile darf nur zwei durch \";\" "
-         "getrennte Felder haben"},
+         "Zeile 4: 3 Felder gefunden, erwartet werden zwei durch \";\" getrennte Felder: "
+         "\"48.93;8.95;extra\""},
         {"line 12 missing", 0, "", 11,
          "Zeile 12 fehlt: die Datei \"{}\" hat nur 11 Zeilen, erwartet werden 13."},
         {"an empty file", 0, "", 0,
@@ -293,20 +293,26 @@ TEST(MeasurementFile, BadFilesAreReportedAndNothingReturned) {
         {"no semicolon", 4, "48.93 8.95", 13,
          "Zeile 4: kein \";\" gefunden, erwartet werden zwei durch \";\" getrennte Felder, "
          "gefunden: \"48.93 8.95\""},
+        // an empty line is skipped: the rest moves up and the last is missing
         {"an empty data line", 12, "", 13,
-         "Zeile 12: leer; erwartet werden zwei durch \";\" getrennte Felder"},
-        {"a two-digit year", 7, "27.12.15;07:11:18", 13,
-         "Zeile 7, 1. Feld: \"27.12.15\" ist kein Datum der Form TT.MM.JJJJ"},
-        {"a one-digit day", 6, "6.12.2015;21:17:12", 13,
-         "Zeile 6, 1. Feld: \"6.12.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+         "Die Datei \"{}\" hat nur 12 Zeilen mit Inhalt, erwartet werden 13; es fehlt die Zeile "
+         "mit Rektaszension;Deklination am Ende."},
+        // 2015 is no leap year
+        {"a two-digit year that makes the day impossible", 7, "29.02.15;07:11:18", 13,
+         "Zeile 7, 1. Feld: den 29.02.2015 gibt es nicht (der Februar 2015 hat 28 Tage); "
+         "zweistellige Jahreszahlen stehen für 1930 bis 2029"},
+        {"a three-digit year", 6, "6.12.201;21:17:12", 13,
+         "Zeile 6, 1. Feld: \"6.12.201\" ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder "
+         "JJJJ-MM-TT"},
         {"a letter in the month", 6, "26.1x.2015;21:17:12", 13,
-         "Zeile 6, 1. Feld: \"26.1x.2015\" ist kein Datum der Form TT.MM.JJJJ"},
+         "Zeile 6, 1. Feld: \"26.1x.2015\" ist kein Datum; erwartet wird TT.MM.JJJJ, TT.MM.JJ oder "
+         "JJJJ-MM-TT"},
         {"an empty date", 8, ";22:11:54", 13,
          "Zeile 8, 1. Feld: leer; erwartet wird ein Datum der Form TT.MM.JJJJ"},
         {"a letter in the clock", 8, "27.12.2015;22:1x:54", 13,
-         "Zeile 8, 2. Feld: \"22:1x:54\" ist keine Uhrzeit der Form hh:mm:ss"},
-        {"a clock without seconds", 6, "26.12.2015;21:17", 13,
-         "Zeile 6, 2. Feld: \"21:17\" ist keine Uhrzeit der Form hh:mm:ss"},
+         "Zeile 8, 2. Feld: \"22:1x:54\" ist keine Uhrzeit der Form hh:mm:ss oder hh:mm"},
+        {"a clock with one digit of minutes", 6, "26.12.2015;21:7", 13,
+         "Zeile 6, 2. Feld: \"21:7\" ist keine Uhrzeit der Form hh:mm:ss oder hh:mm"},
         {"a date line without semicolon", 7, "27.12.2015 07:11:18", 13,
          "Zeile 7: kein \";\" gefunden, erwartet werden zwei durch \";\" getrennte Felder, "
          "gefunden: \"27.12.2015 07:11:18\""},

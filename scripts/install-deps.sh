@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-urw-base35 fonts-liberation fonts-dejavu-core fontconfig
   xvfb xdotool x11-utils imagemagick python3
   file lintian desktop-file-utils appstream man-db
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -21,8 +22,25 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# npm comes with some builds of nodejs and is a package of its own in others.
+if ! command -v npm >/dev/null 2>&1 && [[ " ${missing[*]} " != *" nodejs "* ]]; then
+  missing+=(npm)
+fi
+
+# The browser test's npm packages, pinned in web/package-lock.json; none of
+# them downloads a browser (the test drives Debian's chromium).
+install_npm_packages() {
+  local web="$(cd "$(dirname "$0")/.." && pwd)/web"
+  # The lock file it was installed from is kept beside the packages.
+  if ! cmp -s "$web/package-lock.json" "$web/node_modules/.installed-from-lock.json"; then
+    (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund &&
+      cp package-lock.json node_modules/.installed-from-lock.json)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "Alle benötigten Pakete sind installiert."
+  install_npm_packages
   exit 0
 fi
 
@@ -35,3 +53,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update
 "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install_npm_packages

@@ -6,7 +6,7 @@
 namespace {
 
 int32_t Install(const ContrastColour& c) {
-    SetPaletteEntry(c.index, 1, c.r, c.g, c.b);
+    ColourTable[c.index] = uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16);
     return c.index;
 }
 
@@ -14,8 +14,6 @@ int32_t Install(const ContrastColour& c) {
 
 MoonChartColours UseMoonChartColours(const ChartLook& look) {
     if (!look.Contrast()) return {ColBlue, ColRed, ColLightGray, ColLightRed};
-    // Dark track from the centre, the topocentric track light by day and
-    // middling by night, the measured discs in between.
     return {Install(ContrastBlue), Install(ContrastVermilion), Install(ContrastOrange),
             Install(ContrastGreen)};
 }
@@ -23,8 +21,6 @@ MoonChartColours UseMoonChartColours(const ChartLook& look) {
 EffectChartColours UseEffectChartColours(const ChartLook& look) {
     if (!look.Contrast())
         return {ColLightRed, ColLightBlue, ColLightGreen, ColLightMagenta, ColMagenta};
-    // The wide true effect takes the lightest colour; the thin dotted curve
-    // a dark one, so its dots still show.
     return {Install(ContrastOrange), Install(ContrastGreen), Install(ContrastBlue),
             Install(ContrastVermilion), ColBlack};
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The colours of what each chart tells apart, by the chart's look.
+// The chart colours as entries of the surface's colour table, for code that
+// still paints or compares by colour index. The charts themselves carry RGB
+// values (charts/ChartColours.h); these entries hold the same values.
 
 #include <cstdint>
 
 #include "app/ViewOptions.h"
+#include "charts/ChartColours.h"
 
 /// Colour indices of the Moon-motion chart's tracks and measured discs.
 struct MoonChartColours {
@@ -22,16 +25,13 @@ struct EffectChartColours {
 
 /// One colour of the contrast look: its place in the colour table and 8-bit sRGB.
 struct ContrastColour { int32_t index; int32_t r, g, b; };
-/// Okabe–Ito hues at lightness steps of 15 L* or more, so that each pair
-/// also differs in greyscale: orange, bluish green, vermilion, blue, black.
 /// Kept in colour-table entries the standard charts never use.
-constexpr ContrastColour ContrastOrange = {240, 232, 169, 26};
-constexpr ContrastColour ContrastGreen = {241, 0, 158, 115};
-constexpr ContrastColour ContrastVermilion = {242, 160, 70, 0};
-constexpr ContrastColour ContrastBlue = {243, 0, 63, 98};
+constexpr ContrastColour ContrastOrange = {240, ContrastOrangeRgb.r, ContrastOrangeRgb.g, ContrastOrangeRgb.b};
+constexpr ContrastColour ContrastGreen = {241, ContrastGreenRgb.r, ContrastGreenRgb.g, ContrastGreenRgb.b};
+constexpr ContrastColour ContrastVermilion = {242, ContrastVermilionRgb.r, ContrastVermilionRgb.g, ContrastVermilionRgb.b};
+constexpr ContrastColour ContrastBlue = {243, ContrastBlueRgb.r, ContrastBlueRgb.g, ContrastBlueRgb.b};
 
-/// The indices of the look. The contrast colours are written into their
-/// colour-table entries first, which paints the surface's pixel (0, 0):
-/// call before the chart covers the surface.
+/// The indices of the look; the contrast colours are written into their
+/// table entries (nothing is painted).
 MoonChartColours UseMoonChartColours(const ChartLook& look);
 EffectChartColours UseEffectChartColours(const ChartLook& look);

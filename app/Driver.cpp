@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/EffectChart.h"
-#include "app/MoonChart.h"
+#include "charts/Charts.h"
 #include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
 #include "framework/Charts.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
+#include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "study/NumberTexts.h"
@@ -187,11 +187,12 @@ void DrawNextChart() {
     DriverState& d = Driver();
     if (!d.Current) return;
     try {
+        const DriverState::ChartLists& lists = CurrentChartLists();
         if (d.ShowEffectChart) {
-            DrawParallaxEffectChart(*d.Current, d.Look);
+            RenderOnSurface(lists.effect);
             d.ShowEffectChart = false;
         } else {
-            DrawMoonMotionChart(*d.Current, d.Look);
+            RenderOnSurface(lists.moon);
             d.WaitForKey = true;
             d.ShowEffectChart = true;
         }
@@ -216,6 +217,24 @@ void DrawNextChart() {
 DriverState& Driver() {
     static DriverState state;
     return state;
+}
+
+const DriverState::ChartLists& CurrentChartLists() {
+    DriverState& d = Driver();
+    DriverState::ChartLists& l = d.Lists;
+    const ChartFrame frame = SurfaceFrame();
+    const bool sameFrame = l.frame.width == frame.width && l.frame.height == frame.height &&
+                           l.frame.cell.width == frame.cell.width &&
+                           l.frame.cell.height == frame.cell.height && l.frame.cell.points == frame.cell.points;
+    // A new study is made while the old one lives: its address differs.
+    if (l.study != d.Current.get() || l.look.Colours != d.Look.Colours || !sameFrame) {
+        l.study = d.Current.get();
+        l.look = d.Look;
+        l.frame = frame;
+        l.moon = d.Current ? MoonMotionChart(*d.Current, d.Look, frame) : DrawingList{};
+        l.effect = d.Current ? ParallaxEffectChart(*d.Current, d.Look, frame) : DrawingList{};
+    }
+    return l;
 }
 
 void SetDefaults() {

@@ -28,7 +28,18 @@ struct DriverState {
     ProgramStart Start;
     /// The colours of the charts, as the command line chose them.
     ChartLook Look;
+    /// The two charts of Current laid out for the surface, once: a key only paints.
+    struct ChartLists {
+        const Study* study = nullptr;
+        ChartLook look;
+        ChartFrame frame;
+        DrawingList moon, effect;
+    } Lists;
 };
+
+/// The charts of the current study for the surface, laid out when the study,
+/// the look or the surface changed since the last call.
+const DriverState::ChartLists& CurrentChartLists();
 
 /// The one driver of the program.
 DriverState& Driver();

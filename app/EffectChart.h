@@ -3,10 +3,12 @@
 #include <string>
 
 #include "app/ViewOptions.h"
+#include "charts/Charts.h"
 #include "study/Study.h"
 
-/// The true and the two interpolated parallactic effects over 25 hours, and
-/// the measured deviations at the instant of interest. Draws only.
+/// The parallax-effect chart laid out for the surface and painted on it; the
+/// chart mapping (ChartX, ChartY) is left as the chart's.
 void DrawParallaxEffectChart(const Study& study, const ChartLook& look = ChartLook{});
-/// The day of the measured values in the legend, as "27. 12. 2015".
-std::string MeasuredDayText(const TCalDate& date);
+/// The framework's chart mapping set to m.
+struct ChartMapping;
+void UseChartMapping(const ChartMapping& m);

@@ -10,13 +10,25 @@ int32_t CharacterCount(const std::string& text) {
     return n;
 }
 
+namespace {
+
+int32_t Scaled(int32_t length, const TextCell& cell, int32_t fontSize) {
+    if (fontSize <= 0 || fontSize == cell.points || cell.points <= 0) return length;
+    return static_cast<int32_t>(int64_t{length} * fontSize / cell.points);
+}
+
+}  // namespace
+
 int32_t TextWidthOf(const std::string& text, const TextCell& cell, int32_t fontSize) {
-    return static_cast<int32_t>(int64_t{CharacterCount(text)} * cell.width * fontSize / ListFontPoints);
+    const int64_t pitch = cell.advanceMilli > 0 ? cell.advanceMilli : int64_t{cell.width} * 1000;
+    int64_t milli = int64_t{CharacterCount(text)} * pitch;
+    if (fontSize > 0 && fontSize != cell.points && cell.points > 0) milli = milli * fontSize / cell.points;
+    return static_cast<int32_t>((milli + 999) / 1000);  // a part of a point still covers it
 }
 
 TextBox BoxOfText(const TextItem& t, const TextCell& cell) {
     const int32_t w = TextWidthOf(t.text, cell, t.fontSize);
-    const int32_t h = static_cast<int32_t>(int64_t{cell.height} * t.fontSize / ListFontPoints);
+    const int32_t h = Scaled(cell.height, cell, t.fontSize);
     int32_t left = t.at.X;
     if (t.anchorH == AnchorH::Centre) left = t.at.X - w / 2;
     else if (t.anchorH == AnchorH::Right) left = t.at.X - w;
@@ -127,7 +139,9 @@ std::string DrawingListJson(const DrawingList& list) {
     std::string out = "{\"width\":" + std::to_string(list.width) +
                       ",\"height\":" + std::to_string(list.height) +
                       ",\"cell\":{\"width\":" + std::to_string(list.cell.width) +
-                      ",\"height\":" + std::to_string(list.cell.height) + "},\"items\":[";
+                      ",\"height\":" + std::to_string(list.cell.height) +
+                      ",\"points\":" + std::to_string(list.cell.points) +
+                      ",\"advanceMilli\":" + std::to_string(list.cell.advanceMilli) + "},\"items\":[";
     bool first = true;
     for (const DrawItem& item : list.items) {
         if (!first) out += ",";

@@ -87,9 +87,14 @@ struct TextItem {
 
 using DrawItem = std::variant<ClearItem, LineItem, PolylineItem, BoxItem, MarkerItem, TextItem>;
 
-/// The size of one character of the fixed-pitch font at ListFontPoints, in
-/// surface points: the layout measures every text with it.
-struct TextCell { int32_t width = 8, height = 15; };
+/// One character of the fixed-pitch font at `points`: the cell (width and
+/// line height, whole surface points) is the grid texts are placed on; the
+/// advance (thousandths of a point, 0: the cell width) is how far the glyphs
+/// really reach, what a text's box is measured with. Both scale with size.
+struct TextCell {
+    int32_t width = 8, height = 15, points = ListFontPoints;
+    int32_t advanceMilli = 0;
+};
 
 /// Painted in order; later items cover earlier ones.
 struct DrawingList {
@@ -108,19 +113,21 @@ enum class ChartColours { Standard, Contrast };
 /// The look of both charts, in the window, the export and the page alike.
 struct ChartLook {
     ChartColours Colours = ChartColours::Standard;
-    bool Contrast() const { return Colours == ChartColours::Contrast; }
+    constexpr bool Contrast() const { return Colours == ChartColours::Contrast; }
 };
 
 /// What a chart is laid out for: the surface size in points and the text
-/// cell the renderer's fixed-pitch font has at ListFontPoints.
+/// cell of the renderer's fixed-pitch font; the chart's texts take the
+/// cell's size in points.
 struct ChartFrame {
     int32_t width = 1920, height = 1080;
     TextCell cell;
 };
 
-/// Text of n characters at fontSize points, as the layout counts it: the cell
-/// scaled by the size (whole points, rounded down).
-int32_t TextWidthOf(const std::string& text, const TextCell& cell, int32_t fontSize = ListFontPoints);
+/// Width of a text at fontSize points, as the layout counts it: one cell per
+/// character, the cell scaled from its own size (rounded down); at the
+/// cell's size when fontSize is 0.
+int32_t TextWidthOf(const std::string& text, const TextCell& cell, int32_t fontSize = 0);
 /// Characters (UTF-8 code points) of a text.
 int32_t CharacterCount(const std::string& text);
 

@@ -15,3 +15,7 @@ void DrawCircle(int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY);
 /// 2·Half, and a square standing on a corner, Reach from centre to each corner.
 void DrawSquare(int32_t X, int32_t Y, int32_t Half);
 void DrawDiamond(int32_t X, int32_t Y, int32_t Reach);
+/// A marker with everything given (colours 0x00BBGGRR, outline width 1: the
+/// thinnest); a dot is a square of Size x Size whole surface pixels.
+void PaintMarker(MarkerShape Shape, int32_t X, int32_t Y, int32_t Size, uint32_t Fill,
+                 uint32_t Outline, int32_t Width);

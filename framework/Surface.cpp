@@ -308,15 +308,15 @@ int32_t SurfaceMaxY() {
     return Image().isNull() ? ScreenHeight - 1 : Image().height() / imageScale - 1;
 }
 
-void PlotPixel(int32_t X, int32_t Y, int32_t Colour) {
+void PaintPixel(int32_t X, int32_t Y, uint32_t Colour) {
     QImage& img = Image();
     if (imageScale == 1) {
         if (!Inside(img, X, Y)) return;
-        reinterpret_cast<QRgb*>(img.scanLine(Y))[X] = ToRgb(TableColour(Colour));
+        reinterpret_cast<QRgb*>(img.scanLine(Y))[X] = ToRgb(Colour);
     } else {
         const QRect block = PixelBlock(img, X, Y);
         if (block.isEmpty()) return;
-        const QRgb c = ToRgb(TableColour(Colour));
+        const QRgb c = ToRgb(Colour);
         for (int y = block.top(); y <= block.bottom(); ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
             std::fill(line + block.left(), line + block.right() + 1, c);
@@ -325,15 +325,17 @@ void PlotPixel(int32_t X, int32_t Y, int32_t Colour) {
     SurfaceTouched();
 }
 
-void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
-    if (SurfaceCanvas.PenStyle != PenPattern::Solid) {
-        DrawPolyline({{X1, Y1}, {X2, Y2}}, Colour);
+void PlotPixel(int32_t X, int32_t Y, int32_t Colour) { PaintPixel(X, Y, TableColour(Colour)); }
+
+void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSpec& pen) {
+    if (pen.pattern != PenPattern::Solid) {
+        PaintPolyline({{X1, Y1}, {X2, Y2}}, pen);
         return;
     }
-    SurfaceCanvas.PenColour = TableColour(Colour);
     QImage& img = Image();
-    if (img.isNull() || !SurfaceCanvas.PenSolid) return;
-    const int32_t width = SurfaceCanvas.PenWidth;
+    if (img.isNull()) return;
+    const QColor colour = DisplayColour(pen.colour);
+    const int32_t width = pen.width;
     if (width <= 1 && imageScale == 1) {
         // A one-pixel line leaves its end point alone (the next segment of a
         // path starts there); Qt's cosmetic line paints it, so put it back.
@@ -341,7 +343,7 @@ void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
         const QRgb endPixel = endInside ? img.pixel(X2, Y2) : 0;
         {
             SurfacePainter p;
-            p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), 0));
+            p.setPen(QPen(colour, 0));
             p.drawLine(QLineF(X1, Y1, X2, Y2));
         }
         if (endInside) reinterpret_cast<QRgb*>(img.scanLine(Y2))[X2] = endPixel;
@@ -352,8 +354,7 @@ void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
         const QImage endPixels = endBlock.isEmpty() ? QImage() : img.copy(endBlock);
         {
             SurfacePainter p(true);
-            p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), 1, Qt::SolidLine, Qt::SquareCap,
-                          Qt::MiterJoin));
+            p.setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             p.drawLine(QLineF(X1, Y1, X2, Y2));
         }
         if (!endBlock.isEmpty()) {
@@ -362,36 +363,49 @@ void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
         }
     } else {
         SurfacePainter p(true);
-        p.setPen(QPen(DisplayColour(SurfaceCanvas.PenColour), width, Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(QLineF(X1, Y1, X2, Y2));
+    }
+    SurfaceTouched();
+}
+
+void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
+    if (SurfaceCanvas.PenStyle != PenPattern::Solid) {
+        DrawPolyline({{X1, Y1}, {X2, Y2}}, Colour);
+        return;
+    }
+    SurfaceCanvas.PenColour = TableColour(Colour);
+    if (!SurfaceCanvas.PenSolid) return;
+    PaintLine(X1, Y1, X2, Y2, {SurfaceCanvas.PenColour, SurfaceCanvas.PenWidth, PenPattern::Solid});
+}
+
+void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSpec& pen) {
+    QImage& img = Image();
+    if (img.isNull() || Points.size() < 2) return;
+    QPolygonF path;
+    path.reserve(qsizetype(Points.size()));
+    for (const SurfacePoint& p : Points) path << QPointF(p.X, p.Y);
+    const int32_t width = std::max<int32_t>(1, pen.width);
+    QPen qpen(DisplayColour(pen.colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Dash and gap in surface pixels; Qt counts them in pen widths.
+    constexpr qreal DashOn = 8, DashOff = 5, DotOn = 2, DotOff = 4;
+    if (pen.pattern != PenPattern::Solid) {
+        const bool dashed = pen.pattern == PenPattern::Dashed;
+        qpen.setCapStyle(Qt::FlatCap);
+        qpen.setDashPattern({(dashed ? DashOn : DotOn) / width, (dashed ? DashOff : DotOff) / width});
+    }
+    {
+        SurfacePainter p(true);
+        p.setPen(qpen);
+        p.drawPolyline(path);
     }
     SurfaceTouched();
 }
 
 void DrawPolyline(const std::vector<SurfacePoint>& Points, int32_t Colour) {
     SurfaceCanvas.PenColour = TableColour(Colour);
-    QImage& img = Image();
-    if (img.isNull() || !SurfaceCanvas.PenSolid || Points.size() < 2) return;
-    QPolygonF path;
-    path.reserve(qsizetype(Points.size()));
-    for (const SurfacePoint& p : Points) path << QPointF(p.X, p.Y);
-    const int32_t width = std::max<int32_t>(1, SurfaceCanvas.PenWidth);
-    QPen pen(DisplayColour(SurfaceCanvas.PenColour), width, Qt::SolidLine, Qt::RoundCap,
-             Qt::RoundJoin);
-    // Dash and gap in surface pixels; Qt counts them in pen widths.
-    constexpr qreal DashOn = 8, DashOff = 5, DotOn = 2, DotOff = 4;
-    if (SurfaceCanvas.PenStyle != PenPattern::Solid) {
-        const bool dashed = SurfaceCanvas.PenStyle == PenPattern::Dashed;
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setDashPattern({(dashed ? DashOn : DotOn) / width, (dashed ? DashOff : DotOff) / width});
-    }
-    {
-        SurfacePainter p(true);
-        p.setPen(pen);
-        p.drawPolyline(path);
-    }
-    SurfaceTouched();
+    if (!SurfaceCanvas.PenSolid) return;
+    PaintPolyline(Points, {SurfaceCanvas.PenColour, SurfaceCanvas.PenWidth, SurfaceCanvas.PenStyle});
 }
 
 void SetFillColor(int32_t Brightness, int32_t Colour, int32_t Frame) {
@@ -410,26 +424,28 @@ void SetFillColor(int32_t Brightness, int32_t Colour, int32_t Frame) {
     FrameColour = Frame;
 }
 
-void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
+void PaintFill(int32_t X, int32_t Y, int32_t Width, int32_t Height, uint32_t Colour) {
     QImage& img = Image();
     // 64-bit corners: a box near the end of the pixel range must not wrap.
     const int64_t x2 = int64_t(X) + Width, y2 = int64_t(Y) + Height;
-    if (!img.isNull() && Width > 0 && Height > 0) {
-        const int64_t s = imageScale;
-        const int64_t left = std::max<int64_t>(X * s, 0), top = std::max<int64_t>(Y * s, 0);
-        const int64_t right = std::min<int64_t>(x2 * s, img.width()),
-                      bottom = std::min<int64_t>(y2 * s, img.height());
-        if (left < right && top < bottom) {
-            const QRgb fill = ToRgb(FillColour);
-            for (int64_t y = top; y < bottom; ++y) {
-                QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(int(y)));
-                std::fill(line + left, line + right, fill);
-            }
-            SurfaceTouched();
-        }
+    if (img.isNull() || Width <= 0 || Height <= 0) return;
+    const int64_t s = imageScale;
+    const int64_t left = std::max<int64_t>(X * s, 0), top = std::max<int64_t>(Y * s, 0);
+    const int64_t right = std::min<int64_t>(x2 * s, img.width()),
+                  bottom = std::min<int64_t>(y2 * s, img.height());
+    if (left >= right || top >= bottom) return;
+    const QRgb fill = ToRgb(Colour);
+    for (int64_t y = top; y < bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(int(y)));
+        std::fill(line + left, line + right, fill);
     }
+    SurfaceTouched();
+}
+
+void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
+    PaintFill(X, Y, Width, Height, FillColour);
     if (!FrameHidden) {
-        const int32_t r = Clamp32(x2), b = Clamp32(y2);
+        const int32_t r = Clamp32(int64_t(X) + Width), b = Clamp32(int64_t(Y) + Height);
         DrawLine(X, Y, r, Y, FrameColour);
         DrawLine(r, Y, r, b, FrameColour);
         DrawLine(r, b, X, b, FrameColour);
@@ -450,21 +466,24 @@ int32_t TextWidth(const std::string& Text) {
 
 int32_t TextHeight(const std::string&) { return FontFor(SurfaceCanvas).metrics.height(); }
 
-void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
-    const CachedFont& cf = FontFor(SurfaceCanvas);
+void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSpec& spec) {
+    TCanvas font;
+    font.FontName = spec.font;
+    font.FontSize = spec.size;
+    font.FontBold = spec.bold;
+    const CachedFont& cf = FontFor(font);
     const QString text = QString::fromStdString(Text);
     const int32_t w = cf.metrics.horizontalAdvance(text);
     const int32_t h = cf.metrics.height();
-    SurfaceCanvas.FontColour = TableColour(Colour);
 
     // Anchors other than 1 and 2 act as 0. 64-bit: a chart may place a
     // label at the end of the pixel range.
     int64_t left = X;
-    if (TextAnchorH == 1) left = int64_t(X) - w / 2;
-    else if (TextAnchorH == 2) left = int64_t(X) - w;
+    if (spec.anchorH == 1) left = int64_t(X) - w / 2;
+    else if (spec.anchorH == 2) left = int64_t(X) - w;
     int64_t top = int64_t(Y) - h;
-    if (TextAnchorV == 1) top = int64_t(Y) - h / 2;
-    else if (TextAnchorV == 2) top = Y;
+    if (spec.anchorV == 1) top = int64_t(Y) - h / 2;
+    else if (spec.anchorV == 2) top = Y;
 
     // Control characters (the bell of a rejected number) have no picture: the
     // fonts would show them as boxes. A text of nothing else leaves no trace.
@@ -480,13 +499,43 @@ void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
         return;
     SurfacePainter p;
     const QRect box(int(left), int(top), w, h);
-    if (TextBackground != -1) p.fillRect(box, DisplayColour(TableColour(TextBackground)));
+    if (spec.hasBackground) p.fillRect(box, DisplayColour(spec.background));
     if (!shown.isEmpty()) {
         p.setFont(cf.font);
-        p.setPen(DisplayColour(SurfaceCanvas.FontColour));
+        p.setPen(DisplayColour(spec.colour));
         p.drawText(QPoint(box.left(), box.top() + cf.metrics.ascent()), shown);
     }
     SurfaceTouched();
+}
+
+void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
+    SurfaceCanvas.FontColour = TableColour(Colour);
+    TextSpec spec;
+    spec.colour = SurfaceCanvas.FontColour;
+    spec.hasBackground = TextBackground != -1;
+    spec.background = spec.hasBackground ? TableColour(TextBackground) : 0;
+    spec.anchorH = TextAnchorH;
+    spec.anchorV = TextAnchorV;
+    spec.font = SurfaceCanvas.FontName;
+    spec.size = SurfaceCanvas.FontSize;
+    spec.bold = SurfaceCanvas.FontBold;
+    PaintText(X, Y, Text, spec);
+}
+
+int32_t TextWidthIn(const std::string& Text, const std::string& Font, int32_t Size, bool Bold) {
+    TCanvas font;
+    font.FontName = Font;
+    font.FontSize = Size;
+    font.FontBold = Bold;
+    return FontFor(font).metrics.horizontalAdvance(QString::fromStdString(Text));
+}
+
+int32_t TextHeightIn(const std::string& Font, int32_t Size, bool Bold) {
+    TCanvas font;
+    font.FontName = Font;
+    font.FontSize = Size;
+    font.FontBold = Bold;
+    return FontFor(font).metrics.height();
 }
 
 void SetFont(const std::string& Name, int32_t Size, int32_t Bold) {

@@ -109,5 +109,30 @@ void SetFont(const std::string& Name, int32_t Size, int32_t Bold);
 void SetTextCursor(int32_t X, int32_t Y);
 void WriteText(const std::string& Text);
 void WriteLine(const std::string& Text);
+/// Painting with everything given: no canvas state is read or written.
+/// Colours are 0x00BBGGRR.
+struct PenSpec {
+    uint32_t colour;
+    int32_t width;
+    PenPattern pattern;
+};
+void PaintPixel(int32_t X, int32_t Y, uint32_t Colour);
+void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSpec& pen);
+void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSpec& pen);
+void PaintFill(int32_t X, int32_t Y, int32_t Width, int32_t Height, uint32_t Colour);
+struct TextSpec {
+    uint32_t colour = 0;
+    bool hasBackground = false;
+    uint32_t background = 0;
+    uint8_t anchorH = 0, anchorV = 0;  // as SetTextAnchor
+    std::string font = "Courier";
+    int32_t size = 10;  // points
+    bool bold = false;
+};
+void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSpec& spec);
+/// Width of a text and the height of a line in a given font, in pixels.
+int32_t TextWidthIn(const std::string& Text, const std::string& Font, int32_t Size, bool Bold);
+int32_t TextHeightIn(const std::string& Font, int32_t Size, bool Bold);
+
 void SetPaletteEntry(int32_t Index, int32_t Factor, int32_t R, int32_t G, int32_t B);
 void InitPalette();

@@ -39,12 +39,23 @@ TEST(TextBoxTest, CountsCharactersNotBytesAndScalesWithTheFontSize) {
         {"über", ListFontPoints, 32},     // ü is two bytes, one character
         {"12,5°", ListFontPoints, 40},    // ° likewise
         {"Mond", 2 * ListFontPoints, 64},  // twice the size, twice the cell
+        {"Mond", 0, 32},                   // 0: the cell's own size
         {"", ListFontPoints, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextWidthOf(c.text, cell, c.size), c.width);
     }
+}
+
+TEST(TextBoxTest, AnAdvanceNarrowerThanTheCellMeasuresTheText) {
+    // A font of 7.8 points per character on a grid of 8: 80 characters reach
+    // 624 points, 3 characters 23.4, a started point counts as covered.
+    const TextCell cell{8, 15, 10, 7800};
+    EXPECT_EQ(TextWidthOf(std::string(80, 'x'), cell), 624);
+    EXPECT_EQ(TextWidthOf("abc", cell), 24);
+    // At 12 points: 80 x 7.8 x 1.2 = 748.8.
+    EXPECT_EQ(TextWidthOf(std::string(80, 'x'), cell, 12), 749);
 }
 
 TEST(DrawingListJsonTest, WritesEveryKindOfItem) {
@@ -67,7 +78,7 @@ TEST(DrawingListJsonTest, WritesEveryKindOfItem) {
     list.items.push_back(t);
     // Written out by hand from the form the page's scene() documents.
     const std::string want =
-        "{\"width\":800,\"height\":600,\"cell\":{\"width\":8,\"height\":15},\"items\":["
+        "{\"width\":800,\"height\":600,\"cell\":{\"width\":8,\"height\":15,\"points\":10,\"advanceMilli\":0},\"items\":["
         "{\"kind\":\"clear\",\"colour\":\"#ffffff\"},"
         "{\"kind\":\"line\",\"from\":[1,2],\"to\":[3,4],\"width\":3,\"pattern\":\"dashed\",\"colour\":\"#0000fc\"},"
         "{\"kind\":\"polyline\",\"points\":[[0,0],[5,5]],\"width\":2,\"pattern\":\"dotted\",\"colour\":\"#010203\"},"

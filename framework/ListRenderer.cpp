@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "framework/ListRenderer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "framework/Shapes.h"
+#include "framework/Surface.h"
+
+const char* const ListFontName = "Courier";
+
+namespace {
+
+uint32_t Display(const Rgb& c) { return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16); }
+QColor Colour(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+struct OnSurface {
+    void operator()(const ClearItem& c) const {
+        PaintFill(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1, Display(c.colour));
+    }
+    void operator()(const LineItem& l) const {
+        PaintLine(l.from.X, l.from.Y, l.to.X, l.to.Y, {Display(l.colour), l.width, l.pattern});
+    }
+    void operator()(const PolylineItem& p) const {
+        PaintPolyline(p.points, {Display(p.colour), p.width, p.pattern});
+    }
+    void operator()(const BoxItem& b) const {
+        PaintFill(b.x, b.y, b.width, b.height, Display(b.fill));
+        if (!b.frame) return;
+        const PenSpec pen{Display(*b.frame), 1, PenPattern::Solid};
+        const int32_t r = b.x + b.width, d = b.y + b.height;
+        PaintLine(b.x, b.y, r, b.y, pen);
+        PaintLine(r, b.y, r, d, pen);
+        PaintLine(r, d, b.x, d, pen);
+        PaintLine(b.x, d, b.x, b.y, pen);
+    }
+    void operator()(const MarkerItem& m) const {
+        PaintMarker(m.shape, m.at.X, m.at.Y, m.size, Display(m.fill), Display(m.outline), m.outlineWidth);
+    }
+    void operator()(const TextItem& t) const {
+        TextSpec spec;
+        spec.colour = Display(t.colour);
+        spec.hasBackground = t.background.has_value();
+        spec.background = t.background ? Display(*t.background) : 0;
+        spec.anchorH = static_cast<uint8_t>(t.anchorH);
+        spec.anchorV = static_cast<uint8_t>(t.anchorV);
+        spec.font = ListFontName;
+        spec.size = t.fontSize;
+        spec.bold = t.bold;
+        PaintText(t.at.X, t.at.Y, t.text, spec);
+    }
+};
+
+// Dash and gap in points, as on the surface.
+constexpr qreal DashOn = 8, DashOff = 5, DotOn = 2, DotOff = 4;
+
+QPen VectorPen(const Rgb& c, int32_t width, PenPattern pattern) {
+    const qreal w = std::max<int32_t>(1, width);
+    QPen pen(Colour(c), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (pattern != PenPattern::Solid) {
+        const bool dashed = pattern == PenPattern::Dashed;
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({(dashed ? DashOn : DotOn) / w, (dashed ? DashOff : DotOff) / w});
+    }
+    return pen;
+}
+
+struct WithPainter {
+    QPainter& p;
+    const DrawingList& list;
+
+    void operator()(const ClearItem& c) const {
+        p.fillRect(QRectF(0, 0, list.width, list.height), Colour(c.colour));
+    }
+    void operator()(const LineItem& l) const {
+        p.setPen(VectorPen(l.colour, l.width, l.pattern));
+        p.drawLine(QLineF(l.from.X, l.from.Y, l.to.X, l.to.Y));
+    }
+    void operator()(const PolylineItem& l) const {
+        if (l.points.size() < 2) return;
+        QPolygonF path;
+        for (const SurfacePoint& q : l.points) path << QPointF(q.X, q.Y);
+        p.setPen(VectorPen(l.colour, l.width, l.pattern));
+        p.drawPolyline(path);
+    }
+    void operator()(const BoxItem& b) const {
+        const QRectF r(b.x, b.y, b.width, b.height);
+        p.fillRect(r, Colour(b.fill));
+        if (b.frame) {
+            p.setPen(QPen(Colour(*b.frame), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+        }
+    }
+    void operator()(const MarkerItem& m) const {
+        const qreal x = m.at.X, y = m.at.Y, s = m.size;
+        if (m.shape == MarkerShape::Dot) {
+            const qreal half = qreal(m.size / 2) + 0.5;
+            p.fillRect(QRectF(x - half, y - half, 2 * half, 2 * half), Colour(m.fill));
+            return;
+        }
+        p.setPen(QPen(Colour(m.outline), std::max<int32_t>(1, m.outlineWidth)));
+        p.setBrush(Colour(m.fill));
+        switch (m.shape) {
+            case MarkerShape::Disc: p.drawEllipse(QPointF(x, y), s, s); break;
+            case MarkerShape::Square: p.drawRect(QRectF(x - s, y - s, 2 * s, 2 * s)); break;
+            case MarkerShape::Diamond:
+                p.drawPolygon(QPolygonF({{x, y - s}, {x + s, y}, {x, y + s}, {x - s, y}}));
+                break;
+            case MarkerShape::Dot: break;
+        }
+    }
+    void operator()(const TextItem& t) const {
+        // The box comes from the cell, as the layout counted it; the glyphs
+        // are drawn at the font's own advance, which is no wider.
+        const TextBox b = BoxOfText(t, list.cell);
+        QString shown;
+        for (const QChar c : QString::fromStdString(t.text))
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7F) shown.append(c);
+        const QRectF box(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        if (t.background) p.fillRect(box, Colour(*t.background));
+        if (shown.isEmpty()) return;
+        QFont font(QString::fromStdString(ResolvedFontFamily(ListFontName)));
+        // List points are 1/96 inch: the size in points is 96/72 of them.
+        font.setPixelSize(std::max(1, int(std::lround(t.fontSize * 96.0 / 72.0))));
+        font.setBold(t.bold);
+        // Every character exactly one cell wide, whatever the font's own advance.
+        const int32_t n = CharacterCount(t.text);
+        const qreal cellW = n > 0 ? box.width() / n : 0;
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const QFontMetricsF metrics(font, p.device());
+        const qreal natural = metrics.horizontalAdvance(QStringLiteral("M"));
+        if (natural > 0 && cellW > 0) font.setLetterSpacing(QFont::AbsoluteSpacing, cellW - natural);
+        p.setFont(font);
+        p.setPen(Colour(t.colour));
+        const qreal ascent = QFontMetricsF(font, p.device()).ascent();
+        p.drawText(QPointF(box.left(), box.top() + std::min(ascent, box.height())), shown);
+    }
+};
+
+}  // namespace
+
+TextCell ListFontCell(int32_t points) {
+    // The advance from a long run of characters: one glyph's width is rounded.
+    constexpr int32_t Run = 100;
+    return {TextWidthIn("T", ListFontName, points, false), TextHeightIn(ListFontName, points, false),
+            points, TextWidthIn(std::string(Run, 'x'), ListFontName, points, false) * (1000 / Run)};
+}
+
+ChartFrame SurfaceFrame() {
+    ChartFrame f;
+    f.width = SurfaceMaxX() + 1;
+    f.height = SurfaceMaxY() + 1;
+    // The charts take the size the surface's text has: the title page sets
+    // it for the window, larger where the screen has room.
+    f.cell = ListFontCell(SurfaceCanvas.FontSize);
+    return f;
+}
+
+void RenderOnSurface(const DrawingList& list) {
+    const OnSurface paint;
+    for (const DrawItem& item : list.items) std::visit(paint, item);
+}
+
+void RenderWithPainter(const DrawingList& list, QPainter& painter) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const WithPainter paint{painter, list};
+    for (const DrawItem& item : list.items) std::visit(paint, item);
+    painter.restore();
+}

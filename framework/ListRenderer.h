@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Drawing lists painted by Qt: on the surface (window, PNG) pixel for pixel
+// as the surface's own operations paint, or with any painter as vectors (PDF).
+
+#include "charts/DrawingList.h"
+
+class QPainter;
+
+/// The fixed-pitch font the lists are drawn in.
+extern const char* const ListFontName;
+/// The surface's size in points and the cell of the list font at the size
+/// of the surface's text: what a list for the surface is laid out for.
+ChartFrame SurfaceFrame();
+/// The cell of the list font at a size in points.
+TextCell ListFontCell(int32_t points = ListFontPoints);
+/// Paints the list's items on the surface in order, at the surface's scale.
+/// No canvas state (pen, font, anchors, colours) is read or changed.
+void RenderOnSurface(const DrawingList& list);
+/// Paints the list with the painter in list points (the caller sets the
+/// transform): lines and shapes as paths, texts as text.
+void RenderWithPainter(const DrawingList& list, QPainter& painter);

@@ -81,11 +81,11 @@ EMSCRIPTEN_KEEPALIVE const char* mond_table(PageHandle* h, const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_scene(PageHandle* h, const char* which, int32_t width,
-                                            int32_t height, int32_t cellWidth,
-                                            int32_t cellHeight) {
+                                            int32_t height, int32_t cellWidth, int32_t cellHeight,
+                                            int32_t cellPoints, int32_t advanceMilli) {
     const std::string w = which != nullptr ? which : "";
     if (w != "mond" && w != "effekt") return h->Reply("");
-    const ChartFrame frame = PageFrame(width, height, {cellWidth, cellHeight});
+    const ChartFrame frame = PageFrame(width, height, {cellWidth, cellHeight, cellPoints, advanceMilli});
     const std::optional<DrawingList> list =
         h->session.Chart(w == "mond" ? PageChart::Moon : PageChart::Effect, frame);
     return h->Reply(list ? DrawingListJson(*list) : "");

@@ -63,6 +63,7 @@ constexpr const char* ScratchName = "Messdatei.csv";
 struct Extent { int32_t width, height; };
 constexpr Extent MinFrame{800, 600}, MaxFrame{7680, 4320};
 constexpr Extent MinCell{4, 6}, MaxCell{64, 96};
+constexpr int32_t MinCellPoints = 6, MaxCellPoints = 72;
 
 Result<int32_t> WholeNumber(const std::string& text) {
     int32_t value = 0, code = 0;
@@ -118,8 +119,10 @@ ChartFrame PageFrame(int32_t width, int32_t height, TextCell cell) {
     ChartFrame frame;
     frame.width = within(width, MinFrame.width, MaxFrame.width);
     frame.height = within(height, MinFrame.height, MaxFrame.height);
-    frame.cell = {within(cell.width, MinCell.width, MaxCell.width),
-                  within(cell.height, MinCell.height, MaxCell.height)};
+    frame.cell.width = within(cell.width, MinCell.width, MaxCell.width);
+    frame.cell.height = within(cell.height, MinCell.height, MaxCell.height);
+    frame.cell.points = within(cell.points, MinCellPoints, MaxCellPoints);
+    frame.cell.advanceMilli = within(cell.advanceMilli, 0, frame.cell.width * 1000);
     return frame;
 }
 

@@ -50,7 +50,8 @@ enum class PageChart { Moon, Effect };
 
 /// The frame a chart is laid out for in a window of width x height points:
 /// at least the 800x600 the charts are made for (a smaller window shows the
-/// chart scaled down), at most 7680x4320; a text cell of 4x6 to 64x96 points.
+/// chart scaled down), at most 7680x4320; a text cell of 4x6 to 64x96 points
+/// for a font of 6 to 72 points, its advance at most the cell's width.
 ChartFrame PageFrame(int32_t width, int32_t height, TextCell cell);
 
 class PageSession {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's lists and tables computed natively, for the page's test to
 // compare with what the browser computed:
-//   mond_web_reference scene mond|effekt WIDTH HEIGHT CELLW CELLH [kontrast] [j2000] [FILE]
+//   mond_web_reference scene mond|effekt WIDTH HEIGHT CELLW CELLH CELLPT ADVANCE [kontrast] [j2000] [FILE]
 //   mond_web_reference table Mondbahn|Parallaxe-Effekt [j2000] [FILE]
 // Without FILE the form's default observation.
 
@@ -21,7 +21,7 @@ namespace {
 
 int Usage() {
     std::cerr << "Aufruf: mond_web_reference scene mond|effekt BREITE HOEHE ZELLBREITE "
-                 "ZELLHOEHE [kontrast] [j2000] [DATEI] | table NAME [j2000] [DATEI]\n";
+                 "ZELLHOEHE ZELLPUNKTE VORSCHUB [kontrast] [j2000] [DATEI] | table NAME [j2000] [DATEI]\n";
     return 2;
 }
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 2) return Usage();
     const bool scene = args[0] == "scene";
-    std::size_t next = scene ? 6 : 2;
+    std::size_t next = scene ? 8 : 2;
     if (args.size() < next) return Usage();
     PageOptions options;
     std::string file;
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const ChartFrame frame = PageFrame(std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
-                                       {std::atoi(args[4].c_str()), std::atoi(args[5].c_str())});
+                                       {std::atoi(args[4].c_str()), std::atoi(args[5].c_str()),
+                                        std::atoi(args[6].c_str()), std::atoi(args[7].c_str())});
     const auto list = session.Chart(args[1] == "effekt" ? PageChart::Effect : PageChart::Moon, frame);
     std::cout << (list ? DrawingListJson(*list) : "") << "\n";
     return 0;

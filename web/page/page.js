@@ -148,16 +148,21 @@ window.MondSeite = (function () {
   function measureCell() {
     const ctx = document.createElement("canvas").getContext("2d");
     ctx.font = fontOf(ListFontPoints, false);
-    const m = ctx.measureText("0");
+    const m = ctx.measureText("T");
+    // The advance from a long run: one glyph's width is rounded.
+    const run = 100;
     return { width: Math.round(m.width),
-             height: Math.round(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) };
+             height: Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent),
+             points: ListFontPoints,
+             advanceMilli: Math.round(ctx.measureText("x".repeat(run)).width * 1000 / run) };
   }
   function fontOf(points, bold) {
     return (bold ? "bold " : "") + (points / PointsPerPx) + "px " + FontFamily;
   }
 
   function sceneFor(which, frame) {
-    const t = text("mond_scene", which, frame.width, frame.height, cell.width, cell.height);
+    const t = text("mond_scene", which, frame.width, frame.height, cell.width, cell.height,
+                   cell.points, cell.advanceMilli);
     return t ? JSON.parse(t) : null;
   }
 
@@ -189,9 +194,16 @@ window.MondSeite = (function () {
     render(c.getContext("2d"), list, ratio * fit);
   }
 
+  // A text's box as the layout counts it: characters times the advance
+  // (or the cell), scaled from the cell's size to the text's; a part of a
+  // point still covers it.
   function alignedBox(t, list) {
-    const w = Math.trunc([...t.text].length * list.cell.width * t.fontSize / ListFontPoints);
-    const h = Math.trunc(list.cell.height * t.fontSize / ListFontPoints);
+    const c = list.cell;
+    const scaled = t.fontSize > 0 && t.fontSize !== c.points && c.points > 0;
+    let milli = [...t.text].length * (c.advanceMilli > 0 ? c.advanceMilli : c.width * 1000);
+    if (scaled) milli = Math.trunc(milli * t.fontSize / c.points);
+    const w = Math.trunc((milli + 999) / 1000);
+    const h = scaled ? Math.trunc(c.height * t.fontSize / c.points) : c.height;
     let left = t.at[0];
     if (t.anchor[0] === "centre") left -= Math.trunc(w / 2);
     else if (t.anchor[0] === "right") left -= w;
@@ -250,15 +262,18 @@ window.MondSeite = (function () {
       ctx.fillStyle = t.background;
       ctx.fillRect(box.left, box.top, box.width, box.height);
     }
+    // Control characters have no picture.
+    const chars = [...t.text].filter((ch) => ch >= " " && ch !== "\x7f");
+    if (chars.length === 0) return;
     ctx.fillStyle = t.colour;
-    ctx.font = fontOf(t.fontSize, t.bold);
+    ctx.font = fontOf(t.fontSize > 0 ? t.fontSize : list.cell.points, t.bold);
     ctx.textAlign = "left";
     ctx.textBaseline = "alphabetic";
-    const m = ctx.measureText(t.text);
-    // The font's own line box, centred in the cell's box.
-    const lineHeight = m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
-    const top = box.top + (box.height - lineHeight) / 2;
-    ctx.fillText(t.text, box.left, top + m.fontBoundingBoxAscent);
+    const ascent = ctx.measureText("T").fontBoundingBoxAscent;
+    const y = box.top + Math.min(ascent, box.height);
+    // Every character exactly one cell of the box, as the layout counted it.
+    const pitch = box.width / [...t.text].length;
+    chars.forEach((ch, k) => ctx.fillText(ch, box.left + k * pitch, y));
   }
 
   // Paints a drawing list; one surface point is scale device pixels.

@@ -75,26 +75,63 @@ after(async () => {
 });
 
 // Two drawing lists item by item: kinds, texts, colours and sizes equal,
-// points within PointTolerance.
+// points within PointTolerance. The axes walk their ticks by adding the step
+// again and again, so a tick that falls on the very end of an axis depends on
+// the last bit of the sum: such a tick (a short solid line) may be in one
+// list only, at most one per axis.
+const MaxLoneTicks = 2;
+const TickLength = 10;
+
+function near(a, b, where) {
+  if (typeof a === "number" && typeof b === "number") {
+    assert.ok(Math.abs(a - b) <= PointTolerance, `${where}: ${a} against ${b}`);
+  } else if (Array.isArray(a) && Array.isArray(b)) {
+    assert.equal(a.length, b.length, `${where}: length`);
+    a.forEach((x, k) => near(x, b[k], `${where}[${k}]`));
+  } else if (a && typeof a === "object" && b && typeof b === "object") {
+    assert.deepEqual(Object.keys(a).sort(), Object.keys(b).sort(), `${where}: fields`);
+    for (const key of Object.keys(a)) near(a[key], b[key], `${where}.${key}`);
+  } else {
+    assert.equal(a, b, where);
+  }
+}
+
+function close(a, b) {
+  if (a === undefined || b === undefined) return a === b;
+  try {
+    near(a, b, "");
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+const isTick = (item) => item && item.kind === "line" && item.pattern === "solid" &&
+  Math.abs(item.from[0] - item.to[0]) + Math.abs(item.from[1] - item.to[1]) <= TickLength;
+
 function assertSameList(actual, expected, what) {
   assert.equal(actual.width, expected.width, `${what}: width`);
   assert.equal(actual.height, expected.height, `${what}: height`);
   assert.deepEqual(actual.cell, expected.cell, `${what}: text cell`);
-  assert.equal(actual.items.length, expected.items.length, `${what}: number of items`);
-  const near = (a, b, where) => {
-    if (typeof a === "number" && typeof b === "number") {
-      assert.ok(Math.abs(a - b) <= PointTolerance, `${where}: ${a} against ${b}`);
-    } else if (Array.isArray(a) && Array.isArray(b)) {
-      assert.equal(a.length, b.length, `${where}: length`);
-      a.forEach((x, k) => near(x, b[k], `${where}[${k}]`));
-    } else if (a && typeof a === "object" && b && typeof b === "object") {
-      assert.deepEqual(Object.keys(a).sort(), Object.keys(b).sort(), `${where}: fields`);
-      for (const key of Object.keys(a)) near(a[key], b[key], `${where}.${key}`);
+  const a = actual.items;
+  const e = expected.items;
+  const lone = [];
+  let i = 0;
+  let j = 0;
+  while (i < a.length || j < e.length) {
+    if (close(a[i], e[j])) {
+      i++;
+      j++;
+    } else if (isTick(e[j]) && close(a[i], e[j + 1])) {
+      lone.push(e[j++]);
+    } else if (isTick(a[i]) && close(a[i + 1], e[j])) {
+      lone.push(a[i++]);
     } else {
-      assert.equal(a, b, where);
+      assert.ok(i < a.length && j < e.length, `${what}: item ${i} (${JSON.stringify(a[i] ?? e[j])}) in one list only`);
+      near(a[i], e[j], `${what} item ${i} (${a[i].kind})`);
     }
-  };
-  actual.items.forEach((item, k) => near(item, expected.items[k], `${what} item ${k} (${item.kind})`));
+  }
+  assert.ok(lone.length <= MaxLoneTicks, `${what}: ${JSON.stringify(lone)} in one list only`);
 }
 
 // Two tables cell by cell: texts equal, numbers (decimal comma) within TableTolerance.
@@ -127,7 +164,8 @@ async function frameOf(which) {
 
 function referenceScene(which, list, extra = []) {
   return JSON.parse(reference(["scene", which, String(list.width), String(list.height),
-                               String(list.cell.width), String(list.cell.height), ...extra]));
+                               String(list.cell.width), String(list.cell.height),
+                               String(list.cell.points), String(list.cell.advanceMilli), ...extra]));
 }
 
 async function inkedPixels() {

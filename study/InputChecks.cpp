@@ -2,6 +2,7 @@
 #include "study/InputChecks.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -175,8 +176,9 @@ locale_t CLocale() {
 }
 
 bool SameBitsL(long double a, long double b) {
-    // The 80-bit type has padding bytes; the value lives in the first ten.
-    constexpr std::size_t ValueBytes = 10;
+    // The 80-bit type has padding bytes, the value lives in the first ten;
+    // a wider type (the 128-bit quad) is value in every byte.
+    constexpr std::size_t ValueBytes = LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
     return std::memcmp(&a, &b, std::min(sizeof a, ValueBytes)) == 0;
 }
 
@@ -503,7 +505,8 @@ Result<long double> ReadDegreesText(const std::string& text, const std::string& 
 
 std::string RoundTripText(long double value) {
     if (!std::isfinite(value)) return NumberText(value);
-    constexpr int MaxDigits = 21;  // enough for every 64-bit significand
+    // Enough for every significand: 21 digits for the 80-bit type, 36 for the quad.
+    constexpr int MaxDigits = LDBL_DECIMAL_DIG;
     char text[64];
     std::string plain;
     for (int digits = 1; digits <= MaxDigits; ++digits) {

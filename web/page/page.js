@@ -440,6 +440,7 @@ window.MondSeite = (function () {
     cell = measureCell();
     window.Mondparallaxe = api;
     studyForm();
+    performance.mark("mond-erstes-diagramm");  // for the page's benchmark
     document.documentElement.dataset.bereit = "ja";
   }
 

@@ -174,9 +174,15 @@ std::string HelpText(const std::string& programName) {
            UsageText(p) +
            "\nMit DATEI.csv bietet der Dialog diese Messdatei an; die Eingabetaste bei\n"
            "beiden Fragen zeigt ihre Diagramme.\n\n"
+           "Messdatei: 13 Zeilen mit Inhalt, leere Zeilen zählen nicht. Zeilen 1-3, 5,\n"
+           "9, 10 Überschriften; Zeile 4 Breite;Länge (Grad); Zeilen 6-8 Datum;Uhrzeit\n"
+           "(MEZ) von Anfang, interessierendem Zeitpunkt, Ende; Zeilen 11-13\n"
+           "Rektaszension;Deklination dazu. Das CSV einer Tabellenkalkulation geht:\n"
+           "Trenner ; Tab oder Komma, Dezimalkomma, 26.12.15 (JJ = 1930-2029),\n"
+           "21:17 oder 21:17:12, Rektaszension in Grad oder als 7h 33m 31s.\n\n"
            "Tasten in den Diagrammen:\n"
            "  jede Taste    anderes Diagramm\n"
-           "  s             Bildschirm als BMP-Datei speichern\n"
+           "  s             Bildschirm als BMP-Datei speichern\n"           "  m             Messwerte als Messdatei speichern (Messwerte01.csv, ...)\n"
            "  p             Pause bis zur nächsten Taste\n"
            "  e             Warten auf eine Taste ein/aus\n"
            "  Esc           neuer Dialog, die letzten Antworten sind vorbelegt\n"
@@ -186,8 +192,9 @@ std::string HelpText(const std::string& programName) {
            "  werden zuerst im Arbeitsordner gesucht, dann neben dem Programm, dann im\n"
            "  Datenordner share/mondparallaxe der Installation.\n"
            "  Bilder " + p + "01.bmp, " + p + "02.bmp, ...\n"
-           "  kommen in den Arbeitsordner; lässt er sich nicht beschreiben, in den\n"
-           "  Bilderordner (XDG_PICTURES_DIR) oder in den persönlichen Ordner.\n\n"
+           "  und Messwerte01.csv, ... kommen in den Arbeitsordner; lässt er sich nicht\n"
+           "  beschreiben, in den Bilderordner (XDG_PICTURES_DIR) oder in den\n"
+           "  persönlichen Ordner.\n\n"
            "Ohne grafische Oberfläche startet das Programm auf einem virtuellen\n"
            "Bildschirm: xvfb-run " + p + "\n";
 }

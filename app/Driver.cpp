@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/MeasurementSave.h"
 #include "charts/Charts.h"
 #include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
@@ -26,6 +27,7 @@ constexpr int32_t KeyEsc = 27;
 constexpr int32_t KeySwitchWait = 101;  // "e"
 constexpr int32_t KeyPause = 112;       // "p"
 constexpr int32_t KeyShot = 115;        // "s"
+constexpr int32_t KeyMeasurements = 109;  // "m"
 
 const char* const VersionText = "3. Februar 2016";
 
@@ -117,11 +119,6 @@ void Heading(int32_t cells, const std::string& text) {
     TextAt(0, cells * TextCellHeight, text, ColLightRed);
 }
 
-void PromptPosition(std::string& raText, std::string& decText, TPolar& positionDeg) {
-    PromptReal("Rektaszension in Grad", raText, positionDeg.Lon);
-    PromptReal("Deklination in Grad", decText, positionDeg.Lat);
-}
-
 // One pass through the questions, each offering what o holds: from the
 // measurement file or item by item. o keeps every answer, accepted or not,
 // so that a rejected attempt is offered again as typed.
@@ -181,6 +178,17 @@ void SaveShot() {
         ChartNotice = ShotElsewhereNotice(shot.path);
     else if (!shot.outcome.ok)
         ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
+}
+
+// What was typed is kept: the observation on the chart as a measurement file.
+void SaveMeasurements() {
+    DriverState& d = Driver();
+    if (!d.Current) return;
+    const ShotSaved saved = SaveNumberedMeasurements(
+        MeasurementsPrefix, d.MeasurementsCounter, MeasurementFileText(d.Current->Obs),
+        d.Start.shotFolders);
+    d.MeasurementsCounter = saved.number;
+    ChartNotice = MeasurementsSavedNotice(saved);
 }
 
 void DrawNextChart() {
@@ -246,6 +254,7 @@ void SetDefaults() {
     d.UseFileAnswer = "j";
     d.DefaultsDone = true;
     d.ShotCounter = 0;
+    d.MeasurementsCounter = 0;
 }
 
 void ParallaxMainRoutine() {
@@ -333,6 +342,9 @@ void ParallaxStepRoutine() {
             break;
         case KeyShot:
             SaveShot();
+            break;
+        case KeyMeasurements:
+            SaveMeasurements();
             break;
         default:
             break;

@@ -17,6 +17,7 @@ struct DriverState {
     bool WaitForKey = false;       // draw only on a tick with a key waiting
     bool ShowEffectChart = false;  // next drawing: parallax-effect chart
     int32_t ShotCounter = 0;       // number of the last screenshot saved
+    int32_t MeasurementsCounter = 0;  // number of the last measurement file saved ("m")
     std::string ShotPrefix;
     std::string TitleFileName;
     std::string UseFileAnswer;  // one character, "j" selects the file

@@ -24,6 +24,7 @@ const char* const MoonChartFileName = "Mondbewegung.png";
 const char* const EffectChartFileName = "Parallaxe-Effekt.png";
 const char* const MoonTrackFileName = "Mondbahn.csv";
 const char* const EffectTableFileName = "Parallaxe-Effekt.csv";
+const char* const MeasurementsFileName = "Messwerte.csv";
 
 namespace {
 
@@ -115,6 +116,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         {EffectChartFileName, effectPng.value},
         {MoonTrackFileName, bytesOf(MoonTrackWorksheet(study, format))},
         {EffectTableFileName, bytesOf(EffectWorksheet(study, format))},
+        {MeasurementsFileName, bytesOf(MeasurementFileText(study.Obs))},
     };
     std::vector<std::string> written;
     for (const auto& [name, bytes] : files) {

@@ -10,15 +10,17 @@
 #include "app/ExportOptions.h"
 #include "study/Study.h"
 
-/// The names of the four files, in the order they are written.
+/// The names of the files, in the order they are written.
 extern const char* const MoonChartFileName;     // "Mondbewegung.png"
 extern const char* const EffectChartFileName;   // "Parallaxe-Effekt.png"
 extern const char* const MoonTrackFileName;     // "Mondbahn.csv"
 extern const char* const EffectTableFileName;   // "Parallaxe-Effekt.csv"
+/// The observation itself, as a measurement file the program reads again.
+extern const char* const MeasurementsFileName;  // "Messwerte.csv"
 
 /// Draws both charts of the study on a fresh surface of options.Width x
 /// options.Height at options.Scale (the framework's surface is replaced) and
-/// writes the two pictures and the two tables into folder, which is made if
+/// writes the two pictures, the two tables and the observation into folder, which is made if
 /// missing. Each file is written under a temporary name and renamed when
 /// complete, so a failure leaves no part of a file behind. Gives the paths
 /// written, or a German message naming the folder or file that failed.

@@ -75,15 +75,6 @@ void WalkTicks(long double origin, long double From, long double To, long double
     }
 }
 
-// A rejected number is answered by the character 7 at the text cursor, which
-// the surface does not draw, and a beep; many desktops stay silent, so the
-// next attempt also says in red what was wrong.
-void RejectionSignal(const std::string& problem) {
-    QApplication::beep();
-    WriteText(std::string(1, '\x07'));
-    SetPromptNotice(problem);
-}
-
 // The title page in 16 points (first two lines, bold) and 12 points (the
 // rest); on a surface too small for them, the largest smaller sizes at which
 // every line is whole.
@@ -161,6 +152,15 @@ TitleLayout FitTitlePage(const std::vector<std::string>& lines, const std::strin
 }
 
 }  // namespace
+
+// A rejected number is answered by the character 7 at the text cursor, which
+// the surface does not draw, and a beep; many desktops stay silent, so the
+// next attempt also says in red what was wrong.
+void RejectionSignal(const std::string& problem) {
+    QApplication::beep();
+    WriteText(std::string(1, '\x07'));
+    SetPromptNotice(problem);
+}
 
 void PenMove(int32_t X, int32_t Y) {
     PenX = X;

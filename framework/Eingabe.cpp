@@ -231,10 +231,10 @@ bool TEingabeDialog::event(QEvent* e) {
 // Esc, like "Abbruch", ends the program.
 void TEingabeDialog::reject() { EscBtnClick(); }
 
-// Closing through the window system is no cancel: the prompt returns the edit text.
+// The window's close button is "Abbruch": it never passes an answer on as OK.
 void TEingabeDialog::closeEvent(QCloseEvent* e) {
-    e->accept();
-    done(QDialog::Rejected);
+    e->ignore();
+    EscBtnClick();
 }
 
 void SetPromptNotice(const std::string& Text) { PendingNotice = Text; }

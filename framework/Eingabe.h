@@ -32,7 +32,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void reject() override;  // Esc
-    void closeEvent(QCloseEvent* e) override;  // window system: no cancel
+    void closeEvent(QCloseEvent* e) override;  // the window's close button: "Abbruch"
 };
 
 extern TEingabeDialog* EingabeDialog;

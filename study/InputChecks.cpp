@@ -2,13 +2,14 @@
 #include "study/InputChecks.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cctype>
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <vector>
 
@@ -176,10 +177,9 @@ locale_t CLocale() {
 }
 
 bool SameBitsL(long double a, long double b) {
-    // The 80-bit type has padding bytes, the value lives in the first ten;
-    // a wider type (the 128-bit quad) is value in every byte.
+    // The 80-bit type has padding bytes; the value lives in the first ten.
     constexpr std::size_t ValueBytes = LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
-    return std::memcmp(&a, &b, std::min(sizeof a, ValueBytes)) == 0;
+    return std::memcmp(&a, &b, ValueBytes) == 0;
 }
 
 // "d.ddde±x" of printf as plain digits with a point, no exponent, no
@@ -505,8 +505,7 @@ Result<long double> ReadDegreesText(const std::string& text, const std::string& 
 
 std::string RoundTripText(long double value) {
     if (!std::isfinite(value)) return NumberText(value);
-    // Enough for every significand: 21 digits for the 80-bit type, 36 for the quad.
-    constexpr int MaxDigits = LDBL_DECIMAL_DIG;
+    constexpr int MaxDigits = std::numeric_limits<long double>::max_digits10;
     char text[64];
     std::string plain;
     for (int digits = 1; digits <= MaxDigits; ++digits) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -74,14 +75,15 @@ constexpr std::size_t MaxShownChars = 40;
 
 // The found text as a message shows it: control characters made visible,
 // long texts shortened at a character boundary.
-std::string Shown(const std::string& s, std::size_t maxShown = MaxShownChars) {
+std::string Shown(const std::string& s, std::size_t maxShown = MaxShownChars,
+                  const char* ellipsis = "...") {
     std::string out;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         bool startsCharacter = (c & 0xC0) != 0x80;
         if (startsCharacter && shown == maxShown) {
-            out += "...";
+            out += ellipsis;
             break;
         }
         if (startsCharacter) ++shown;
@@ -328,7 +330,7 @@ constexpr LineRule FileLayout[FileLines] = {
 // The line, as a message quotes it when it holds the wrong thing.
 std::string WrongLine(const FileLine& line, const LineRule& rule) {
     return "Zeile " + std::to_string(line.number) + " sollte " + rule.content +
-           " enthalten, dort steht " + GermanQuoted(Shown(TrimBlanks(line.text)));
+           " enthalten, dort steht " + GermanQuoted(Shown(TrimBlanks(line.text), MaxShownChars, "…"));
 }
 
 bool ReadsAsNumber(const std::string& field) { return ReadNumberText(field, "").ok; }
@@ -350,18 +352,22 @@ bool LooksLikeData(const FileLine& line) {
            (ReadsAsRightAscension(a) && ReadsAsNumber(b));
 }
 
+// A field that begins as a number, date or clock does: a value, right or
+// wrong, and no heading.
+bool StartsLikeValue(const std::string& field) {
+    return !field.empty() && (std::isdigit(static_cast<unsigned char>(field[0])) ||
+                              std::strchr("+-.,", field[0]) != nullptr);
+}
+
 // A line of two fields: the common faults of its shape, or "" when it has
-// the shape of what it should hold (fits says whether a field does).
-std::string ShapeProblem(const FileLine& line, const LineRule& rule, char separator,
-                         bool (*firstFits)(const std::string&),
-                         bool (*secondFits)(const std::string&)) {
+// the shape of what it should hold. A line of which no field begins like a
+// value holds something else (a heading: one too many above, or one missing).
+std::string ShapeProblem(const FileLine& line, const LineRule& rule, char separator) {
     const std::vector<std::string>& f = line.fields;
     const std::string sep = SeparatorName(separator);
-    const bool first = !f.empty() && firstFits(f[0]);
-    const bool second = f.size() > 1 && secondFits(f[1]);
-    if (f.size() == 1 && !f[0].empty() && !OutsideQuotes(line.text, separator) &&
-        (std::isdigit(static_cast<unsigned char>(f[0][0])) || f[0][0] == '-' || f[0][0] == '+' ||
-         f[0][0] == '.'))
+    const bool first = !f.empty() && StartsLikeValue(f[0]);
+    const bool second = f.size() > 1 && StartsLikeValue(f[1]);
+    if (f.size() == 1 && first && !OutsideQuotes(line.text, separator))
         return AtLine(line.number, "kein " + sep + " gefunden, erwartet werden zwei durch " + sep +
                                        " getrennte Felder, gefunden: " + Quote(TrimBlanks(line.text)));
     if (!first && !second) return WrongLine(line, rule);
@@ -391,7 +397,7 @@ constexpr FieldRange SiteFields[2] = {{LatitudeRange, "die geographische Breite"
 constexpr FieldRange DeclinationField = {DeclinationRange, "die Deklination"};
 
 Outcome ReadSiteLine(const FileLine& line, const LineRule& rule, char separator, Observation& o) {
-    const std::string shape = ShapeProblem(line, rule, separator, ReadsAsNumber, ReadsAsNumber);
+    const std::string shape = ShapeProblem(line, rule, separator);
     if (!shape.empty()) return Outcome::Fail(shape);
     long double* const values[2] = {&o.LatDeg, &o.LonDeg};
     std::string* const texts[2] = {&o.LatText, &o.LonText};
@@ -414,7 +420,7 @@ struct InstantFields {
 
 Outcome ReadInstantLine(const FileLine& line, const LineRule& rule, char separator,
                         const InstantFields& into) {
-    const std::string shape = ShapeProblem(line, rule, separator, ReadsAsDate, ReadsAsClock);
+    const std::string shape = ShapeProblem(line, rule, separator);
     if (!shape.empty()) return Outcome::Fail(shape);
     Outcome r = detail::ParseDateField(line.fields[0], *into.dayText, *into.monthText,
                                        *into.yearText, *into.date);
@@ -426,8 +432,20 @@ Outcome ReadInstantLine(const FileLine& line, const LineRule& rule, char separat
 
 Outcome ReadPositionLine(const FileLine& line, const LineRule& rule, char separator,
                          TPolar& positionDeg, std::string& raText, std::string& decText) {
-    const std::string shape =
-        ShapeProblem(line, rule, separator, ReadsAsRightAscension, ReadsAsNumber);
+    return detail::ReadPositionLine(line, separator, rule.content, positionDeg, raText, decText);
+}
+
+Outcome ReadHeadingLine(const FileLine& line, const LineRule& rule) {
+    if (!LooksLikeData(line)) return Outcome::Fine();
+    return Outcome::Fail(WrongLine(line, rule) + "; fehlt darüber eine Zeile?");
+}
+
+}  // namespace
+
+Outcome detail::ReadPositionLine(const FileLine& line, char separator, const char* content,
+                                 TPolar& positionDeg, std::string& raText, std::string& decText) {
+    const LineRule rule{LineKind::Position, content};
+    const std::string shape = ShapeProblem(line, rule, separator);
     if (!shape.empty()) return Outcome::Fail(shape);
     const std::string& ra = line.fields[0];
     const std::string& dec = line.fields[1];
@@ -443,10 +461,7 @@ Outcome ReadPositionLine(const FileLine& line, const LineRule& rule, char separa
     return Outcome::Fine();
 }
 
-Outcome ReadHeadingLine(const FileLine& line, const LineRule& rule) {
-    if (!LooksLikeData(line)) return Outcome::Fine();
-    return Outcome::Fail(WrongLine(line, rule) + "; fehlt darüber eine Zeile?");
-}
+namespace {
 
 bool SameLetters(const std::string& a, const char* b) {
     std::size_t i = 0;

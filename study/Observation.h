@@ -87,6 +87,12 @@ char FieldSeparator(const std::vector<std::string>& lines);
 std::vector<std::string> SplitFields(const std::string& line, char separator);
 /// The lines that hold anything but blanks, separators and empty quotes.
 std::vector<FileLine> ContentLines(const std::vector<std::string>& lines, char separator);
+/// A line of a measured position: right ascension (degrees, or hours with
+/// units) and declination (degrees), each within its range. content names
+/// what the line should hold, for the message when it holds something else
+/// ("Rektaszension;Deklination am Anfang"); the texts are the fields.
+Outcome ReadPositionLine(const FileLine& line, char separator, const char* content,
+                         TPolar& positionDeg, std::string& raText, std::string& decText);
 /// Both fields of "a;b" as numbers (decimal point or comma).
 Outcome ParseRealPair(const std::string& line, long double& first, long double& second);
 /// A date in any form ReadDateText takes; the texts are its day, month and

@@ -159,11 +159,11 @@ TEST_F(DialogueTest, PromptsComeInOrderWithTheirDefaultsUnderTheirHeadings) {
             {Question, "j"},
             {" geogr. Breite in Grad", "48.93"}, {" geogr. Länge in Grad", "8.95"},
             {"Tag", "26"}, {"Monat", "12"}, {"Jahr", "2015"}, {"Uhrzeit (MEZ)", "21.172"},
-            {"Rektaszension in Grad", "113.38"}, {"Deklination in Grad", "16.67"},
+            {"Rektaszension in Grad oder h m s", "113.38"}, {"Deklination in Grad", "16.67"},
             {"Tag", "27"}, {"Monat", "12"}, {"Jahr", "2015"}, {"Uhrzeit (MEZ)", "22.119"},
-            {"Rektaszension in Grad", "127.67"}, {"Deklination in Grad", "14.57"},
+            {"Rektaszension in Grad oder h m s", "127.67"}, {"Deklination in Grad", "14.57"},
             {"Tag", "27"}, {"Monat", "12"}, {"Jahr", "2015"}, {"Uhrzeit (MEZ)", "7.113"},
-            {"Rektaszension in Grad", "117.87"}, {"Deklination in Grad", "15.84"},
+            {"Rektaszension in Grad oder h m s", "117.87"}, {"Deklination in Grad", "15.84"},
         };
         ASSERT_EQ(user.seen.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -234,14 +234,16 @@ TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain)
 TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     {
         std::ifstream in(apptest::ShippedFile("MesswerteMondparallaxe.csv"));
-        std::ofstream out("komma.csv");
+        std::ofstream out("kopfzeile.csv");
         std::string line;
-        for (int n = 1; std::getline(in, line); ++n) out << (n == 4 ? "48,93;8,95" : line) << "\n";
+        // a heading too many: the site's line holds a heading
+        out << "Klasse 10b\n";
+        while (std::getline(in, line)) out << line << "\n";
     }
     int redOnRetry = -1;
     const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
     {
-        ScriptedUser user({"", "fehlt.csv", "komma.csv", "", shipped});
+        ScriptedUser user({"", "fehlt.csv", "kopfzeile.csv", "", shipped});
         user.onPrompt = [&](std::size_t i) {
             if (i == 3) redOnRetry = CountTinted(ColRed, QRect(0, 0, SurfaceMaxX(), SurfaceMaxY()));
         };
@@ -254,7 +256,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
         EXPECT_EQ(user.seen[2].offered, "fehlt.csv");
         EXPECT_EQ(user.seen[3].prompt, Question) << "the rejected file starts the dialogue again";
         EXPECT_EQ(user.seen[3].offered, "j");
-        EXPECT_EQ(user.seen[4].offered, "komma.csv");
+        EXPECT_EQ(user.seen[4].offered, "kopfzeile.csv");
     }
     EXPECT_GT(redOnRetry, 100);
     EXPECT_TRUE(MainRoutineDone);
@@ -275,14 +277,16 @@ int LowestInkRow() {
 TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
     {
         std::ifstream in(apptest::ShippedFile("MesswerteMondparallaxe.csv"));
-        std::ofstream out("komma.csv");
+        std::ofstream out("kopfzeile.csv");
         std::string line;
-        for (int n = 1; std::getline(in, line); ++n) out << (n == 4 ? "48,93;8,95" : line) << "\n";
+        // a heading too many: the site's line holds a heading
+        out << "Klasse 10b\n";
+        while (std::getline(in, line)) out << line << "\n";
     }
     struct Place { int top, bottom, ink; };
     std::vector<Place> places;
     {
-        ScriptedUser user({"", "komma.csv", "", apptest::ShippedFile("MesswerteMondparallaxe.csv")});
+        ScriptedUser user({"", "kopfzeile.csv", "", apptest::ShippedFile("MesswerteMondparallaxe.csv")});
         user.onPrompt = [&](std::size_t) {
             const int top = EingabeDialog->y() - Grundfenster->mapToGlobal(QPoint(0, 0)).y();
             places.push_back({top, top + EingabeDialog->height(), LowestInkRow()});

@@ -3,16 +3,21 @@
 // time, with the dialogue replaced by a stand-in that fills in the default
 // observation (or fails the way the real one can).
 
+#include <sys/stat.h>
+
 #include <QColor>
 #include <QImage>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/Driver.h"
+#include "study/Observation.h"
 #include "framework/FensterGraf.h"
 #include "framework/Surface.h"
 #include "tests/app/AppTestSupport.h"
@@ -366,6 +371,85 @@ TEST_F(StepTest, AScreenshotTheWorkingDirectoryRefusesGoesToThePicturesFolder) {
     EXPECT_EQ(drawn, Drawn::EffectChart);
     EXPECT_TRUE(fs::exists(dir.Path() / "Bilder" / "Mondparallaxe02.bmp"));
     EXPECT_GT(footRed(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The numbers of an observation, to the last bit (ten bytes of the 80-bit type).
+bool SameNumbers(const Observation& a, const Observation& b) {
+    const long double x[] = {a.LatDeg, a.LonDeg, a.StartClock, a.EndClock, a.InterestClock,
+                             a.Measured1.Lon, a.Measured1.Lat, a.Measured2.Lon, a.Measured2.Lat,
+                             a.Measured3.Lon, a.Measured3.Lat};
+    const long double y[] = {b.LatDeg, b.LonDeg, b.StartClock, b.EndClock, b.InterestClock,
+                             b.Measured1.Lon, b.Measured1.Lat, b.Measured2.Lon, b.Measured2.Lat,
+                             b.Measured3.Lon, b.Measured3.Lat};
+    for (std::size_t k = 0; k < std::size(x); ++k)
+        if (std::memcmp(&x[k], &y[k], 10) != 0) return false;
+    const TCalDate da[] = {a.StartDate, a.EndDate, a.InterestDate};
+    const TCalDate db[] = {b.StartDate, b.EndDate, b.InterestDate};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (da[k].Day != db[k].Day || da[k].Month != db[k].Month || da[k].Year != db[k].Year)
+            return false;
+    return a.Frame == b.Frame;
+}
+
+// "m" keeps what was typed: the observation on the chart as the next
+// numbered measurement file, which reads back to the same numbers.
+TEST_F(StepTest, MSavesTheObservationAsTheNextNumberedMeasurementFile) {
+    apptest::ScratchDir dir;
+    std::ofstream("Messwerte01.csv") << "von der letzten Stunde";
+    // A link of the next name is no free name, and nothing goes through it.
+    fs::create_symlink(dir.Path() / "ziel.csv", "Messwerte02.csv");
+    const int32_t h = TextCellHeight;
+    auto footRed = [h] { return CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
+
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    EXPECT_EQ(Press("m"), Drawn::EffectChart);
+    EXPECT_GT(footRed(), 20) << "the foot names the file";
+    EXPECT_EQ(Press("m"), Drawn::MoonChart);
+
+    EXPECT_EQ(FileText("Messwerte01.csv"), "von der letzten Stunde");
+    EXPECT_FALSE(fs::exists(dir.Path() / "ziel.csv")) << "nothing written through the link";
+    const std::string expected = MeasurementFileText(Driver().Current->Obs);
+    for (const char* name : {"Messwerte03.csv", "Messwerte04.csv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FileText(name), expected);
+        const Result<Observation> back = ReadMeasurementFile(name);
+        ASSERT_TRUE(back.ok) << back.message;
+        EXPECT_TRUE(SameNumbers(back.value, Driver().Current->Obs));
+    }
+    EXPECT_FALSE(Exists("Messwerte05.csv"));
+    // An ordinary file, as any program of the user makes it (umask of the test run).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status("Messwerte03.csv").permissions()) & 0777, 0666 & ~mask);
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir.Path())) files += e.path().extension() == ".csv";
+    EXPECT_EQ(files, 4u) << "no temporary file left behind";
+}
+
+TEST_F(StepTest, MeasurementsTheWorkingDirectoryRefusesGoWhereScreenshotsGo) {
+    apptest::ScratchDir dir;
+    fs::create_directories(dir.Path() / "Bilder");
+    ProgramStart start;
+    start.shotFolders = {(dir.Path() / "Bilder").string()};
+    SetProgramStart(start);
+    ASSERT_EQ(Tick(), Drawn::MoonChart);
+    fs::current_path("/proc");
+    const Drawn drawn = Press("m");
+    fs::current_path(dir.Path());
+    SetProgramStart({});
+    EXPECT_EQ(drawn, Drawn::EffectChart);
+    const Result<Observation> back = ReadMeasurementFile((dir.Path() / "Bilder" / "Messwerte01.csv").string());
+    ASSERT_TRUE(back.ok) << back.message;
+    EXPECT_TRUE(SameNumbers(back.value, Driver().Current->Obs));
 }
 
 }  // namespace

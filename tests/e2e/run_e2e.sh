@@ -45,6 +45,8 @@ start_display || fail "kein virtuelles X-Display"
 cp "$DATA_DIR/Mondparallaxe.txt" "$DATA_DIR/MesswerteMondparallaxe.csv" "$WORK/"
 sed -e '4s/.*/48,93;8,95/' -e '11s/.*/113,38;16,67/' "$WORK/MesswerteMondparallaxe.csv" \
     >"$WORK/komma.csv"
+# A heading too many: every value would stand one line off.
+sed -e '1i Klasse 10b' "$WORK/MesswerteMondparallaxe.csv" >"$WORK/kopfzeile.csv"
 
 step "Dialog mit n und allen Vorgaben: Mondbewegung ohne Taste"
 start_program
@@ -99,19 +101,28 @@ wait_shot Mondparallaxe08.bmp
 same_pics Mondparallaxe01.bmp Mondparallaxe07.bmp "${BELOW_TITLE[@]}"
 same_pics Mondparallaxe02.bmp Mondparallaxe08.bmp
 
-step "Datei mit Dezimalkommas: Meldung, der Dialog beginnt von vorn"
+step "Datei mit einer Kopfzeile zu viel: Meldung, der Dialog beginnt von vorn"
 # The screen shows the Moon-motion chart again after 08.
 key Escape
 answer j
-answer komma.csv
+answer kopfzeile.csv
 wait_prompt "$PROMPT" 10 >/dev/null || fail "nach der abgelehnten Datei keine neue Frage"
 wait_screen --min red=200 || fail "keine Meldung zur abgelehnten Datei"
+step "Datei mit Dezimalkommas: dasselbe Diagramm wie die Beispieldatei"
 answer j
-answer MesswerteMondparallaxe.csv
+answer komma.csv
 wait_screen "${MOON_CHART[@]}" || fail "nach der Korrektur fehlt die Mondbewegung"
 key s
 wait_shot Mondparallaxe09.bmp
-same_pics Mondparallaxe07.bmp Mondparallaxe09.bmp
+# The title quotes the site as the file writes it (48,93).
+same_pics Mondparallaxe07.bmp Mondparallaxe09.bmp "${BELOW_TITLE[@]}"
+
+step "m speichert die Beobachtung als Messdatei in der eigenen Form"
+key m
+wait_file "$WORK/Messwerte01.csv" || fail "m schreibt keine Messwerte01.csv"
+# The decimal commas of komma.csv come back as points; the values are the sample's.
+[ "$(sed -n '4p;11p' "$WORK/Messwerte01.csv" | tr '\n' ' ')" = "48.93;8.95 113.38;16.67 " ] ||
+    fail "Messwerte01.csv hat nicht die Werte der Datei: $(head -c 400 "$WORK/Messwerte01.csv")"
 
 step "Ende gleich Anfang: Meldung, der Dialog beginnt von vorn"
 key Escape
@@ -120,7 +131,7 @@ key Escape
 answers n "" "" "" "" "" "" "" "" 26 12 2015 21.172 "" "" "" "" "" "" "" ""
 wait_prompt "$PROMPT" 10 >/dev/null || fail "nach der abgelehnten Beobachtung keine neue Frage"
 wait_screen --min red=200 --max blue=0 || fail "keine Meldung zur abgelehnten Beobachtung"
-answers j ""
+answers j MesswerteMondparallaxe.csv
 wait_screen "${MOON_CHART[@]}" || fail "nach der Korrektur fehlt die Mondbewegung"
 key s
 wait_shot Mondparallaxe10.bmp

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -140,8 +141,8 @@ std::set<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
-const std::set<std::string> AllFour = {"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv",
-                                       "Parallaxe-Effekt.csv"};
+const std::set<std::string> AllFiles = {"Mondbewegung.png", "Parallaxe-Effekt.png", "Mondbahn.csv",
+                                        "Parallaxe-Effekt.csv", "Messwerte.csv"};
 
 }  // namespace
 
@@ -242,7 +243,7 @@ TEST(ExportProgramTest, SampleFileGivesTheWindowsPicturesAtTheRequestedSize) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const ProgramRun run = RunChild(args, scratch.Path());
         ASSERT_EQ(run.exitCode, ExitSuccess) << run.err;
-        EXPECT_EQ(Entries(out), AllFour) << "the four files and no temporary ones";
+        EXPECT_EQ(Entries(out), AllFiles) << "the five files and no temporary ones";
         EXPECT_NE(run.out.find("Mondbahn.csv"), std::string::npos) << "names what it wrote";
 
         const QImage moon(QString::fromStdString((out / MoonChartFileName).string()));
@@ -293,6 +294,21 @@ TEST(ExportProgramTest, TablesAreGermanSpreadsheetFilesOrWithDecimalPoints) {
         f.DecimalPoint = c.point;
         EXPECT_EQ(track, MoonTrackWorksheet(apptest::DefaultStudy(), f));
         EXPECT_EQ(effects, EffectWorksheet(apptest::DefaultStudy(), f));
+        // The observation itself, read back, is the study of the sample file
+        // to the last bit.
+        const Result<Observation> kept =
+            ReadMeasurementFile((scratch.Path() / "aus" / MeasurementsFileName).string());
+        ASSERT_TRUE(kept.ok) << kept.message;
+        const Result<Study> again = StudyObservation(kept.value);
+        ASSERT_TRUE(again.ok) << again.message;
+        const ParallaxResults& a = again.value.Parallax;
+        const ParallaxResults& b = apptest::DefaultStudy().Parallax;
+        for (const auto& [x, y] : {std::pair{a.JdStart, b.JdStart}, std::pair{a.JdEnd, b.JdEnd},
+                                  std::pair{a.JdInterest, b.JdInterest},
+                                  std::pair{a.TopoStart.Lon, b.TopoStart.Lon},
+                                  std::pair{a.MeasOmega, b.MeasOmega}})
+            EXPECT_EQ(std::memcmp(&x, &y, 10), 0) << static_cast<double>(x);
+        EXPECT_EQ(MoonTrackWorksheet(again.value, f), track);
         // Every number of the last sample has the mark asked for and not the other.
         const std::string last = track.substr(track.rfind("\r\n", track.size() - 3) + 2);
         std::size_t cell = 0, numbers = 0;

@@ -80,13 +80,6 @@ TEST_F(PromptTest, OffersTheDefaultAndReturnsTheEditedText) {
     }
 }
 
-TEST_F(PromptTest, ClosingByTheWindowSystemReturnsTheEditText) {
-    ScriptedUser user({CloseWindow("halb getippt")});
-    std::string a = "x";
-    PromptText("Frage", a);
-    EXPECT_EQ(a, "halb getippt");
-}
-
 TEST_F(PromptTest, CaptionFollowsLanguageButtonsDoNot) {
     ScriptedUser user({Ok("1"), Ok("2")});
     LanguageGerman = 0;
@@ -508,13 +501,17 @@ TEST_F(PromptTest, TicksGoOnWhileAPromptIsOpen) {
     EXPECT_EQ(TickProbe::answer, "nachher");
 }
 
-// "Abbruch" and Esc end the program at once with exit code 0.
+// "Abbruch", Esc and the window's close button end the program at once with
+// exit code 0.
 class PromptDeathTest : public PromptTest {};
 
 TEST_F(PromptDeathTest, AbbruchAndEscEndTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case { const char* name; Reply reply; };
-    const Case cases[] = {{"Abbruch button", Abbruch()}, {"Esc key", EscKey()}};
+    // The window's close button is "Abbruch" too: what was typed is no answer.
+    const Case cases[] = {{"Abbruch button", Abbruch()},
+                          {"Esc key", EscKey()},
+                          {"close button of the window", CloseWindow("halb getippt")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(

@@ -228,6 +228,9 @@ TEST(SpreadsheetFile, NearMissesAreNamedNeverReadOneLineOff) {
         {"decimal commas, comma separator, no quotes", With(base, 4, "48,93,8,95"),
          "Zeile 4: 4 Felder gefunden, erwartet werden zwei durch \",\" getrennte Felder: "
          "\"48,93,8,95\"; eine Zahl mit Dezimalkomma gehört hier in Anführungszeichen"},
+        // both fields wrong, but values: the first is named, not the line
+        {"31 April and 25 h", With(base, 6, "31.04.2024;25:00"),
+         "Zeile 6, 1. Feld: den 31.04.2024 gibt es nicht (der April hat 30 Tage)"},
         {"21:60", With(base, 8, "27.12.2015;21:60"),
          "Zeile 8, 2. Feld: \"21:60\" ist keine Uhrzeit; erlaubt sind 00:00:00 bis 24:00:00, "
          "Minuten und Sekunden unter 60"},

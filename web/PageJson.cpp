@@ -28,12 +28,15 @@ std::string JsonOutcome(const Outcome& outcome) {
 
 std::string JsonForm(const Observation& o) {
     const FormTexts texts = TextsOf(o);
-    std::string out = "{\"felder\":{";
+    std::string out = "{\"felder\":[";
     for (int i = 0; i < FormFieldCount; ++i) {
+        const FormField f = static_cast<FormField>(i);
         if (i > 0) out += ",";
-        out += JsonString(FieldName(static_cast<FormField>(i))) + ":" + JsonString(texts[i]);
+        out += "{\"id\":" + JsonString(FieldName(f)) +
+               ",\"ueberschrift\":" + JsonString(FieldHeading(f)) +
+               ",\"frage\":" + JsonString(FieldLabel(f)) + ",\"text\":" + JsonString(texts[i]) + "}";
     }
-    out += "},\"aequinoktium\":";
+    out += "],\"aequinoktium\":";
     out += o.Frame == Equinox::J2000 ? "\"J2000\"" : "\"Datum\"";
     return out + ",\"datei\":" + JsonString(o.MeasurementFileName) + "}";
 }

@@ -12,6 +12,7 @@
 std::string JsonString(const std::string& text);
 /// {"ok": true|false, "message": "..."}
 std::string JsonOutcome(const Outcome& outcome);
-/// The form's texts by field id, the equinox ("J2000" or "Datum") and the
-/// name of the measurement file the observation came from.
+/// The form's fields in order, each with its id, heading, question and text;
+/// the equinox ("J2000" or "Datum") and the name of the measurement file the
+/// observation came from.
 std::string JsonForm(const Observation& o);

@@ -37,19 +37,19 @@ constexpr FieldRow FieldRows[FormFieldCount] = {
     {FormField::StartMonth, "monat1", Kind::Month, Start, "Monat"},
     {FormField::StartYear, "jahr1", Kind::Year, Start, "Jahr"},
     {FormField::StartClock, "uhrzeit1", Kind::Clock, Start, "Uhrzeit (MEZ)"},
-    {FormField::Ra1, "ra1", Kind::Ra, Position1, "Rektaszension in Grad"},
+    {FormField::Ra1, "ra1", Kind::Ra, Position1, "Rektaszension in Grad oder h m s"},
     {FormField::Dec1, "dek1", Kind::Dec, Position1, "Deklination in Grad"},
     {FormField::EndDay, "tag2", Kind::Day, End, "Tag"},
     {FormField::EndMonth, "monat2", Kind::Month, End, "Monat"},
     {FormField::EndYear, "jahr2", Kind::Year, End, "Jahr"},
     {FormField::EndClock, "uhrzeit2", Kind::Clock, End, "Uhrzeit (MEZ)"},
-    {FormField::Ra2, "ra2", Kind::Ra, Position2, "Rektaszension in Grad"},
+    {FormField::Ra2, "ra2", Kind::Ra, Position2, "Rektaszension in Grad oder h m s"},
     {FormField::Dec2, "dek2", Kind::Dec, Position2, "Deklination in Grad"},
     {FormField::InterestDay, "tag3", Kind::Day, Interest, "Tag"},
     {FormField::InterestMonth, "monat3", Kind::Month, Interest, "Monat"},
     {FormField::InterestYear, "jahr3", Kind::Year, Interest, "Jahr"},
     {FormField::InterestClock, "uhrzeit3", Kind::Clock, Interest, "Uhrzeit (MEZ)"},
-    {FormField::Ra3, "ra3", Kind::Ra, Position3, "Rektaszension in Grad"},
+    {FormField::Ra3, "ra3", Kind::Ra, Position3, "Rektaszension in Grad oder h m s"},
     {FormField::Dec3, "dek3", Kind::Dec, Position3, "Deklination in Grad"},
 };
 
@@ -65,6 +65,10 @@ constexpr Extent MinFrame{800, 600}, MaxFrame{7680, 4320};
 constexpr Extent MinCell{4, 6}, MaxCell{64, 96};
 constexpr int32_t MinCellPoints = 6, MaxCellPoints = 72;
 
+constexpr int32_t LastDayOfAnyMonth = 31;
+constexpr int32_t MonthsInYear = 12;
+
+// The dialogue's rules and words, answer by answer.
 Result<int32_t> WholeNumber(const std::string& text) {
     int32_t value = 0, code = 0;
     TextToInt(text, value, code);
@@ -72,16 +76,43 @@ Result<int32_t> WholeNumber(const std::string& text) {
     return Result<int32_t>::Fine(value);
 }
 
+Result<int32_t> WholeNumberWithin(const std::string& text, int32_t low, int32_t high,
+                                  const char* what) {
+    const Result<int32_t> n = WholeNumber(text);
+    if (n.ok && (n.value < low || n.value > high))
+        return Result<int32_t>::Fail(GermanQuoted(text) + " ist kein " + what + "; erlaubt sind " +
+                                     std::to_string(low) + " bis " + std::to_string(high));
+    return n;
+}
+
+// A number as the dialogue takes it (a comma is the decimal point), within range.
+Result<long double> Degrees(const std::string& text, DegreeRange range, const char* what) {
+    std::string number = text;
+    for (char& c : number)
+        if (c == ',') c = '.';
+    long double v = 0;
+    int32_t code = 0;
+    TextToReal(number, v, code);
+    if (code != 0) return Result<long double>::Fail(RealAnswerProblem(text, code));
+    if (!InRange(v, range))
+        return Result<long double>::Fail(std::string(what) + " " + GermanQuoted(text) +
+                                         " liegt nicht " + RangeText(range));
+    return Result<long double>::Fine(v);
+}
+
+bool Blank(const std::string& text) { return TrimBlanks(text).empty(); }
+
 Result<TCalDate> DateOfFields(const FormTexts& t, FormField day) {
     const FormField month = static_cast<FormField>(static_cast<int>(day) + 1);
     const FormField year = static_cast<FormField>(static_cast<int>(day) + 2);
-    const Result<int32_t> d = WholeNumber(Text(t, day)), m = WholeNumber(Text(t, month)),
-                          y = WholeNumber(Text(t, year));
+    const Result<int32_t> d = WholeNumberWithin(Text(t, day), 1, LastDayOfAnyMonth, "Tag");
+    const Result<int32_t> m = WholeNumberWithin(Text(t, month), 1, MonthsInYear, "Monat");
+    const Result<int32_t> y = WholeNumber(Text(t, year));
     if (!d.ok || !m.ok || !y.ok) return Result<TCalDate>::Fail("");
     const TCalDate date{d.value, m.value, y.value};
     const std::string reason = MissingDateReason(date);
     if (!reason.empty())
-        return Result<TCalDate>::Fail("Den " + DateText(date) + " gibt es nicht (" + reason + ")");
+        return Result<TCalDate>::Fail("den " + DateText(date) + " gibt es nicht (" + reason + ")");
     return Result<TCalDate>::Fine(date);
 }
 
@@ -90,22 +121,20 @@ Result<TCalDate> DateOfFields(const FormTexts& t, FormField day) {
 Result<long double> FieldValue(FormField f, const FormTexts& t) {
     using R = Result<long double>;
     const std::string& text = Text(t, f);
-    const std::string shown = GermanQuoted(TrimBlanks(text));
+    auto whole = [](const Result<int32_t>& n) { return n.ok ? R::Fine(n.value) : R::Fail(n.message); };
     switch (Row(f).kind) {
-        case Kind::Latitude:
-            return ReadDegreesText(text, shown, LatitudeRange, "Die geographische Breite");
-        case Kind::Longitude:
-            return ReadDegreesText(text, shown, LongitudeRange, "Die geographische Länge");
-        case Kind::Dec: return ReadDegreesText(text, shown, DeclinationRange, "Die Deklination");
-        case Kind::Ra: return ReadRightAscensionText(text, shown);
-        case Kind::Clock: return ReadClockText(text, shown, ClockForms::ColonsOrReading);
-        case Kind::Day:
-        case Kind::Month:
-        case Kind::Year: {
-            const Result<int32_t> n = WholeNumber(text);
-            if (!n.ok) return R::Fail(n.message);
-            return R::Fine(n.value);
-        }
+        case Kind::Latitude: return Degrees(text, LatitudeRange, "die geographische Breite");
+        case Kind::Longitude: return Degrees(text, LongitudeRange, "die geographische Länge");
+        case Kind::Dec: return Degrees(text, DeclinationRange, "die Deklination");
+        case Kind::Ra:
+            if (Blank(text)) return R::Fail("Bitte eine Zahl eingeben");
+            return ReadRightAscensionText(text, GermanQuoted(text));
+        case Kind::Clock:
+            if (Blank(text)) return R::Fail("Bitte eine Uhrzeit eingeben");
+            return ReadClockText(text, GermanQuoted(text), ClockForms::ColonsOrReading);
+        case Kind::Day: return whole(WholeNumberWithin(text, 1, LastDayOfAnyMonth, "Tag"));
+        case Kind::Month: return whole(WholeNumberWithin(text, 1, MonthsInYear, "Monat"));
+        case Kind::Year: return whole(WholeNumber(text));
     }
     return R::Fail("");
 }
@@ -127,6 +156,8 @@ ChartFrame PageFrame(int32_t width, int32_t height, TextCell cell) {
 }
 
 const char* FieldName(FormField field) { return Row(field).name; }
+const char* FieldHeading(FormField field) { return Row(field).heading; }
+const char* FieldLabel(FormField field) { return Row(field).label; }
 
 std::optional<FormField> FieldNamed(const std::string& name) {
     for (const FieldRow& r : FieldRows)

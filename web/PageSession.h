@@ -26,6 +26,10 @@ using FormTexts = std::array<std::string, FormFieldCount>;
 /// "breite", "laenge", "tag1" … "dek3": 1 the start, 2 the end, 3 the instant
 /// of interest, as the dialogue numbers the measured positions.
 const char* FieldName(FormField field);
+/// The dialogue's heading over the field ("Anfang des Bezugsintervalls") and
+/// its question ("Tag").
+const char* FieldHeading(FormField field);
+const char* FieldLabel(FormField field);
 std::optional<FormField> FieldNamed(const std::string& name);
 
 /// The texts an observation was entered with, field by field.

@@ -15,16 +15,6 @@ window.MondSeite = (function () {
   const ListFontPoints = 10;          // the lists' standard text size
   const FieldSeparator = "\x1F";      // between the form's texts on their way in
   const Dash = { solid: [], dashed: [8, 5], dotted: [2, 4] };
-  // The form's instants, in the dialogue's order, each with its measured position.
-  const Instants = [
-    { n: 1, heading: "Anfang des Bezugsintervalls:", position: "gemessene Mondposition 1:" },
-    { n: 2, heading: "Ende des Bezugsintervalls:", position: "gemessene Mondposition 2:" },
-    { n: 3, heading: "interessierender Zeitpunkt:", position: "gemessene Mondposition 3:" },
-  ];
-  const DateFields = [["tag", "Tag"], ["monat", "Monat"], ["jahr", "Jahr"], ["uhrzeit", "Uhrzeit (MEZ)"]];
-  const PositionFields = [["ra", "Rektaszension in Grad"], ["dek", "Deklination in Grad"]];
-  const FieldIds = ["breite", "laenge"].concat(
-    ...Instants.map((i) => DateFields.concat(PositionFields).map(([id]) => id + i.n)));
   const ChartFiles = { mond: "Mondbewegung.png", effekt: "Parallaxe-Effekt.png" };
   const TableFiles = { Mondbahn: "Mondbahn.csv", "Parallaxe-Effekt": "Parallaxe-Effekt.csv" };
   const PrintFrame = { width: 1754, height: 1180 };  // A4 landscape at 150 dpi, less the head
@@ -65,32 +55,39 @@ window.MondSeite = (function () {
   const text = (name, ...args) => decoder.decode(call(name, ...args));
   const json = (name, ...args) => JSON.parse(text(name, ...args));
 
-  function formTexts() { return FieldIds.map((id) => $(id).value).join(FieldSeparator); }
+  function formTexts() { return fieldIds.map((id) => $(id).value).join(FieldSeparator); }
   function options() { return [$("kontrast").checked ? 1 : 0, $("j2000").checked ? 1 : 0]; }
 
   // ----- the form -----
-  function buildForm() {
-    const place = $("zeitpunkte");
-    for (const i of Instants) {
-      for (const [legend, fields] of [[i.heading, DateFields], [i.position, PositionFields]]) {
-        const set = document.createElement("fieldset");
-        const l = document.createElement("legend");
-        l.textContent = legend;
-        set.appendChild(l);
-        for (const [id, label] of fields) {
-          const row = document.createElement("div");
-          row.className = "feld";
-          row.innerHTML = '<label></label><input inputmode="decimal"><span class="meldung" role="alert"></span>';
-          row.children[0].textContent = label;
-          row.children[0].htmlFor = id + i.n;
-          row.children[1].id = id + i.n;
-          row.children[2].id = id + i.n + "-meldung";
-          set.appendChild(row);
-        }
+  // The fields in the dialogue's order, under its headings; the texts come
+  // from the C++ side, which checks them.
+  let fieldIds = [];
+  function buildForm(form) {
+    const place = $("felder");
+    let set = null;
+    for (const f of form.felder) {
+      if (!set || set.dataset.ueberschrift !== f.ueberschrift) {
+        set = document.createElement("fieldset");
+        set.dataset.ueberschrift = f.ueberschrift;
+        const legend = document.createElement("legend");
+        legend.textContent = f.ueberschrift + ":";
+        set.appendChild(legend);
         place.appendChild(set);
       }
+      const row = document.createElement("div");
+      row.className = "feld";
+      row.innerHTML = '<label></label><input inputmode="decimal" autocomplete="off">' +
+                      '<span class="meldung" role="alert"></span>';
+      row.children[0].textContent = f.frage;
+      row.children[0].htmlFor = f.id;
+      row.children[1].id = f.id;
+      row.children[2].id = f.id + "-meldung";
+      // Clocks take ":" and right ascensions "h m s": a keypad of digits would lack them.
+      if (/^(uhrzeit|ra)\d$/.test(f.id)) row.children[1].inputMode = "text";
+      set.appendChild(row);
+      row.children[1].addEventListener("blur", () => checkLeft(f.id));
     }
-    for (const id of FieldIds) $(id).addEventListener("blur", () => checkLeft(id));
+    fieldIds = form.felder.map((f) => f.id);
   }
 
   function showProblem(id, message) {
@@ -111,9 +108,9 @@ window.MondSeite = (function () {
   }
 
   function fillForm(form) {
-    for (const id of FieldIds) {
-      $(id).value = form.felder[id];
-      showProblem(id, "");
+    for (const f of form.felder) {
+      $(f.id).value = f.text;
+      showProblem(f.id, "");
     }
     $("j2000").checked = form.aequinoktium === "J2000";
   }
@@ -130,7 +127,7 @@ window.MondSeite = (function () {
   }
 
   function studyForm() {
-    for (const id of FieldIds) showProblem(id, text("mond_field_problem", id, formTexts()));
+    for (const id of fieldIds) showProblem(id, text("mond_field_problem", id, formTexts()));
     return afterStudy(json("mond_study_form", formTexts(), ...options()));
   }
 
@@ -432,8 +429,9 @@ window.MondSeite = (function () {
 
   async function start() {
     page = Module._mond_page_new();
-    buildForm();
-    fillForm(json("mond_form"));
+    const form = json("mond_form");
+    buildForm(form);
+    fillForm(form);
     wire();
     // The layout's text cells hold only in the page's own font.
     await document.fonts.load(fontOf(ListFontPoints, false));

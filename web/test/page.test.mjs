@@ -241,7 +241,7 @@ test("a date that does not exist is named beside its field", async () => {
   const cases = [
     { day: "31", month: "4", year: "2015", field: "#tag1-meldung", says: ["31.04.2015", "April hat 30 Tage"] },
     { day: "29", month: "2", year: "2015", field: "#tag1-meldung", says: ["29.02.2015"] },
-    { day: "26", month: "13", year: "2015", field: "#tag1-meldung", says: ["26.13.2015"] },
+    { day: "26", month: "13", year: "2015", field: "#monat1-meldung", says: ["„13“", "1 bis 12"] },
     { day: "26", month: "Dez", year: "2015", field: "#monat1-meldung", says: ["„Dez“"] },
   ];
   for (const c of cases) {

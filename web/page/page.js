@@ -28,6 +28,8 @@ window.MondSeite = (function () {
   let studied = false;
 
   const $ = (id) => document.getElementById(id);
+  // The chart font starts loading at once, while the WebAssembly compiles.
+  const fontReady = document.fonts.load(fontOf(ListFontPoints, false));
 
   // ----- calls into the WebAssembly -----
   function bytesAt(ptr) {
@@ -428,16 +430,20 @@ window.MondSeite = (function () {
   };
 
   async function start() {
+    performance.mark("mond-laufzeit");  // the WebAssembly is ready
     page = Module._mond_page_new();
     const form = json("mond_form");
     buildForm(form);
     fillForm(form);
     wire();
-    // The layout's text cells hold only in the page's own font.
-    await document.fonts.load(fontOf(ListFontPoints, false));
+    // The study needs no font: it runs while the font may still load. The
+    // layout's text cells hold only in the page's own font.
+    const first = json("mond_study_form", formTexts(), ...options());
+    await fontReady;
+    performance.mark("mond-schrift");
     cell = measureCell();
     window.Mondparallaxe = api;
-    studyForm();
+    afterStudy(first);
     performance.mark("mond-erstes-diagramm");  // for the page's benchmark
     document.documentElement.dataset.bereit = "ja";
   }

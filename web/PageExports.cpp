@@ -71,10 +71,13 @@ EMSCRIPTEN_KEEPALIVE const char* mond_study_form(PageHandle* h, const char* text
 EMSCRIPTEN_KEEPALIVE const char* mond_study_file(PageHandle* h, const uint8_t* bytes,
                                                  int32_t size, const char* name, int contrast,
                                                  int j2000) {
-    const std::string data(reinterpret_cast<const char*>(bytes), size > 0 ? size : 0);
+    const int32_t n = size < 0 ? 0 : size > PageFileBytes ? PageFileBytes : size;
+    const std::string data(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
     return h->Reply(JsonOutcome(
         h->session.StudyFile(data, name != nullptr ? name : "", Options(contrast, j2000))));
 }
+
+EMSCRIPTEN_KEEPALIVE int32_t mond_file_limit() { return PageFileBytes; }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_table(PageHandle* h, const char* name) {
     return h->Reply(h->session.Table(name != nullptr ? name : ""));

@@ -50,6 +50,11 @@ struct PageOptions {
     bool J2000 = false;     // "Äquinoktium J2000"
 };
 
+/// The bytes of a chosen file the page passes on: more than the reader ever
+/// looks at (a measurement file has 13 lines), so that a huge file is refused
+/// by the reader without being read whole into the page.
+constexpr int32_t PageFileBytes = 4 << 20;
+
 enum class PageChart { Moon, Effect };
 
 /// The frame a chart is laid out for in a window of width x height points:

@@ -389,7 +389,8 @@ window.MondSeite = (function () {
     $("datei").addEventListener("change", async () => {
       const f = $("datei").files[0];
       if (!f) return;
-      studyFileBytes(new Uint8Array(await f.arrayBuffer()), f.name);
+      const part = f.slice(0, Module._mond_file_limit());
+      studyFileBytes(new Uint8Array(await part.arrayBuffer()), f.name);
       $("datei").value = "";
     });
     $("anderes").addEventListener("click", otherChart);

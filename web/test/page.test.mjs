@@ -299,6 +299,15 @@ test("a refused file is named with its line", async () => {
   const message = await page.textContent("#meldung");
   assert.ok(message.includes("Zeile 6"), message);
   assert.ok(await page.isVisible("#eingabe"));
+  // Five megabytes without a line end: refused, the page goes on.
+  const huge = path.join(scratch, "Riesig.csv");
+  fs.writeFileSync(huge, "x".repeat(5 << 20));
+  await page.setInputFiles("#datei", huge);
+  await page.waitForFunction((before) => {
+    const now = document.getElementById("meldung").textContent;
+    return now !== "" && now !== before;
+  }, message);
+  assert.ok(await page.isVisible("#eingabe"));
 });
 
 test("the downloaded tables are the desktop export's within one unit of the sixth decimal", async () => {

@@ -5,8 +5,10 @@
 #   make run      the program alone: build and start it
 #   make package  the program alone, in a scratch folder: mondparallaxe_<version>_<arch>.deb here
 #   make test     program, tests and benchmarks; CTest, then the sanitizer,
-#                 fuzz and package stages
+#                 fuzz, package and browser stages
 #   make bench    program and benchmarks; runs the benchmarks
+#   make web      the browser edition: build-web/Mondparallaxe.html
+#   make test-web the browser edition built and tested alone
 BUILD ?= build
 JOBS ?= 2
 # Seconds of new mutations in the fuzz stage (the seed corpus runs first).
@@ -17,7 +19,7 @@ CMAKE_FLAGS ?=
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: deps build run package test test-build test-sanitize test-fuzz test-package bench clean
+.PHONY: deps build run package test test-build test-sanitize test-fuzz test-package bench clean web test-web
 
 deps:
 	bash scripts/install-deps.sh program
@@ -43,19 +45,21 @@ package:
 STAGE_SANITIZE = JOBS=$(JOBS) bash tests/sanitize/run_sanitized.sh . $(BUILD)/sanitized $(CMAKE_FLAGS)
 STAGE_FUZZ = JOBS=$(JOBS) bash tests/fuzz/run_fuzz.sh . $(BUILD)/fuzz $(FUZZ_SECONDS) $(CMAKE_FLAGS)
 STAGE_PACKAGE = bash tests/install/check_package.sh $(BUILD)
+#   browser: the WebAssembly builds of the plain layers' tests under node, and
+#     the page in chromium against the native build's lists and tables
+STAGE_WEB = BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/test-web.sh
 
-# The browser edition adds its stage at the end of `test`, after its packages
-# (install-deps.sh web) and its build.
 test: test-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	$(STAGE_SANITIZE)
 	$(STAGE_FUZZ)
 	$(STAGE_PACKAGE)
+	$(STAGE_WEB)
 	@echo "make test: CTest und alle Stufen bestanden."
 
 # Benchmarks are built with the tests, so one that no longer compiles is found.
 test-build:
-	bash scripts/install-deps.sh program package test bench
+	bash scripts/install-deps.sh program package test bench web
 	$(CONFIGURE) -DMOND_BUILD_TESTS=ON -DMOND_BUILD_BENCH=ON
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -78,5 +82,13 @@ bench:
 	$(BUILD)/bench/bench_core
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
 
+web:
+	bash scripts/install-deps.sh web
+	JOBS=$(JOBS) bash scripts/build-web.sh
+
+# Needs the native build of the test run for its reference lists and tables.
+test-web: test-build
+	$(STAGE_WEB)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-web

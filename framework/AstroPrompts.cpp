@@ -6,8 +6,8 @@
 
 #include "framework/Charts.h"
 #include "framework/Eingabe.h"
-#include "framework/NumberAnswers.h"
 #include "study/InputChecks.h"
+#include "study/NumberAnswers.h"
 #include "study/NumberTexts.h"
 
 const char* const RightAscensionPrompt = "Rektaszension in Grad oder h m s";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/Eingabe.h"
-#include "framework/NumberAnswers.h"
+#include "study/NumberAnswers.h"
 #include "study/NumberTexts.h"
 #include "framework/Surface.h"
 

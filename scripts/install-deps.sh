@@ -42,8 +42,29 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The browser edition also needs npm and the npm packages of its tests.
+want_web=0
+for group in "$@"; do [ "$group" = web ] && want_web=1; done
+# npm comes with some builds of nodejs and is a package of its own in others.
+if [ "$want_web" = 1 ] && ! command -v npm >/dev/null 2>&1 && [[ " ${missing[*]} " != *" nodejs "* ]]; then
+  missing+=(npm)
+fi
+
+# The browser test's npm packages, pinned in web/package-lock.json; none of
+# them downloads a browser (the test drives Debian's chromium).
+install_npm_packages() {
+  [ "$want_web" = 1 ] || return 0
+  local web="$(cd "$(dirname "$0")/.." && pwd)/web"
+  # The lock file it was installed from is kept beside the packages.
+  if ! cmp -s "$web/package-lock.json" "$web/node_modules/.installed-from-lock.json"; then
+    (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund &&
+      cp package-lock.json node_modules/.installed-from-lock.json)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "Alle benötigten Pakete sind installiert ($*)."
+  install_npm_packages
   exit 0
 fi
 
@@ -56,3 +77,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update
 "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install_npm_packages

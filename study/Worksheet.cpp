@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Worksheet.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -38,16 +37,24 @@ std::string FrameText(Equinox frame) {
 std::string WorksheetNumber(long double value, const WorksheetFormat& format) {
     if (!std::isfinite(value)) return "";  // an empty cell, never "nan"
     char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                 std::chars_format::fixed, WorksheetDecimals);
-    if (r.ec != std::errc()) return "";
-    std::string text(buffer, r.ptr);
+    const int n = std::snprintf(buffer, sizeof buffer, "%.*Lf", WorksheetDecimals, value);
+    if (n <= WorksheetDecimals || n >= static_cast<int>(sizeof buffer)) return "";
+    // printf writes the locale's decimal mark (a program with a German locale
+    // gets a comma, and not every C++ library has to_chars for long double):
+    // take sign and digits, and set the mark this table asks for.
+    const std::string text(buffer, static_cast<std::size_t>(n));
+    const std::size_t intEnd = text.find_first_not_of("-0123456789");
+    std::string sign, digits = text.substr(0, intEnd);
+    if (!digits.empty() && digits[0] == '-') {
+        sign = "-";
+        digits.erase(0, 1);
+    }
+    const std::string decimals = text.substr(text.size() - WorksheetDecimals);
     // -0.000000 reads as a sign without a value: a rounding residue of zero.
-    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
-    if (!format.DecimalPoint)
-        for (char& c : text)
-            if (c == '.') c = ',';
-    return text;
+    if (digits.find_first_not_of('0') == std::string::npos &&
+        decimals.find_first_not_of('0') == std::string::npos)
+        sign.clear();
+    return sign + digits + (format.DecimalPoint ? '.' : ',') + decimals;
 }
 
 std::string MoonTrackWorksheet(const Study& study, const WorksheetFormat& format) {

@@ -4,6 +4,7 @@
 
 #include "NearL.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "astro/AstrRout.h"
@@ -20,10 +21,14 @@ long double AngleDiff(long double a, long double b)
 TEST(EarthConstants, NearestToTheirDecimals)
 {
     // Bit patterns from a 300-bit computation rounded to 64 significant bits;
-    // the decimals below are cut off after their last digit.
-    EXPECT_EQ(EarthFlattening, 0xd.bbadef2dbb6ea6fp-12L);
-    EXPECT_EQ(SolarParallax, 0xb.2d2764764134a7dp-18L);
-    EXPECT_EQ(RadPerDeg, 0x8.efa351294e9c8aep-9L);
+    // the decimals below are cut off after their last digit. A wider long
+    // double (the 128-bit quad of WebAssembly and AArch64) holds other bits,
+    // and the decimals alone pin it.
+    if (LDBL_MANT_DIG == 64) {
+        EXPECT_EQ(EarthFlattening, 0xd.bbadef2dbb6ea6fp-12L);
+        EXPECT_EQ(SolarParallax, 0xb.2d2764764134a7dp-18L);
+        EXPECT_EQ(RadPerDeg, 0x8.efa351294e9c8aep-9L);
+    }
     EXPECT_NEAR_L(EarthFlattening, 0.0033528131778969144L, 1e-20L);
     EXPECT_NEAR_L(EarthEccentricity, 0.0818192214555232L, 1e-16L);
     EXPECT_EQ(EarthEccentricity, std::sqrt(2.0L * EarthFlattening - EarthFlattening * EarthFlattening));

@@ -42,7 +42,11 @@ TEST(EphemerisEarlierResults, SameValuesToRounding)
          0xe.6effa4bf1404327p+2L, 0xa.087262068a24228p-1L, 0xc.627a43f7c238d28p-22L,
          0xf.bed673bedcd2359p-4L},
     };
-    constexpr long double AngleTolerance = 1e-15L;    // radians
+    // A wider long double than the 80-bit type (the 128-bit quad of
+    // WebAssembly) rounds the arguments less: the earlier values themselves
+    // are off by the 80-bit rounding of the largest argument, about 8e4 rad at
+    // T = 9.5, one unit of 64 bits there being 8.6e-15 rad; allow 3e-14.
+    constexpr long double AngleTolerance = MantissaIsExtended ? 1e-15L : 3e-14L;  // radians
     constexpr long double DistanceTolerance = 1e-12L; // relative
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

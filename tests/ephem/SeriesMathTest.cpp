@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -14,7 +16,10 @@ bool SameBits(long double a, long double b)
 {
     if (std::isnan(a) || std::isnan(b))
         return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, 10) == 0;   // the 80 bits, sign of zero included
+    // The 80 bits of the x87 format (the rest is padding), every byte of a
+    // wider type; the sign of zero included.
+    constexpr std::size_t ValueBytes = LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
+    return std::memcmp(&a, &b, ValueBytes) == 0;
 }
 
 // Frac takes its whole part with rint and steps back by one turn; the result

@@ -5,16 +5,26 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+// True when printf now writes a decimal comma: a C library without locales
+// (WebAssembly's) accepts any name and changes nothing.
+inline bool CommaInForce()
+{
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    return std::string(probe) == "1,5";
+}
 
 // Sets LC_ALL to a German locale; false when none can be had.
 inline bool SetGermanLocale()
 {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
         if (std::setlocale(LC_ALL, name) != nullptr)
-            return true;
+            return CommaInForce();
     // Built once per test program, removed when it ends.
     struct Built {
         std::string dir;
@@ -41,7 +51,7 @@ inline bool SetGermanLocale()
     if (dir.empty())
         return false;
     ::setenv("LOCPATH", dir.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && CommaInForce();
 }
 
 // Restores the "C" locale when it goes out of scope.

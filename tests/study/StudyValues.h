@@ -4,7 +4,9 @@
 // for the finiteness checks; no test framework needed, so that the fuzz
 // target shares it.
 
+#include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -16,8 +18,10 @@
 namespace study_test {
 
 inline bool SameBits(long double a, long double b) {
-    // Only the 80 value bits of the x87 format; the padding is undefined.
-    return std::memcmp(&a, &b, 10) == 0;
+    // Only the 80 value bits of the x87 format, whose padding is undefined;
+    // every byte of a wider type (the 128-bit quad).
+    constexpr std::size_t ValueBytes = LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
+    return std::memcmp(&a, &b, ValueBytes) == 0;
 }
 inline bool SameDate(const TCalDate& a, const TCalDate& b) {
     return a.Day == b.Day && a.Month == b.Month && a.Year == b.Year;

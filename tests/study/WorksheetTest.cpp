@@ -12,6 +12,7 @@
 #include "astro/Mathe.h"
 #include "study/Study.h"
 #include "study/Worksheet.h"
+#include "tests/numbertexts/GermanLocale.h"
 
 namespace {
 
@@ -94,6 +95,26 @@ TEST(WorksheetNumberTest, SixDecimalsWithTheMarkAskedForAndNoSignOnZero) {
     }
     EXPECT_EQ(WorksheetNumber(std::nanl(""), WorksheetFormat{}), "") << "an empty cell, not nan";
     EXPECT_EQ(WorksheetNumber(INFINITY, WorksheetFormat{}), "");
+}
+
+TEST(WorksheetNumberTest, TheMarkAskedForWhateverTheLocale) {
+    // A desktop program runs in the user's locale, where printf writes ","; the
+    // table's own mark must win in both directions.
+    if (!SetGermanLocale()) GTEST_SKIP() << "no German locale can be had here";
+    CLocaleAfterwards restore;
+    struct Case { const char* name; long double value; bool point; const char* text; };
+    const Case cases[] = {
+        {"point under a comma locale", 1.5L, true, "1.500000"},
+        {"comma", -12.25L, false, "-12,250000"},
+        {"large value keeps every digit", 1e20L, true, "100000000000000000000.000000"},
+        {"negative residue", -4e-7L, false, "0,000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorksheetFormat f;
+        f.DecimalPoint = c.point;
+        EXPECT_EQ(WorksheetNumber(c.value, f), c.text);
+    }
 }
 
 TEST(WorksheetNumberTest, CetDateAndClockToTheSecond) {

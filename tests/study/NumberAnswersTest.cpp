@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/NumberAnswers.h"
+#include "study/NumberAnswers.h"
 #include "study/NumberTexts.h"
 
 namespace {

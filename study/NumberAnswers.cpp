@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "framework/NumberAnswers.h"
+#include "study/NumberAnswers.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -42,8 +42,9 @@ const Scenario Scenarios[] = {
     // at the same hour the site would stand where it stood at the ends.
     {"48-hour interval", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L}, {{28, 12, 2015}, 21.172L},
      {{27, 12, 2015}, 9.0L}, Equinox::OfDate},
+    // A 15-hour interval: the instant stays within the effect chart's 25 hours.
     {"instant of interest after the end", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L},
-     {{27, 12, 2015}, 22.119L}, {{28, 12, 2015}, 3.3L}, Equinox::OfDate},
+     {{27, 12, 2015}, 12.0L}, {{27, 12, 2015}, 18.3L}, Equinox::OfDate},
     {"J2000 frame", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L}, {{27, 12, 2015}, 22.119L},
      {{27, 12, 2015}, 7.113L}, Equinox::J2000},
 };

@@ -288,9 +288,14 @@ std::vector<Observation> ObservationsToWrite(const TempDir& dir) {
     Observation old = DefaultObservation();
     old.StartDate = {4, 10, 1582};
     old.EndDate = {15, 10, 1582};
-    old.InterestDate = {1, 1, 800};
+    old.InterestDate = {15, 10, 1582};
     old.StartClock = 24.0L;
     all.push_back(old);
+    Observation early = DefaultObservation();
+    early.StartDate = {1, 1, 800};
+    early.EndDate = {2, 1, 800};
+    early.InterestDate = {2, 1, 800};
+    all.push_back(early);
     auto lines = DefaultFileLines();
     lines[5] = "26.12.2015;21:17:07";  // 7 s = 0.1166… min: no finite decimal
     lines[6] = "27.12.2015;07:11:18,25";

@@ -10,6 +10,24 @@ int32_t CharacterCount(const std::string& text) {
     return n;
 }
 
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c == 0x7F) {
+            char e[8];
+            std::snprintf(e, sizeof e, "\\u%04x", c);
+            out += e;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
 namespace {
 
 int32_t Scaled(int32_t length, const TextCell& cell, int32_t fontSize) {
@@ -44,25 +62,6 @@ std::string Colour(const Rgb& c) {
     char s[8];
     std::snprintf(s, sizeof s, "#%02x%02x%02x", c.r, c.g, c.b);
     return std::string("\"") + s + "\"";
-}
-
-// UTF-8 passes as it is; quotes, backslashes and control characters are escaped.
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F) {
-            char e[8];
-            std::snprintf(e, sizeof e, "\\u%04x", c);
-            out += e;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
 }
 
 std::string Point(const SurfacePoint& p) {
@@ -140,7 +139,7 @@ struct ItemJson {
                AnchorName(t.anchorH) + "\",\"" + AnchorName(t.anchorV) +
                "\"],\"colour\":" + Colour(t.colour) +
                ",\"background\":" + (t.background ? Colour(*t.background) : std::string("null")) +
-               ",\"text\":" + Quoted(t.text) + ",\"fontSize\":" + std::to_string(t.fontSize) +
+               ",\"text\":" + JsonString(t.text) + ",\"fontSize\":" + std::to_string(t.fontSize) +
                ",\"bold\":" + (t.bold ? "true" : "false") + Role(t.role) + "}";
     }
 };

@@ -146,3 +146,6 @@ TextBox BoxOfText(const TextItem& t, const TextCell& cell);
 /// colours as "#rrggbb", "role" where an item has one; for the page's
 /// scene() and for reading tests.
 std::string DrawingListJson(const DrawingList& list);
+/// A JSON string: "text" with quotes, backslashes and control characters
+/// escaped; UTF-8 passes as it is.
+std::string JsonString(const std::string& text);

@@ -3,24 +3,6 @@
 
 #include <cstdio>
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F) {
-            char e[8];
-            std::snprintf(e, sizeof e, "\\u%04x", c);
-            out += e;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 std::string JsonOutcome(const Outcome& outcome) {
     return std::string("{\"ok\":") + (outcome.ok ? "true" : "false") +
            ",\"message\":" + JsonString(outcome.message) + "}";

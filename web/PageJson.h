@@ -6,10 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "charts/DrawingList.h"  // JsonString
 #include "web/PageSession.h"
 
-/// "text" with quotes, backslashes and control characters escaped.
-std::string JsonString(const std::string& text);
 /// {"ok": true|false, "message": "..."}
 std::string JsonOutcome(const Outcome& outcome);
 /// The form's fields in order, each with its id, heading, question and text;

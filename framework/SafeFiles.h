@@ -42,7 +42,7 @@ int32_t HighestNumber(const std::string& folder, const std::string& stem,
 
 struct NumberedFile {
     Outcome outcome;
-    std::string path;     // folder/name as written (name alone for the working directory)
+    std::string path;     // folder/name of the file (name alone for the working directory)
     int32_t number = 0;   // the number it got; 0 when nothing was written
     bool usedUp = false;  // failed because every number up to INT32_MAX is taken
 };

@@ -98,8 +98,15 @@ EMSCRIPTEN_KEEPALIVE const char* mond_measurement_file(PageHandle* h) {
     return h->Reply(h->session.MeasurementFile());
 }
 
-EMSCRIPTEN_KEEPALIVE const char* mond_head(PageHandle* h) {
-    return h->Reply(h->session.WorksheetHead());
+EMSCRIPTEN_KEEPALIVE const char* mond_worksheet(PageHandle* h, const char* which, int32_t cellWidth,
+                                                int32_t cellHeight, int32_t cellPoints,
+                                                int32_t advanceMilli, int32_t pageNumber) {
+    const std::string w = which != nullptr ? which : "";
+    if (w != "mond" && w != "effekt") return h->Reply("");
+    const std::optional<DrawingList> list =
+        h->session.Worksheet(w == "mond" ? PageChart::Moon : PageChart::Effect,
+                             {cellWidth, cellHeight, cellPoints, advanceMilli}, pageNumber);
+    return h->Reply(list ? DrawingListJson(*list) : "");
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/PageSession.h"
 
+#include "charts/WorksheetPage.h"
+
 #include <cstdio>
 #include <fstream>
 
@@ -275,15 +277,12 @@ std::optional<DrawingList> PageSession::Chart(PageChart chart, const ChartFrame&
 
 std::string PageSession::MeasurementFile() const { return MeasurementFileText(observation_); }
 
-std::string PageSession::WorksheetHead() const {
-    const Observation& o = observation_;
-    auto instant = [](const std::string& d, const std::string& m, const std::string& y,
-                      const std::string& clock) { return d + "." + m + "." + y + " " + clock + " MEZ"; };
-    return "Mondparallaxe – Beobachtungsort: Breite " + o.LatText + "°, Länge " + o.LonText +
-           "° – Anfang " +
-           instant(o.StartDayText, o.StartMonthText, o.StartYearText, o.StartClockText) +
-           ", interessierender Zeitpunkt " +
-           instant(o.InterestDayText, o.InterestMonthText, o.InterestYearText, o.InterestClockText) +
-           ", Ende " + instant(o.EndDayText, o.EndMonthText, o.EndYearText, o.EndClockText) +
-           (o.Frame == Equinox::J2000 ? " – Äquinoktium J2000" : " – Äquinoktium des Datums");
+std::optional<DrawingList> PageSession::Worksheet(PageChart chart, const TextCell& cell,
+                                                  int pageNumber) const {
+    if (!study_) return std::nullopt;
+    constexpr int PageCount = 2;
+    const WorksheetChart which =
+        chart == PageChart::Moon ? WorksheetChart::MoonMotion : WorksheetChart::ParallaxEffect;
+    return WorksheetPage(*study_, look_, which, A4LandscapeFrame(cell),
+                         std::string("Mondparallaxe ") + MONDPARALLAXE_VERSION, pageNumber, PageCount);
 }

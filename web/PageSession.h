@@ -87,8 +87,10 @@ public:
     std::optional<DrawingList> Chart(PageChart chart, const ChartFrame& frame) const;
     /// The observation as a measurement file.
     std::string MeasurementFile() const;
-    /// One line above each printed chart: site, instants and equinox.
-    std::string WorksheetHead() const;
+    /// The chart as a printed worksheet page, as the export's PDF lays it
+    /// out: A4 landscape, head with lines to fill in, the observation, the
+    /// chart, foot; page pageNumber of two.
+    std::optional<DrawingList> Worksheet(PageChart chart, const TextCell& cell, int pageNumber) const;
 
 private:
     Outcome Accept(const Observation& o, const PageOptions& options);

@@ -17,8 +17,7 @@ window.MondSeite = (function () {
   const Dash = { solid: [], dashed: [8, 5], dotted: [2, 4] };
   const ChartFiles = { mond: "Mondbewegung.png", effekt: "Parallaxe-Effekt.png" };
   const TableFiles = { Mondbahn: "Mondbahn.csv", "Parallaxe-Effekt": "Parallaxe-Effekt.csv" };
-  const PrintFrame = { width: 1754, height: 1180 };  // A4 landscape at 150 dpi, less the head
-  const PrintScale = 2;
+  const PrintScale = 2;  // worksheet points of 1/96 inch to canvas pixels: 192 dpi
 
   const decoder = new TextDecoder("utf-8", { ignoreBOM: true });  // a table's BOM is its own
   let page = 0;          // the C++ side's handle
@@ -346,29 +345,29 @@ window.MondSeite = (function () {
       download(TableFiles[name], new Blob([call("mond_table", name)], { type: "text/csv" }));
   }
 
-  // One page per chart, laid out for A4 landscape, above it the worksheet's head.
+  // One worksheet page per chart, as the export's PDF lays it out: A4
+  // landscape, head with lines to fill in, the observation, chart and foot.
   function preparePrint() {
     const place = $("druck");
     place.textContent = "";
     if (!studied) return;
-    const head = text("mond_head");
-    for (const which of ["mond", "effekt"]) {
-      const list = sceneFor(which, PrintFrame);
-      if (!list) continue;
+    ["mond", "effekt"].forEach((which, i) => {
+      const t = text("mond_worksheet", which, cell.width, cell.height, cell.points,
+                     cell.advanceMilli, i + 1);
+      if (!t) return;
+      const list = JSON.parse(t);
       const c = document.createElement("canvas");
       c.width = list.width * PrintScale;
       c.height = list.height * PrintScale;
       render(c.getContext("2d"), list, PrintScale);
       const sheet = document.createElement("section");
       sheet.className = "seite";
-      const h = document.createElement("h2");
-      h.textContent = head;
       const img = document.createElement("img");
       img.alt = ChartFiles[which];
       img.src = c.toDataURL("image/png");
-      sheet.append(h, img);
+      sheet.append(img);
       place.appendChild(sheet);
-    }
+    });
   }
 
   // ----- keys -----

@@ -296,6 +296,8 @@ test("a refused file is named with its line", async () => {
   fs.writeFileSync(file, fs.readFileSync(Sample, "utf8").replace("26.12.2015", "31.04.2015"));
   await showForm();
   await page.setInputFiles("#datei", file);
+  // The page reads the chosen file asynchronously: wait for its message.
+  await page.waitForFunction(() => document.getElementById("meldung").textContent.includes("Zeile"));
   const message = await page.textContent("#meldung");
   assert.ok(message.includes("Zeile 6"), message);
   assert.ok(await page.isVisible("#eingabe"));
@@ -361,10 +363,14 @@ test("s saves the chart as PNG, m the observation as a measurement file that giv
   assert.equal(await page.evaluate(() => window.Mondparallaxe.table("Mondbahn")), before);
 });
 
-test("print: one page per chart, A4 landscape", async () => {
+test("print: one worksheet page per chart, A4 landscape", async () => {
   await showCharts();
   await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
   assert.equal(await page.locator("#druck .seite img").count(), 2);
+  // A4 landscape is 297 mm by 210 mm.
+  const sizes = await page.$$eval("#druck .seite img", (imgs) =>
+    Promise.all(imgs.map((i) => i.decode().then(() => [i.naturalWidth, i.naturalHeight]))));
+  for (const [w, h] of sizes) assert.ok(Math.abs(w / h - 297 / 210) < 0.01, `${w}x${h}`);
   await page.emulateMedia({ media: "print" });
   assert.ok(await page.isVisible("#druck .seite"));
   assert.ok(!(await page.isVisible("#diagramme")));

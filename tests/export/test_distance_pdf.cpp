@@ -9,21 +9,11 @@
 
 #include "app/Export.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/export/CommandOutput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string CommandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 TEST(DistanceOnTheWorksheet, TheEffectPageSaysTheDistanceAsText) {
     if (CommandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";

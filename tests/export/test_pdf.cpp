@@ -12,22 +12,11 @@
 #include "app/CommandLine.h"
 #include "app/Export.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/export/CommandOutput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The standard output of a command.
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -46,7 +35,7 @@ fs::path ExportPdf(const apptest::ScratchDir& dir, const char* look) {
 class WorksheetPdfTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WorksheetPdfTest, TwoA4LandscapePagesWithTheHeadTheChartTitlesAndNoPicture) {
-    if (Output("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
+    if (CommandOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler-utils missing";
     apptest::ScratchDir dir;
     const fs::path pdf = ExportPdf(dir, GetParam());
     ASSERT_TRUE(fs::exists(pdf));
@@ -54,7 +43,7 @@ TEST_P(WorksheetPdfTest, TwoA4LandscapePagesWithTheHeadTheChartTitlesAndNoPictur
 
     // A4 is 210 x 297 mm = 595.3 x 841.9 PostScript points; landscape puts
     // the long side across.
-    const std::string info = Output("pdfinfo " + Quoted(pdf));
+    const std::string info = CommandOutput("pdfinfo " + Quoted(pdf));
     int pages = 0;
     double across = 0, down = 0;
     const std::size_t p = info.find("Pages:"), s = info.find("Page size:");
@@ -67,7 +56,7 @@ TEST_P(WorksheetPdfTest, TwoA4LandscapePagesWithTheHeadTheChartTitlesAndNoPictur
     EXPECT_NEAR(down, 595.3, 1.0);
     EXPECT_NE(info.find("(A4)", s), std::string::npos) << info;
 
-    const std::string text = Output("pdftotext -layout " + Quoted(pdf) + " -");
+    const std::string text = CommandOutput("pdftotext -layout " + Quoted(pdf) + " -");
     const char* const wanted[] = {
         "Arbeitsblatt: Mondbewegung", "Arbeitsblatt: Parallaxe-Effekt", "Name:", "Klasse:", "Datum:",
         "Beobachtungsort: geogr. Breite", "(MEZ)", "Interessierender Zeitpunkt",
@@ -79,7 +68,7 @@ TEST_P(WorksheetPdfTest, TwoA4LandscapePagesWithTheHeadTheChartTitlesAndNoPictur
     EXPECT_NE(text.find("Mondparallaxe " + ProgramVersion()), std::string::npos) << "the foot";
 
     // pdfimages lists a header of two lines and one line per picture.
-    const std::string images = Output("pdfimages -list " + Quoted(pdf));
+    const std::string images = CommandOutput("pdfimages -list " + Quoted(pdf));
     int lines = 0;
     for (const char c : images) lines += c == '\n';
     EXPECT_EQ(lines, 2) << images;

@@ -224,7 +224,7 @@ DriverState& Driver() {
 DriverState::ChartLists& CurrentChartLists() {
     DriverState& d = Driver();
     DriverState::ChartLists& l = d.Lists;
-    const ChartFrame frame = SurfaceFrame();
+    const ChartFrame frame = SurfaceFrame(SurfaceCanvas.FontSize);
     const bool sameFrame = l.frame.width == frame.width && l.frame.height == frame.height &&
                            l.frame.cell.width == frame.cell.width &&
                            l.frame.cell.height == frame.cell.height && l.frame.cell.points == frame.cell.points;

@@ -22,7 +22,7 @@ void UseChartMapping(const ChartMapping& m) {
 }
 
 void DrawMoonMotionChart(const Study& study, const ChartLook& look) {
-    const ChartFrame frame = SurfaceFrame();
+    const ChartFrame frame = SurfaceFrame(SurfaceCanvas.FontSize);
     RenderOnSurface(MoonMotionChart(study, look, frame));
     UseChartMapping(MoonChartMapping(study, frame));
 }

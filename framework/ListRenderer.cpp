@@ -153,13 +153,11 @@ TextCell ListFontCell(int32_t points) {
             points, TextWidthIn(std::string(Run, 'x'), ListFontName, points, false) * (1000 / Run)};
 }
 
-ChartFrame SurfaceFrame() {
+ChartFrame SurfaceFrame(int32_t textPoints) {
     ChartFrame f;
     f.width = SurfaceMaxX() + 1;
     f.height = SurfaceMaxY() + 1;
-    // The charts take the size the surface's text has: the title page sets
-    // it for the window, larger where the screen has room.
-    f.cell = ListFontCell(SurfaceCanvas.FontSize);
+    f.cell = ListFontCell(textPoints);
     return f;
 }
 

@@ -11,9 +11,9 @@ class QPainter;
 
 /// The fixed-pitch font the lists are drawn in.
 extern const char* const ListFontName;
-/// The surface's size in points and the cell of the list font at the size
-/// of the surface's text: what a list for the surface is laid out for.
-ChartFrame SurfaceFrame();
+/// The surface's size in points and the cell of the list font at
+/// textPoints: what a list for the surface is laid out for.
+ChartFrame SurfaceFrame(int32_t textPoints);
 /// The cell of the list font at a size in points.
 TextCell ListFontCell(int32_t points = ListFontPoints);
 /// Paints the list's items on the surface in order, at the surface's scale.

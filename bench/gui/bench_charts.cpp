@@ -77,7 +77,7 @@ void BM_BuildChartList(benchmark::State& state) {
         state.SkipWithError(study.message.c_str());
         return;
     }
-    const ChartFrame frame = SurfaceFrame();
+    const ChartFrame frame = SurfaceFrame(SurfaceCanvas.FontSize);
     ResetSeriesCalls();
     std::size_t items = 0;
     for (auto _ : state) {
@@ -100,7 +100,7 @@ void BM_PaintKeptList(benchmark::State& state) {
         state.SkipWithError(study.message.c_str());
         return;
     }
-    const ChartFrame frame = SurfaceFrame();
+    const ChartFrame frame = SurfaceFrame(SurfaceCanvas.FontSize);
     const DrawingList lists[2] = {MoonMotionChart(study.value, ChartLook{}, frame),
                                   ParallaxEffectChart(study.value, ChartLook{}, frame)};
     int which = 0;

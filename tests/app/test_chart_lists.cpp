@@ -38,7 +38,7 @@ TEST(ChartListsTest, TheDriverLaysOutOncePerStudyLookAndSurface) {
 
 TEST(ChartListsTest, AKeptPictureShowsTheSamePixelsAndStaysCleanOfLaterDrawing) {
     apptest::FreshSurface(800, 600);
-    const DrawingList list = MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, SurfaceFrame());
+    const DrawingList list = MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, SurfaceFrame(SurfaceCanvas.FontSize));
     PaintedList painted;
     ShowOnSurface(list, painted);
     const QImage first = SurfaceImage().copy();

@@ -80,9 +80,9 @@ void AppendKey(uint8_t code) {
 
 void DismissHelp() {
     if (HelpShown) {
-        ClearScreen();
+        ClearSurface();
         HelpShown = false;
-        // ClearScreen empties the status, and no tick may follow soon.
+        // ClearSurface empties the status, and no tick may follow soon.
         if (Grundfenster) Grundfenster->ShowCaption();
     }
 }
@@ -151,15 +151,9 @@ void TGrundfenster::OnCreate() {
     CreateSurface(pixelsX / scale, pixelsY / scale, scale);
     setGeometry(screenRect);
 
-    // The window's own font until the program picks one: "System", 13 pixels
-    // (10 points at 96 dpi), black.
-    SetFont("System", 10, 0);
-    SurfaceCanvas.FontColour = 0x000000;
     setWindowTitle(QString::fromStdString(ProgramName));
     shownName_ = ProgramName;
     shownStatus_.clear();
-    SetTextCursor(TextCellWidth, TextCellHeight);
-    SetStandardColours();
 }
 
 void TGrundfenster::ShowCaption() {
@@ -383,31 +377,4 @@ void EndProgram() {
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(0);
-}
-
-void SetStandardColours() {
-    if (ColourMode != 0) {
-        struct Standard { const int32_t* var; uint32_t colour; };
-        // Order matters: where several variables hold the same index the
-        // later one wins.
-        const Standard standards[] = {
-            {&ColWhite, 0xFFFFFF},     {&ColBlack, 0x000000},      {&ColBlue, 0xFF0000},
-            {&ColGreen, 0x008000},     {&ColRed, 0x0000FF},        {&ColBrown, 0x000080},
-            {&ColLightBlue, 0xFFFF00}, {&ColLightGreen, 0x00FF00}, {&ColDarkGray, 0x808080},
-            {&ColYellow, 0x00FFFF},    {&ColLightMagenta, 0xFF00FF}, {&ColMagenta, 0x800080},
-            {&ColLightGray, 0xC0C0C0}, {&ColCyan, 0x800000},       {&ColLightCyan, 0x008080},
-            {&ColLightRed, 0x808000},
-        };
-        for (const Standard& s : standards) {
-            const int32_t index = *s.var;
-            if (index >= 0 && index <= 255) ColourTable[index] = s.colour;
-        }
-    } else {
-        for (int i = 0; i <= 14; ++i) ColourTable[i] = 0x000000;
-        ColourTable[15] = 0xFFFFFF;
-    }
-}
-
-void SetFontSize(int32_t Size) {
-    SetFont(SurfaceCanvas.FontName, Size, SurfaceCanvas.FontBold ? 1 : 0);
 }

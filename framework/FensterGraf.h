@@ -118,6 +118,3 @@ private:
 
 /// Ends the program at once, from any depth of nested loops (exit code 0).
 [[noreturn]] void EndProgram();
-
-void SetStandardColours();
-void SetFontSize(int32_t Size);

@@ -17,23 +17,22 @@ const char* const ListFontName = "Courier";
 
 namespace {
 
-uint32_t Display(const Rgb& c) { return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16); }
 QColor Colour(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 struct OnSurface {
     void operator()(const ClearItem& c) const {
-        PaintFill(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1, Display(c.colour));
+        PaintFill(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1, DisplayColour(c.colour));
     }
     void operator()(const LineItem& l) const {
-        PaintLine(l.from.X, l.from.Y, l.to.X, l.to.Y, {Display(l.colour), l.width, l.pattern});
+        PaintLine(l.from.X, l.from.Y, l.to.X, l.to.Y, {DisplayColour(l.colour), l.width, l.pattern});
     }
     void operator()(const PolylineItem& p) const {
-        PaintPolyline(p.points, {Display(p.colour), p.width, p.pattern});
+        PaintPolyline(p.points, {DisplayColour(p.colour), p.width, p.pattern});
     }
     void operator()(const BoxItem& b) const {
-        PaintFill(b.x, b.y, b.width, b.height, Display(b.fill));
+        PaintFill(b.x, b.y, b.width, b.height, DisplayColour(b.fill));
         if (!b.frame) return;
-        const PenSetting pen{Display(*b.frame), 1, PenPattern::Solid};
+        const PenSetting pen{DisplayColour(*b.frame), 1, PenPattern::Solid};
         const int32_t r = b.x + b.width, d = b.y + b.height;
         PaintLine(b.x, b.y, r, b.y, pen);
         PaintLine(r, b.y, r, d, pen);
@@ -41,13 +40,13 @@ struct OnSurface {
         PaintLine(b.x, d, b.x, b.y, pen);
     }
     void operator()(const MarkerItem& m) const {
-        PaintMarker(m.shape, m.at.X, m.at.Y, m.size, Display(m.fill), Display(m.outline), m.outlineWidth);
+        PaintMarker(m.shape, m.at.X, m.at.Y, m.size, DisplayColour(m.fill), DisplayColour(m.outline), m.outlineWidth);
     }
     void operator()(const TextItem& t) const {
         TextSetting setting;
-        setting.colour = Display(t.colour);
+        setting.colour = DisplayColour(t.colour);
         setting.hasBackground = t.background.has_value();
-        setting.background = t.background ? Display(*t.background) : 0;
+        setting.background = t.background ? DisplayColour(*t.background) : 0;
         setting.anchorH = static_cast<uint8_t>(t.anchorH);
         setting.anchorV = static_cast<uint8_t>(t.anchorV);
         setting.font = ListFontName;

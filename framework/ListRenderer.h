@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Drawing lists painted by Qt: on the surface (window, PNG) pixel for pixel
-// as the surface's own operations paint, or with any painter as vectors (PDF).
+// Drawing lists painted by Qt: on the surface (window, PNG) with the
+// surface's painting functions, or with any painter as vectors (PDF).
 
 #include <QImage>
 
@@ -17,7 +17,6 @@ ChartFrame SurfaceFrame(int32_t textPoints);
 /// The cell of the list font at a size in points.
 TextCell ListFontCell(int32_t points = ListFontPoints);
 /// Paints the list's items on the surface in order, at the surface's scale.
-/// No canvas state (pen, font, anchors, colours) is read or changed.
 void RenderOnSurface(const DrawingList& list);
 /// Paints the list with the painter in list points (the caller sets the
 /// transform): lines and shapes as paths, texts as text.

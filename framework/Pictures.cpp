@@ -8,28 +8,25 @@
 #include <algorithm>
 #include <vector>
 
+#include "charts/HelpPage.h"
 #include "framework/FensterGraf.h"
+#include "framework/ListRenderer.h"
 #include "framework/SafeFiles.h"
 #include "framework/Surface.h"
 #include "study/NumberTexts.h"
 
+namespace {
+
+// The size of the help page's text when the program shows it at its start.
+constexpr int32_t HelpPagePoints = 10;
+
+}  // namespace
+
 void ShowHelpPage(const std::string& FileName, int32_t Size) {
     if (!FileThere(FileName)) return;
-    const int32_t savedSize = SurfaceCanvas.FontSize;
     std::vector<std::string> lines;
     if (!ReadTextLines(FileName, lines)) return;  // unreadable: as if missing
-
-    SetFillColor(255, ColWhite, ColWhite);
-    FillBox(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1);  // width and height, not corners
-    const std::string savedName = SurfaceCanvas.FontName;
-    SurfaceCanvas.FontName = "Courier";
-    SetTextAnchor(0, 0);
-    SetFontSize(Size);
-    WriteLine("");
-    for (const std::string& line : lines) WriteLine(line);
-    // The cell size stays that of the help page.
-    SurfaceCanvas.FontName = savedName;
-    SurfaceCanvas.FontSize = savedSize;
+    RenderOnSurface(HelpPageList(lines, SurfaceFrame(Size), Size));
     HelpShown = true;
 }
 
@@ -64,29 +61,15 @@ Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
     // Pixels outside the surface come out white, the window colour. A scaled
     // surface gives the picture at its own pixels.
     const int s = SurfaceScale();
-    QImage part(int(width) * s, int(height) * s, QImage::Format_RGB32);
-    part.fill(Qt::white);
+    QImage picture(int(width) * s, int(height) * s, QImage::Format_RGB32);
+    picture.fill(Qt::white);
     {
-        QPainter p(&part);
+        QPainter p(&picture);
         // A corner far outside stays outside: clamp before it can wrap.
         auto at = [s](int32_t v) {
             return int(std::clamp<int64_t>(int64_t(v) * s, -(int64_t(1) << 30), int64_t(1) << 30));
         };
         p.drawImage(QPoint(0, 0), surface, QRect(at(X1), at(Y1), int(width) * s, int(height) * s));
-    }
-    QImage picture;
-    if (ColourMode == 0) {
-        // Black and white: white stays white, every other colour is black.
-        picture = QImage(part.size(), QImage::Format_Mono);
-        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        const QRgb white = qRgb(255, 255, 255);
-        for (int y = 0; y < part.height(); ++y) {
-            const QRgb* src = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-            for (int x = 0; x < part.width(); ++x)
-                picture.setPixel(x, y, (src[x] | 0xFF000000u) == white ? 1 : 0);
-        }
-    } else {
-        picture = part;
     }
     picture.setDevicePixelRatio(1.0);
     picture.setDotsPerMeterX(surface.isNull() ? 3780 : surface.dotsPerMeterX());
@@ -111,10 +94,8 @@ Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t
     return written;
 }
 
-void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
-                  int32_t FontSize, int32_t Bold) {
-    SetFont(FontName, FontSize, Bold);
-    ClearScreen();
-    if (HelpPage) ShowHelpPage(HelpFileName, 10);
+void InitGraphics(bool HelpPage, bool StartPicture) {
+    ClearSurface();
+    if (HelpPage) ShowHelpPage(HelpFileName, HelpPagePoints);
     if (StartPicture) LoadPicture(StartPictureName, 0, 0);
 }

@@ -7,8 +7,8 @@
 
 #include "study/Outcome.h"
 
-/// The text file in Courier at the size given, over the whole surface; a key
-/// or a click clears it again.
+/// The text file in the list font at the size given in points, over the
+/// whole surface (HelpPageList); a key or a click clears it again.
 void ShowHelpPage(const std::string& FileName, int32_t Size);
 /// A picture file drawn at (X, Y); the start picture is centred.
 void LoadPicture(const std::string& FileName, int32_t X, int32_t Y);
@@ -19,6 +19,5 @@ Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 /// under a temporary name first; a link of that name is replaced, never
 /// written through.
 Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
-/// Font, a cleared surface, and the help page and start picture if asked for.
-void InitGraphics(bool HelpPage, bool StartPicture, const std::string& FontName,
-                  int32_t FontSize, int32_t Bold);
+/// A cleared surface, and the help page and start picture if asked for.
+void InitGraphics(bool HelpPage, bool StartPicture);

@@ -7,16 +7,11 @@
 #include <QPolygonF>
 #include <algorithm>
 
-void SetLineWidth(int32_t Width) { SurfaceCanvas.PenWidth = Width; }
-
-void SetPenStyle(PenPattern Style) { SurfaceCanvas.PenStyle = Style; }
-
 namespace {
 
-// Outline with a pen of the width (none when the width is negative), fill
-// with the brush when there is one.
+// Outline with a pen of the width (none when the width is negative), filled.
 template <typename DrawFn>
-void PaintOutlined(uint32_t outline, int32_t width, bool filled, uint32_t fill, DrawFn draw) {
+void PaintOutlined(uint32_t outline, int32_t width, uint32_t fill, DrawFn draw) {
     QImage& img = SurfaceImage();
     if (img.isNull()) return;
     QPainter p(&img);
@@ -29,21 +24,10 @@ void PaintOutlined(uint32_t outline, int32_t width, bool filled, uint32_t fill, 
     } else {
         p.setPen(Qt::NoPen);
     }
-    if (filled)
-        p.setBrush(DisplayColour(fill));
-    else
-        p.setBrush(Qt::NoBrush);
+    p.setBrush(DisplayColour(fill));
     draw(p);
     p.end();
     SurfaceTouched();
-}
-
-// Outline in FrameColour with the pen, fill with the brush.
-template <typename DrawFn>
-void OutlinedShape(DrawFn draw) {
-    const uint32_t outline = ColourTable[FrameColour < 0 ? 0 : FrameColour > 255 ? 255 : FrameColour];
-    PaintOutlined(outline, SurfaceCanvas.PenSolid ? std::max<int32_t>(SurfaceCanvas.PenWidth, 0) : -1,
-                  SurfaceCanvas.BrushSolid, SurfaceCanvas.BrushColour, draw);
 }
 
 void Ellipse(QPainter& p, int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY) {
@@ -65,18 +49,6 @@ void Diamond(QPainter& p, int32_t X, int32_t Y, int32_t Reach) {
 
 }  // namespace
 
-void DrawCircle(int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY) {
-    OutlinedShape([&](QPainter& p) { Ellipse(p, X, Y, RadiusX, RadiusY); });
-}
-
-void DrawSquare(int32_t X, int32_t Y, int32_t Half) {
-    OutlinedShape([&](QPainter& p) { Square(p, X, Y, Half); });
-}
-
-void DrawDiamond(int32_t X, int32_t Y, int32_t Reach) {
-    OutlinedShape([&](QPainter& p) { Diamond(p, X, Y, Reach); });
-}
-
 void PaintMarker(MarkerShape Shape, int32_t X, int32_t Y, int32_t Size, uint32_t Fill,
                  uint32_t Outline, int32_t Width) {
     switch (Shape) {
@@ -88,13 +60,13 @@ void PaintMarker(MarkerShape Shape, int32_t X, int32_t Y, int32_t Size, uint32_t
             break;
         }
         case MarkerShape::Disc:
-            PaintOutlined(Outline, Width, true, Fill, [&](QPainter& p) { Ellipse(p, X, Y, Size, Size); });
+            PaintOutlined(Outline, Width, Fill, [&](QPainter& p) { Ellipse(p, X, Y, Size, Size); });
             break;
         case MarkerShape::Square:
-            PaintOutlined(Outline, Width, true, Fill, [&](QPainter& p) { Square(p, X, Y, Size); });
+            PaintOutlined(Outline, Width, Fill, [&](QPainter& p) { Square(p, X, Y, Size); });
             break;
         case MarkerShape::Diamond:
-            PaintOutlined(Outline, Width, true, Fill, [&](QPainter& p) { Diamond(p, X, Y, Size); });
+            PaintOutlined(Outline, Width, Fill, [&](QPainter& p) { Diamond(p, X, Y, Size); });
             break;
     }
 }

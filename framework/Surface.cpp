@@ -17,48 +17,12 @@
 
 #include "study/TextCodec.h"
 
-TCanvas SurfaceCanvas;
-uint32_t ColourTable[256] = {};
-int32_t ColBlack = 0, ColBlue = 0, ColGreen = 0, ColCyan = 0, ColRed = 0, ColMagenta = 0,
-        ColBrown = 0, ColLightGray = 0, ColDarkGray = 0, ColLightBlue = 0, ColLightGreen = 0,
-        ColLightCyan = 0, ColLightRed = 0, ColLightMagenta = 0, ColYellow = 0, ColWhite = 0;
-uint8_t ColourMode = 1;
 int32_t ScreenWidth = 0, ScreenHeight = 0;
-int32_t TextCellWidth = 0, TextCellHeight = 0;
-int32_t TextCursorX = 0, TextCursorY = 0;
-uint8_t TextAnchorH = 0;
-uint8_t TextAnchorV = 0;
-// ColWhite still holds 0 when the start state is set.
-int32_t TextBackground = 0;
-uint32_t FillColour = 0xFFFFFF;
-int32_t FrameColour = 0;
-bool FrameHidden = false;
 std::string CaptionStatus;
 std::string PromptHint;
 uint8_t LanguageGerman = 1;
 
 namespace {
-
-// The base colours in 6-bit channels, one row per colour index modulo 16.
-struct BaseColour { int32_t r, g, b; };
-constexpr BaseColour BaseColours[16] = {
-    {0, 0, 0},     // black
-    {0, 0, 40},    // blue
-    {0, 40, 0},    // green
-    {0, 40, 40},   // cyan
-    {40, 7, 7},    // red
-    {40, 0, 40},   // magenta
-    {40, 30, 0},   // brown
-    {49, 49, 49},  // light grey
-    {26, 26, 26},  // dark grey
-    {0, 0, 63},    // light blue
-    {9, 63, 9},    // light green
-    {0, 63, 63},   // light cyan
-    {63, 10, 10},  // light red
-    {44, 0, 63},   // light magenta
-    {63, 63, 18},  // yellow
-    {63, 63, 63},  // white
-};
 
 constexpr uint32_t WindowColour = 0xFFFFFF;
 // Font sizes in points map to pixels as on a 96 dpi display: 10 pt = 13 px.
@@ -76,22 +40,8 @@ int32_t imageScale = 1;
 bool repaintPending = false;
 void (*repaintRequest)() = nullptr;
 
-// Colour indices outside 0..255 would read past the table; clamp them as
-// PlotPixel does.
-uint32_t TableColour(int32_t index) {
-    return ColourTable[std::clamp<int32_t>(index, 0, 255)];
-}
-
 QRgb ToRgb(uint32_t c) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-uint32_t FromRgb(QRgb p) {
-    return uint32_t(qRed(p)) | (uint32_t(qGreen(p)) << 8) | (uint32_t(qBlue(p)) << 16);
-}
-
-int32_t Clamp32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 bool Inside(const QImage& img, int32_t x, int32_t y) {
@@ -134,17 +84,20 @@ struct CachedFont {
     QFontMetrics metrics;
 };
 
-const CachedFont& FontFor(const TCanvas& c) {
+// Fonts and their metrics by name, size and bold: measuring is costly and
+// a page asks for the same few fonts again and again. A cache only; what is
+// drawn never depends on what was asked before.
+const CachedFont& FontFor(const std::string& name, int32_t size, bool bold) {
     static std::map<FontKey, CachedFont> cache;
     static const CachedFont* last = nullptr;
     static FontKey lastKey{"", -1, false};
-    FontKey key{c.FontName, c.FontSize, c.FontBold};
+    FontKey key{name, size, bold};
     if (last && !(key < lastKey) && !(lastKey < key)) return *last;
     auto it = cache.find(key);
     if (it == cache.end()) {
-        QFont f(QString::fromStdString(ResolvedFontFamily(c.FontName)));
-        f.setPixelSize(std::max(1, int(std::lround(c.FontSize * 96.0 / 72.0))));
-        f.setBold(c.FontBold);
+        QFont f(QString::fromStdString(ResolvedFontFamily(name)));
+        f.setPixelSize(std::max(1, int(std::lround(size * 96.0 / 72.0))));
+        f.setBold(bold);
         f.setItalic(false);
         f.setUnderline(false);
         f.setStrikeOut(false);
@@ -204,6 +157,10 @@ QColor DisplayColour(uint32_t colour) {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
+uint32_t DisplayColour(const Rgb& colour) {
+    return uint32_t(colour.r) | (uint32_t(colour.g) << 8) | (uint32_t(colour.b) << 16);
+}
+
 std::string ResolvedFontFamily(const std::string& Name) {
     static std::map<std::string, std::string> cache;
     auto it = cache.find(Name);
@@ -241,7 +198,9 @@ std::string ResolvedFontFamily(const std::string& Name) {
     return family;
 }
 
-QFont SurfaceFont() { return FontFor(SurfaceCanvas).font; }
+QFont PaintFont(const std::string& Font, int32_t Size, bool Bold) {
+    return FontFor(Font, Size, Bold).font;
+}
 
 // A page shows what fits the tallest screen (2160 pixels of 8-pixel cells
 // and a margin); a longer file is read only that far, so a huge one does not
@@ -279,26 +238,12 @@ bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines)
     return true;
 }
 
-void ClearScreen() {
+void ClearSurface(const Rgb& Colour) {
     CaptionStatus.clear();
-    const uint32_t savedBrush = SurfaceCanvas.BrushColour;
-    const bool savedPenSolid = SurfaceCanvas.PenSolid;
-    SurfaceCanvas.BrushColour = WindowColour;
-    SurfaceCanvas.PenSolid = true;
     QImage& img = Image();
-    if (!img.isNull()) {
-        QRect r = QRect(0, 0, ScreenWidth * imageScale, ScreenHeight * imageScale)
-                      .intersected(img.rect());
-        if (r == img.rect())
-            img.fill(ToRgb(WindowColour));
-        else if (!r.isEmpty()) {
-            QPainter p(&img);  // r is in image pixels
-            p.fillRect(r, DisplayColour(WindowColour));
-        }
-        SurfaceTouched();
-    }
-    SurfaceCanvas.BrushColour = savedBrush;
-    SurfaceCanvas.PenSolid = savedPenSolid;
+    if (img.isNull()) return;
+    img.fill(ToRgb(DisplayColour(Colour)));
+    SurfaceTouched();
 }
 
 int32_t SurfaceMaxX() {
@@ -324,8 +269,6 @@ void PaintPixel(int32_t X, int32_t Y, uint32_t Colour) {
     }
     SurfaceTouched();
 }
-
-void PlotPixel(int32_t X, int32_t Y, int32_t Colour) { PaintPixel(X, Y, TableColour(Colour)); }
 
 void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSetting& pen) {
     if (pen.pattern != PenPattern::Solid) {
@@ -369,16 +312,6 @@ void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSetting&
     SurfaceTouched();
 }
 
-void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Colour) {
-    if (SurfaceCanvas.PenStyle != PenPattern::Solid) {
-        DrawPolyline({{X1, Y1}, {X2, Y2}}, Colour);
-        return;
-    }
-    SurfaceCanvas.PenColour = TableColour(Colour);
-    if (!SurfaceCanvas.PenSolid) return;
-    PaintLine(X1, Y1, X2, Y2, {SurfaceCanvas.PenColour, SurfaceCanvas.PenWidth, PenPattern::Solid});
-}
-
 void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSetting& pen) {
     QImage& img = Image();
     if (img.isNull() || Points.size() < 2) return;
@@ -402,28 +335,6 @@ void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSetting& pe
     SurfaceTouched();
 }
 
-void DrawPolyline(const std::vector<SurfacePoint>& Points, int32_t Colour) {
-    SurfaceCanvas.PenColour = TableColour(Colour);
-    if (!SurfaceCanvas.PenSolid) return;
-    PaintPolyline(Points, {SurfaceCanvas.PenColour, SurfaceCanvas.PenWidth, SurfaceCanvas.PenStyle});
-}
-
-void SetFillColor(int32_t Brightness, int32_t Colour, int32_t Frame) {
-    // A negative brightness is taken as 0: channels stay within 0..255.
-    long b = std::lround(Brightness * 1.15);
-    b = std::clamp<long>(b, 0, 255);
-    const uint32_t c = TableColour(Colour);
-    auto channel = [b](uint32_t v) {
-        return uint32_t(std::lround(double(v) / 255.0 * double(b)));
-    };
-    const uint32_t r = channel(c & 0xFF), g = channel((c >> 8) & 0xFF),
-                   bl = channel((c >> 16) & 0xFF);
-    FillColour = r | (g << 8) | (bl << 16);
-    SurfaceCanvas.BrushColour = FillColour;
-    FrameHidden = (Frame == Colour);
-    FrameColour = Frame;
-}
-
 void PaintFill(int32_t X, int32_t Y, int32_t Width, int32_t Height, uint32_t Colour) {
     QImage& img = Image();
     // 64-bit corners: a box near the end of the pixel range must not wrap.
@@ -442,36 +353,8 @@ void PaintFill(int32_t X, int32_t Y, int32_t Width, int32_t Height, uint32_t Col
     SurfaceTouched();
 }
 
-void FillBox(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
-    PaintFill(X, Y, Width, Height, FillColour);
-    if (!FrameHidden) {
-        const int32_t r = Clamp32(int64_t(X) + Width), b = Clamp32(int64_t(Y) + Height);
-        DrawLine(X, Y, r, Y, FrameColour);
-        DrawLine(r, Y, r, b, FrameColour);
-        DrawLine(r, b, X, b, FrameColour);
-        DrawLine(X, b, X, Y, FrameColour);
-    }
-}
-
-void SetTextAnchor(uint8_t H, uint8_t V) {
-    TextAnchorH = H;
-    TextAnchorV = V;
-}
-
-void SetTextBackground(int32_t Colour) { TextBackground = Colour; }
-
-int32_t TextWidth(const std::string& Text) {
-    return FontFor(SurfaceCanvas).metrics.horizontalAdvance(QString::fromStdString(Text));
-}
-
-int32_t TextHeight(const std::string&) { return FontFor(SurfaceCanvas).metrics.height(); }
-
 void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting& setting) {
-    TCanvas font;
-    font.FontName = setting.font;
-    font.FontSize = setting.size;
-    font.FontBold = setting.bold;
-    const CachedFont& cf = FontFor(font);
+    const CachedFont& cf = FontFor(setting.font, setting.size, setting.bold);
     const QString text = QString::fromStdString(Text);
     const int32_t w = cf.metrics.horizontalAdvance(text);
     const int32_t h = cf.metrics.height();
@@ -508,101 +391,10 @@ void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting&
     SurfaceTouched();
 }
 
-void TextAt(int32_t X, int32_t Y, const std::string& Text, int32_t Colour) {
-    SurfaceCanvas.FontColour = TableColour(Colour);
-    TextSetting setting;
-    setting.colour = SurfaceCanvas.FontColour;
-    setting.hasBackground = TextBackground != -1;
-    setting.background = setting.hasBackground ? TableColour(TextBackground) : 0;
-    setting.anchorH = TextAnchorH;
-    setting.anchorV = TextAnchorV;
-    setting.font = SurfaceCanvas.FontName;
-    setting.size = SurfaceCanvas.FontSize;
-    setting.bold = SurfaceCanvas.FontBold;
-    PaintText(X, Y, Text, setting);
-}
-
 int32_t TextWidthIn(const std::string& Text, const std::string& Font, int32_t Size, bool Bold) {
-    TCanvas font;
-    font.FontName = Font;
-    font.FontSize = Size;
-    font.FontBold = Bold;
-    return FontFor(font).metrics.horizontalAdvance(QString::fromStdString(Text));
+    return FontFor(Font, Size, Bold).metrics.horizontalAdvance(QString::fromStdString(Text));
 }
 
 int32_t TextHeightIn(const std::string& Font, int32_t Size, bool Bold) {
-    TCanvas font;
-    font.FontName = Font;
-    font.FontSize = Size;
-    font.FontBold = Bold;
-    return FontFor(font).metrics.height();
-}
-
-void SetFont(const std::string& Name, int32_t Size, int32_t Bold) {
-    SurfaceCanvas.FontName = Name;
-    SurfaceCanvas.FontSize = Size;
-    SurfaceCanvas.FontBold = (Bold == 1);
-    TextCellWidth = TextWidth("T");
-    TextCellHeight = TextHeight("T");
-}
-
-void SetTextCursor(int32_t X, int32_t Y) {
-    TextCursorX = X;
-    TextCursorY = Y;
-}
-
-void WriteText(const std::string& Text) {
-    const int32_t w = TextWidth(Text);
-    if (TextCursorX + w > SurfaceMaxX()) {
-        TextCursorX = TextCellWidth;
-        TextCursorY = TextCursorY + TextCellHeight;
-    }
-    TextAt(TextCursorX, TextCursorY + TextCellHeight, Text, ColBlack);
-    TextCursorX = TextCursorX + w;
-}
-
-void WriteLine(const std::string& Text) {
-    TextAt(TextCursorX, TextCursorY, Text, ColBlack);
-    TextCursorX = TextCellWidth;
-    if (TextCursorY < ScreenHeight) TextCursorY = TextCursorY + TextCellHeight;
-}
-
-void SetPaletteEntry(int32_t Index, int32_t Factor, int32_t R, int32_t G, int32_t B) {
-    const uint32_t wanted = uint32_t(R * Factor) + uint32_t(G * Factor) * 256u +
-                            uint32_t(B * Factor) * 65536u;
-    uint32_t shown = wanted & 0xFFFFFF;
-    QImage& img = Image();
-    if (!img.isNull()) {
-        QRgb* p = reinterpret_cast<QRgb*>(img.scanLine(0));
-        p[0] = ToRgb(shown);
-        shown = FromRgb(p[0]);
-        SurfaceTouched();
-    }
-    // Without a surface the table keeps the colour asked for.
-    ColourTable[std::clamp<int32_t>(Index, 0, 255)] = shown;
-}
-
-void InitPalette() {
-    for (int32_t i = 0; i <= 255; ++i) {
-        const BaseColour& b = BaseColours[i % 16];
-        SetPaletteEntry(i, 4, b.r, b.g, b.b);
-    }
-    ColWhite = 15;
-    ColBlack = 0;
-    ColBlue = 1;
-    ColGreen = 2;
-    ColCyan = 3;
-    ColRed = 4;
-    ColMagenta = 5;
-    ColBrown = 6;
-    ColLightGray = 7;
-    ColDarkGray = 8;
-    ColLightBlue = 9;
-    ColLightGreen = 10;
-    ColLightCyan = 11;
-    ColLightRed = 12;
-    ColLightMagenta = 13;
-    ColYellow = 14;
-    SetPaletteEntry(15, 1, 255, 255, 255);
-    SetTextBackground(ColWhite);
+    return FontFor(Font, Size, Bold).metrics.height();
 }

@@ -9,6 +9,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
@@ -18,6 +19,11 @@ const char* const ListFontName = "Courier";
 namespace {
 
 QColor Colour(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+int32_t Clamped(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
 
 struct OnSurface {
     void operator()(const ClearItem& c) const {
@@ -33,7 +39,9 @@ struct OnSurface {
         PaintFill(b.x, b.y, b.width, b.height, DisplayColour(b.fill));
         if (!b.frame) return;
         const PenSetting pen{DisplayColour(*b.frame), 1, PenPattern::Solid};
-        const int32_t r = b.x + b.width, d = b.y + b.height;
+        // 64-bit corners: a box at the end of the pixel range must not wrap
+        // round to the other side.
+        const int32_t r = Clamped(int64_t(b.x) + b.width), d = Clamped(int64_t(b.y) + b.height);
         PaintLine(b.x, b.y, r, b.y, pen);
         PaintLine(r, b.y, r, d, pen);
         PaintLine(r, d, b.x, d, pen);

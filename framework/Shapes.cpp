@@ -54,9 +54,15 @@ void PaintMarker(MarkerShape Shape, int32_t X, int32_t Y, int32_t Size, uint32_t
     switch (Shape) {
         case MarkerShape::Dot: {
             // Whole surface pixels around the centre, as plotted one by one.
-            const int32_t r = Size / 2;
-            for (int32_t dy = -r; dy <= r; ++dy)
-                for (int32_t dx = -r; dx <= r; ++dx) PaintPixel(X + dx, Y + dy, Fill);
+            // Only the part on the surface, in 64 bits: a dot at the end of
+            // the pixel range must not wrap round to the other side.
+            const int64_t r = int64_t(Size) / 2;
+            const int64_t left = std::max<int64_t>(int64_t(X) - r, 0);
+            const int64_t right = std::min<int64_t>(int64_t(X) + r, SurfaceMaxX());
+            const int64_t top = std::max<int64_t>(int64_t(Y) - r, 0);
+            const int64_t bottom = std::min<int64_t>(int64_t(Y) + r, SurfaceMaxY());
+            for (int64_t y = top; y <= bottom; ++y)
+                for (int64_t x = left; x <= right; ++x) PaintPixel(int32_t(x), int32_t(y), Fill);
             break;
         }
         case MarkerShape::Disc:

@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "charts/DrawingList.h"
 #include "framework/FensterGraf.h"
+#include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
-#include "framework/Shapes.h"
 #include "framework/Surface.h"
 
 namespace {
@@ -30,23 +31,31 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         CreateSurface(320, 200);
-        SurfaceCanvas = TCanvas();
-        SetLineWidth(1);
-        ColourMode = 1;
-        InitPalette();
-        ClearScreen();
-        // A pattern in all sixteen colours, with single pixels at the corners
+        // A pattern of sixteen colours, with single pixels at the corners
         // of the saved rectangle.
+        DrawingList scene;
+        scene.width = 320;
+        scene.height = 200;
         for (int i = 0; i < 16; ++i) {
-            SetFillColor(255, i, i);
-            FillBox(i * 6, 0, 6, 50);
+            const Rgb c{uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i % 2 ? 200 : 40)};
+            scene.items.push_back(BoxItem{i * 6, 0, 6, 50, c, std::nullopt});
         }
-        PlotPixel(0, 0, ColRed);
-        PlotPixel(99, 49, ColBlue);
-        PlotPixel(100, 50, ColGreen);  // just outside
-        DrawLine(0, 25, 120, 40, ColYellow);
+        auto dot = [](int x, int y, Rgb c) {
+            MarkerItem m;
+            m.at = {x, y};
+            m.fill = c;
+            return m;
+        };
+        scene.items.push_back(dot(0, 0, Rgb{160, 28, 28}));
+        scene.items.push_back(dot(99, 49, Rgb{0, 0, 160}));
+        scene.items.push_back(dot(100, 50, Rgb{0, 160, 0}));  // just outside
+        LineItem line;
+        line.from = {0, 25};
+        line.to = {120, 40};
+        line.colour = Rgb{252, 252, 72};
+        scene.items.push_back(line);
+        RenderOnSurface(scene);
     }
-    void TearDown() override { ColourMode = 1; }
     std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
 };
 
@@ -71,23 +80,6 @@ TEST_F(PictureTest, InnerRectangleStartsAtItsCorner) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(back.pixel(x, y), SurfaceImage().pixel(x + 10, y + 5)) << x << "," << y;
-}
-
-TEST_F(PictureTest, MonochromeModeWritesOneBitWhiteStaysWhite) {
-    ColourMode = 0;
-    const std::string name = Path("Mono.bmp");
-    ASSERT_TRUE(SavePicture(name, 0, 0, 199, 99).ok);
-    EXPECT_EQ(BmpBitCount(QString::fromStdString(name)), 1);
-    QImage back(QString::fromStdString(name));
-    ASSERT_EQ(back.size(), QSize(200, 100));
-    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const QRgb expected = (SurfaceImage().pixel(x, y) | 0xFF000000u) == white ? white : black;
-            ASSERT_EQ(back.pixel(x, y) | 0xFF000000u, expected) << x << "," << y;
-        }
-    // Light grey (196) and the near-white entry 31 (252) become black.
-    EXPECT_EQ(back.pixel(7 * 6 + 2, 10) | 0xFF000000u, black);
 }
 
 TEST_F(PictureTest, ReplacesAnExistingFile) {
@@ -140,7 +132,7 @@ TEST_F(PictureTest, LoadPictureAtItsPlaceOrCentred) {
     ASSERT_TRUE(pic.save(QString::fromStdString(name), "BMP"));
     const QRgb blue = qRgb(0, 0, 160);
 
-    ClearScreen();
+    ClearSurface();
     StartPictureName = Path("sub/Anders.bmp");
     LoadPicture(name, 30, 40);
     EXPECT_EQ(SurfaceImage().pixel(30, 40), blue);
@@ -148,7 +140,7 @@ TEST_F(PictureTest, LoadPictureAtItsPlaceOrCentred) {
     EXPECT_EQ(SurfaceImage().pixel(40, 45), qRgb(255, 255, 255));
 
     // Named exactly as the start picture: centred, X and Y ignored.
-    ClearScreen();
+    ClearSurface();
     StartPictureName = name;
     LoadPicture(name, 30, 40);
     const int x = (SurfaceMaxX() - 10) / 2, y = (SurfaceMaxY() - 6) / 2;  // 154, 96
@@ -156,14 +148,14 @@ TEST_F(PictureTest, LoadPictureAtItsPlaceOrCentred) {
     EXPECT_EQ(SurfaceImage().pixel(30, 40), qRgb(255, 255, 255));
 
     // The same file under another spelling of its path is not the start picture.
-    ClearScreen();
+    ClearSurface();
     LoadPicture(Path("sub/./Start.bmp"), 0, 0);
     EXPECT_EQ(SurfaceImage().pixel(0, 0), blue);
     EXPECT_EQ(SurfaceImage().pixel(x, y), qRgb(255, 255, 255));
 }
 
 TEST_F(PictureTest, MissingOrBrokenPictureDrawsNothing) {
-    ClearScreen();
+    ClearSurface();
     LoadPicture(Path("fehlt.bmp"), 0, 0);
     const std::string broken = Path("kaputt.bmp");
     {

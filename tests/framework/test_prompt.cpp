@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/DrawingList.h"
 #include "framework/Charts.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
+#include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "test_prompt_user.h"
 
@@ -328,7 +330,6 @@ TEST_F(PromptTest, PromptRealRepeatsUntilTheAnswerParses) {
         ScriptedUser user(c.replies);
         std::string answer = "1";
         long double value = -99.0L;
-        SetTextCursor(100, 100);
         PromptReal("Deklination in Grad", answer, value);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(value, c.value);
@@ -440,17 +441,15 @@ TEST_F(PromptTest, ALongRefusedAnswerIsCutInTheRedLine) {
     EXPECT_LE(user.seen[1].noticeRect.right(), user.seen[1].dialogWidth);
 }
 
-// A rejected answer is signalled by the character 7 at the text cursor: the
-// cursor moves by its width (wrapping as running text does), and nothing
-// visible is left on the surface.
-TEST_F(PromptTest, RejectionWritesTheBellCharacterInvisibly) {
+// A rejected answer draws nothing on the surface: the page under the
+// prompt stays as it was.
+TEST_F(PromptTest, RejectionLeavesTheSurfaceAlone) {
     CreateSurface(640, 480);
-    InitPalette();  // as in the program: white text background
-    SetFont("Courier", 10, 0);
-    SetFillColor(255, ColYellow, ColYellow);
-    FillBox(150, 150, 200, 100);  // something under the cursor that must survive
-    SetTextCursor(200, 200);
-    const int32_t bellWidth = TextWidth(std::string(1, '\x07'));
+    DrawingList page;
+    page.width = 640;
+    page.height = 480;
+    page.items.push_back(BoxItem{150, 150, 200, 100, Rgb{252, 252, 72}, std::nullopt});
+    RenderOnSurface(page);  // something on the page that must survive
     const QImage before = SurfaceImage().copy();
     {
         ScriptedUser user({Ok("x"), Ok("y"), Ok("5")});
@@ -459,10 +458,6 @@ TEST_F(PromptTest, RejectionWritesTheBellCharacterInvisibly) {
         PromptReal("Zahl", answer, value);
         EXPECT_EQ(value, 5.0L);
     }
-    EXPECT_EQ(TextCursorX, 200 + 2 * bellWidth);
-    EXPECT_EQ(TextCursorY, 200);
-    // At the right edge the cursor wraps to the next row first.
-    SetTextCursor(SurfaceMaxX() - bellWidth + 1, 200);
     {
         ScriptedUser user({Ok("x"), Ok("5")});
         std::string answer = "1";
@@ -470,14 +465,11 @@ TEST_F(PromptTest, RejectionWritesTheBellCharacterInvisibly) {
         PromptInt("Zahl", answer, value);
         EXPECT_EQ(value, 5);
     }
-    EXPECT_EQ(TextCursorX, TextCellWidth + bellWidth);
-    EXPECT_EQ(TextCursorY, 200 + TextCellHeight);
     QRect changed;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x)
             if (SurfaceImage().pixel(x, y) != before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
-    EXPECT_TRUE(changed.isEmpty()) << "the bell character must draw nothing; width " << bellWidth
-                                   << ", changed " << changed.x() << "," << changed.y() << " "
+    EXPECT_TRUE(changed.isEmpty()) << "changed " << changed.x() << "," << changed.y() << " "
                                    << changed.width() << "x" << changed.height();
 }
 

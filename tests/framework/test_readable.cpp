@@ -16,9 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/DrawingList.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
-#include "framework/Shapes.h"
+#include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "tests/framework/test_prompt_user.h"
 
@@ -60,17 +61,23 @@ TEST(WindowScaleTest, ChosenFromTheRequestAndTheScreen) {
     }
 }
 
-void FreshSurface(int32_t scale) {
-    CreateSurface(200, 100, scale);
-    SurfaceCanvas = TCanvas();
-    InitPalette();
-    ClearScreen();
+constexpr Rgb Blue{0, 0, 160}, Red{160, 28, 28};
+
+void FreshSurface(int32_t scale) { CreateSurface(200, 100, scale); }
+
+void Draw(std::vector<DrawItem> items) {
+    DrawingList list;
+    list.width = SurfaceMaxX() + 1;
+    list.height = SurfaceMaxY() + 1;
+    list.cell = ListFontCell();
+    list.items = std::move(items);
+    RenderOnSurface(list);
 }
 
 // Runs of the colour along row y of the image, as (start, length) in image pixels.
-std::vector<std::pair<int, int>> Runs(int y, int32_t colour) {
+std::vector<std::pair<int, int>> Runs(int y, Rgb colour) {
     const QImage& img = SurfaceImage();
-    const QRgb want = DisplayColour(ColourTable[colour]).rgb() & 0xFFFFFF;
+    const QRgb want = qRgb(colour.r, colour.g, colour.b) & 0xFFFFFF;
     std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < img.width(); ++x) {
         if ((img.pixel(x, y) & 0xFFFFFF) != want) continue;
@@ -91,11 +98,14 @@ TEST(PenStyleTest, DashesAndDotsHaveTheirLengthsAndGrowWithTheScale) {
         for (int32_t scale : {1, 2}) {
             SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
             FreshSurface(scale);
-            SetLineWidth(2);
-            SetPenStyle(c.pattern);
-            DrawLine(10, 50, 150, 50, ColBlue);
-            SetPenStyle(PenPattern::Solid);
-            const auto runs = Runs(50 * scale + scale / 2, ColBlue);
+            LineItem line;
+            line.from = {10, 50};
+            line.to = {150, 50};
+            line.width = 2;
+            line.pattern = c.pattern;
+            line.colour = Blue;
+            Draw({line});
+            const auto runs = Runs(50 * scale + scale / 2, Blue);
             ASSERT_GE(runs.size(), 5u);
             // From the block of the first point (its centre, at a scale above 1).
             EXPECT_GE(runs[0].first, 10 * scale);
@@ -114,51 +124,34 @@ TEST(PenStyleTest, APolylineKeepsItsDashesAcrossTheCorners) {
     // it gives the dashes of one line; a pattern begun afresh at each point
     // would close every gap shorter than a dash.
     FreshSurface(1);
-    SetLineWidth(2);
-    SetPenStyle(PenPattern::Dashed);
-    DrawLine(10, 40, 190, 40, ColRed);
-    std::vector<SurfacePoint> points;
-    for (int32_t x = 10; x <= 190; x += 3) points.push_back({x, 70});
-    DrawPolyline(points, ColRed);
-    SetPenStyle(PenPattern::Solid);
-    auto shifted = Runs(70, ColRed);
-    const auto line = Runs(40, ColRed);
-    ASSERT_GT(line.size(), 10u);
-    EXPECT_EQ(shifted, line);
+    LineItem line;
+    line.from = {10, 40};
+    line.to = {190, 40};
+    line.width = 2;
+    line.pattern = PenPattern::Dashed;
+    line.colour = Red;
+    PolylineItem path;
+    for (int32_t x = 10; x <= 190; x += 3) path.points.push_back({x, 70});
+    path.width = 2;
+    path.pattern = PenPattern::Dashed;
+    path.colour = Red;
+    Draw({line, path});
+    auto shifted = Runs(70, Red);
+    const auto straight = Runs(40, Red);
+    ASSERT_GT(straight.size(), 10u);
+    EXPECT_EQ(shifted, straight);
     // Solid, one stroke: no gap at all.
-    ClearScreen();
-    DrawPolyline(points, ColRed);
-    EXPECT_EQ(Runs(70, ColRed).size(), 1u);
+    ClearSurface();
+    path.pattern = PenPattern::Solid;
+    Draw({path});
+    EXPECT_EQ(Runs(70, Red).size(), 1u);
     // Fewer than two points draw nothing.
-    ClearScreen();
-    DrawPolyline({{50, 50}}, ColRed);
-    DrawPolyline({}, ColRed);
-    EXPECT_TRUE(Runs(50, ColRed).empty());
-}
-
-TEST(MarkTest, SquareAndDiamondAreFilledAndFramedLikeTheDisc) {
-    FreshSurface(1);
-    SetLineWidth(1);
-    SetFillColor(255, ColLightGreen, ColBlack);
-    DrawSquare(50, 50, 4);
-    DrawDiamond(120, 50, 6);
-    auto is = [](int x, int y, int32_t colour) {
-        return (SurfaceImage().pixel(x, y) & 0xFFFFFF) ==
-               (DisplayColour(ColourTable[colour]).rgb() & 0xFFFFFF);
-    };
-    // Square: framed on x, y = 46 and 54, filled inside, white outside.
-    EXPECT_TRUE(is(50, 50, ColLightGreen));
-    EXPECT_TRUE(is(47, 47, ColLightGreen));
-    EXPECT_TRUE(is(46, 50, ColBlack));
-    EXPECT_TRUE(is(54, 54, ColBlack));
-    EXPECT_TRUE(is(56, 50, ColWhite));
-    // Diamond: corners 6 from the centre on the axes; its bounding box's
-    // corners stay white.
-    EXPECT_TRUE(is(120, 50, ColLightGreen));
-    EXPECT_TRUE(is(120, 44, ColBlack));
-    EXPECT_TRUE(is(126, 50, ColBlack));
-    EXPECT_TRUE(is(115, 46, ColWhite));
-    EXPECT_TRUE(is(125, 54, ColWhite));
+    ClearSurface();
+    PolylineItem one = path, none = path;
+    one.points = {{50, 50}};
+    none.points.clear();
+    Draw({one, none});
+    EXPECT_TRUE(Runs(50, Red).empty());
 }
 
 // The base window for a prompt; made here, it goes again at the end.
@@ -235,14 +228,18 @@ TEST(WindowAtDesktopScale, DISABLED_InTheChild) {
     EXPECT_EQ(SurfaceScale(), 2);
     EXPECT_EQ(SurfaceMaxX() + 1, Grundfenster->width());
     EXPECT_EQ(SurfaceMaxY() + 1, Grundfenster->height());
-    InitPalette();
-    SetFont("Courier", 10, 0);
-    SetLineWidth(1);
-    DrawLine(10, 20, 300, 20, ColBlue);
-    SetLineWidth(3);
-    DrawLine(10, 40, 300, 200, ColRed);
-    SetTextAnchor(0, 0);
-    TextAt(20, 100, "Mondparallaxe", ColBlack);
+    LineItem thin, wide;
+    thin.from = {10, 20};
+    thin.to = {300, 20};
+    thin.colour = Blue;
+    wide.from = {10, 40};
+    wide.to = {300, 200};
+    wide.width = 3;
+    wide.colour = Red;
+    TextItem text;
+    text.at = {20, 100};
+    text.text = "Mondparallaxe";
+    Draw({thin, wide, text});
     // The window shows the surface's pixels one to one, not stretched.
     const QImage shown = Grundfenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage& surface = SurfaceImage();

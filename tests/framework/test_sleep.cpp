@@ -57,7 +57,7 @@ protected:
         CaptionStatus.clear();
         HelpShown = false;
         window = std::make_unique<TGrundfenster>();
-        InitGraphics(false, false, "Courier", 10, 0);
+        InitGraphics(false, false);
         MainRoutineDone = true;
         Steps = 0;
         Taken.clear();

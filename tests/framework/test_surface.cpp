@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drawing surface, checked by its pixels.
+// The drawing surface, checked by its pixels: drawing lists painted by the
+// list renderer, and the painting functions it draws with.
 #include <QFile>
-#include <cmath>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include "framework/Charts.h"
-#include "framework/FensterGraf.h"
-#include "framework/Shapes.h"
+#include "charts/DrawingList.h"
+#include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 
 namespace {
@@ -20,9 +20,11 @@ uint32_t PixelAt(int x, int y) {
     return uint32_t(qRed(p)) | (uint32_t(qGreen(p)) << 8) | (uint32_t(qBlue(p)) << 16);
 }
 
-uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
-
 constexpr uint32_t White = 0xFFFFFF;
+// Colours of the items, and the same as the surface shows them (0x00BBGGRR).
+constexpr Rgb Red{160, 28, 28}, Blue{0, 0, 160}, Green{0, 160, 0}, Yellow{252, 252, 72},
+    Black{0, 0, 0}, Grey{115, 115, 115}, LightGrey{196, 196, 196};
+constexpr uint32_t Shown(Rgb c) { return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16); }
 
 // Smallest rectangle holding every pixel of the given colour; null when none.
 QRect BoxOf(uint32_t colour) {
@@ -43,156 +45,90 @@ int CountNot(uint32_t colour) {
     return n;
 }
 
-// A fresh surface in the state the program has after its first InitPalette.
+// The items painted on the surface as the window paints a list.
+void Draw(std::vector<DrawItem> items) {
+    DrawingList list;
+    list.width = SurfaceMaxX() + 1;
+    list.height = SurfaceMaxY() + 1;
+    list.cell = ListFontCell();
+    list.items = std::move(items);
+    RenderOnSurface(list);
+}
+
+LineItem Line(int x1, int y1, int x2, int y2, Rgb colour, int32_t width = 1) {
+    LineItem l;
+    l.from = {x1, y1};
+    l.to = {x2, y2};
+    l.colour = colour;
+    l.width = width;
+    return l;
+}
+
+TextItem Text(int x, int y, const std::string& text, Rgb colour, std::optional<Rgb> background,
+              AnchorH h = AnchorH::Left, AnchorV v = AnchorV::Bottom) {
+    TextItem t;
+    t.at = {x, y};
+    t.anchorH = h;
+    t.anchorV = v;
+    t.colour = colour;
+    t.background = background;
+    t.text = text;
+    return t;
+}
+
+MarkerItem Marker(MarkerShape shape, int x, int y, int32_t size, Rgb fill, Rgb outline) {
+    MarkerItem m;
+    m.shape = shape;
+    m.at = {x, y};
+    m.size = size;
+    m.fill = fill;
+    m.outline = outline;
+    return m;
+}
+
+// A list font's box and ink, as the renderer paints a text.
+int32_t ListTextWidth(const std::string& text) { return TextWidthIn(text, ListFontName, ListFontPoints, false); }
+int32_t ListTextHeight() { return TextHeightIn(ListFontName, ListFontPoints, false); }
+
 class SurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CreateSurface(400, 300);
-        SurfaceCanvas = TCanvas();
-        SetLineWidth(1);
-        SetTextAnchor(0, 0);
-        SetFont("Courier", 10, 0);
-        ColourMode = 1;
-        InitPalette();
-        SetFillColor(255, ColWhite, ColWhite);
-        SurfaceCanvas.BrushColour = White;
-        ClearScreen();
-    }
+    void SetUp() override { CreateSurface(400, 300); }
 };
 
-TEST_F(SurfaceTest, PaletteHoldsTheBaseColoursTimesFour) {
-    // The 6-bit base colours of the sixteen rows, times 4; entry 15 alone is
-    // set apart to pure white, its repeats keep 252, 252, 252.
-    struct Row { const char* name; const int32_t* var; uint32_t r, g, b; };
-    const Row rows[16] = {
-        {"black", &ColBlack, 0, 0, 0},          {"blue", &ColBlue, 0, 0, 160},
-        {"green", &ColGreen, 0, 160, 0},        {"cyan", &ColCyan, 0, 160, 160},
-        {"red", &ColRed, 160, 28, 28},          {"magenta", &ColMagenta, 160, 0, 160},
-        {"brown", &ColBrown, 160, 120, 0},      {"light grey", &ColLightGray, 196, 196, 196},
-        {"dark grey", &ColDarkGray, 104, 104, 104}, {"light blue", &ColLightBlue, 0, 0, 252},
-        {"light green", &ColLightGreen, 36, 252, 36}, {"light cyan", &ColLightCyan, 0, 252, 252},
-        {"light red", &ColLightRed, 252, 40, 40}, {"light magenta", &ColLightMagenta, 176, 0, 252},
-        {"yellow", &ColYellow, 252, 252, 72},   {"white", &ColWhite, 252, 252, 252},
-    };
-    for (int i = 0; i < 16; ++i) {
-        SCOPED_TRACE(rows[i].name);
-        EXPECT_EQ(*rows[i].var, i);
-        const uint32_t base = Rgb(rows[i].r, rows[i].g, rows[i].b);
-        EXPECT_EQ(ColourTable[i], i == 15 ? Rgb(255, 255, 255) : base);
-        for (int k = i + 16; k < 256; k += 16) EXPECT_EQ(ColourTable[k], base) << k;
-    }
-    EXPECT_EQ(ColWhite, 15);
-    EXPECT_EQ(ColLightRed, 12);
-    EXPECT_EQ(ColYellow, 14);
-    EXPECT_EQ(TextBackground, 15);
-    InitPalette();
-    EXPECT_EQ(PixelAt(0, 0), White) << "the last palette entry leaves (0,0) white";
+TEST_F(SurfaceTest, ClearSurfacePaintsOneColourAndEmptiesTheStatus) {
+    Draw({Line(0, 0, 399, 299, Red, 5)});
+    CaptionStatus = "Pause";
+    ClearSurface();
+    EXPECT_EQ(CountNot(White), 0) << "white unless told";
+    EXPECT_EQ(CaptionStatus, "");
+    ClearSurface(Yellow);
+    EXPECT_EQ(CountNot(Shown(Yellow)), 0);
+    EXPECT_EQ(SurfaceMaxX(), 399);
+    EXPECT_EQ(SurfaceMaxY(), 299);
 }
 
-TEST_F(SurfaceTest, PaletteEntryIsWhatTheSurfaceShows) {
-    SetPaletteEntry(40, 1, 12, 34, 56);
-    EXPECT_EQ(ColourTable[40], Rgb(12, 34, 56));
-    EXPECT_EQ(PixelAt(0, 0), Rgb(12, 34, 56));
-}
-
-TEST_F(SurfaceTest, StandardColoursInColourMode) {
-    ColourMode = 1;
-    SetStandardColours();
-    // The standard colour table: $00BBGGRR values, one per colour variable.
-    struct Standard { const char* name; const int32_t* var; uint32_t colour; };
-    const Standard standards[] = {
-        {"black", &ColBlack, 0x000000},         {"blue", &ColBlue, 0xFF0000},
-        {"green", &ColGreen, 0x008000},         {"cyan", &ColCyan, 0x800000},
-        {"red", &ColRed, 0x0000FF},             {"magenta", &ColMagenta, 0x800080},
-        {"brown", &ColBrown, 0x000080},         {"light grey", &ColLightGray, 0xC0C0C0},
-        {"dark grey", &ColDarkGray, 0x808080},  {"light blue", &ColLightBlue, 0xFFFF00},
-        {"light green", &ColLightGreen, 0x00FF00}, {"light cyan", &ColLightCyan, 0x008080},
-        {"light red", &ColLightRed, 0x808000},  {"light magenta", &ColLightMagenta, 0xFF00FF},
-        {"yellow", &ColYellow, 0x00FFFF},       {"white", &ColWhite, 0xFFFFFF},
-    };
-    for (const Standard& s : standards) {
-        SCOPED_TRACE(s.name);
-        EXPECT_EQ(ColourTable[*s.var], s.colour);
-    }
-    EXPECT_EQ(ColourTable[16], Rgb(0, 0, 0)) << "entries above 15 keep the palette";
-}
-
-TEST_F(SurfaceTest, StandardColoursInMonochromeLeaveUpperEntries) {
-    ColourMode = 0;
-    ColourTable[200] = 0x123456;
-    SetStandardColours();
-    for (int i = 0; i <= 14; ++i) EXPECT_EQ(ColourTable[i], 0u) << i;
-    EXPECT_EQ(ColourTable[15], White);
-    EXPECT_EQ(ColourTable[200], 0x123456u);
-    EXPECT_EQ(ColourTable[31], Rgb(252, 252, 252));
-    ColourMode = 1;
-}
-
-TEST_F(SurfaceTest, PlotPixelClampsTheIndex) {
-    struct Case { const char* name; int32_t index; uint32_t shown; };
-    const Case cases[] = {
-        {"300 becomes 255", 300, Rgb(252, 252, 252)},
-        {"-5 becomes 0", -5, Rgb(0, 0, 0)},
-        {"4 is red", 4, Rgb(160, 28, 28)},
-    };
-    int x = 10;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PlotPixel(x, 20, c.index);
-        EXPECT_EQ(PixelAt(x, 20), c.shown);
-        EXPECT_EQ(PixelAt(x + 1, 20), White);
-        x += 5;
-    }
-    // Outside the surface: clipped, no crash.
-    PlotPixel(-1, 5, 4);
-    PlotPixel(400, 5, 4);
-    PlotPixel(5, 300, 4);
-    EXPECT_EQ(CountNot(White), 3);
-}
-
-TEST_F(SurfaceTest, FillColourFromBrightness) {
-    struct Case {
-        const char* name;
-        int32_t brightness, colour, frame;
-        uint32_t fill;
-        bool hidden;
-    };
-    // b = round(1.15 * brightness), channel = round(c / 255 * b).
-    const Case cases[] = {
-        {"100 on white: 115 grey, black frame", 100, 15, 0, Rgb(115, 115, 115), false},
-        {"255 on white, same frame: pure white, no frame", 255, 15, 15, White, true},
-        {"222 reaches the full colour", 222, 4, 0, Rgb(160, 28, 28), false},
-        {"100 on red", 100, 4, 0, Rgb(72, 13, 13), false},
-        {"0 is black", 0, 15, 0, 0, false},
-        {"negative is black", -40, 15, 0, 0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetFillColor(c.brightness, c.colour, c.frame);
-        EXPECT_EQ(FillColour, c.fill);
-        EXPECT_EQ(SurfaceCanvas.BrushColour, c.fill);
-        EXPECT_EQ(FrameHidden, c.hidden);
-        EXPECT_EQ(FrameColour, c.frame);
-    }
-}
-
-TEST_F(SurfaceTest, FillBoxFramesOnePixelBeyondTheFill) {
-    SetFillColor(100, ColWhite, ColBlack);
-    FillBox(10, 20, 30, 15);
-    const uint32_t grey = Rgb(115, 115, 115);
+TEST_F(SurfaceTest, BoxFramedOnePixelBeyondTheFill) {
+    BoxItem framed{10, 20, 30, 15, Grey, Black};
+    Draw({framed});
     EXPECT_EQ(BoxOf(0), QRect(QPoint(10, 20), QPoint(40, 35))) << "frame: columns X..X+W, rows Y..Y+H";
-    EXPECT_EQ(BoxOf(grey), QRect(QPoint(11, 21), QPoint(39, 34)));
+    EXPECT_EQ(BoxOf(Shown(Grey)), QRect(QPoint(11, 21), QPoint(39, 34)));
     for (QPoint corner : {QPoint(10, 20), QPoint(40, 20), QPoint(40, 35), QPoint(10, 35)})
         EXPECT_EQ(PixelAt(corner.x(), corner.y()), 0u) << corner.x() << "," << corner.y();
-    EXPECT_EQ(SurfaceCanvas.PenColour, ColourTable[ColBlack]);
-    EXPECT_EQ(SurfaceCanvas.BrushColour, grey);
 
     // Without a frame the fill covers X..X+W-1, Y..Y+H-1 only.
-    ClearScreen();
-    SetFillColor(100, ColWhite, ColWhite);
-    FillBox(10, 20, 30, 15);
-    EXPECT_EQ(BoxOf(grey), QRect(10, 20, 30, 15));
+    ClearSurface();
+    Draw({BoxItem{10, 20, 30, 15, Grey, std::nullopt}});
+    EXPECT_EQ(BoxOf(Shown(Grey)), QRect(10, 20, 30, 15));
     EXPECT_EQ(CountNot(White), 30 * 15);
+}
+
+TEST_F(SurfaceTest, PixelsOutsideTheSurfaceAreClipped) {
+    PaintPixel(10, 20, Shown(Red));
+    EXPECT_EQ(PixelAt(10, 20), Shown(Red));
+    PaintPixel(-1, 5, Shown(Red));
+    PaintPixel(400, 5, Shown(Red));
+    PaintPixel(5, 300, Shown(Red));
+    EXPECT_EQ(CountNot(White), 1);
 }
 
 TEST_F(SurfaceTest, LineLeavesItsEndPointWithAThinPen) {
@@ -205,19 +141,17 @@ TEST_F(SurfaceTest, LineLeavesItsEndPointWithAThinPen) {
         {"diagonal back", 30, 30, 20, 20, QRect(QPoint(21, 21), QPoint(30, 30)), 10},
         {"length 0 paints nothing", 50, 50, 50, 50, QRect(), 0},
     };
-    const uint32_t red = ColourTable[ColRed];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearScreen();
-        DrawLine(c.x1, c.y1, c.x2, c.y2, ColRed);
-        EXPECT_EQ(BoxOf(red), c.box);
+        ClearSurface();
+        Draw({Line(c.x1, c.y1, c.x2, c.y2, Red)});
+        EXPECT_EQ(BoxOf(Shown(Red)), c.box);
         EXPECT_EQ(CountNot(White), c.pixels);
         EXPECT_EQ(PixelAt(c.x2, c.y2), White);
-        EXPECT_EQ(SurfaceCanvas.PenColour, red) << "the pen keeps the line colour";
     }
     // A steep line has one pixel per row.
-    ClearScreen();
-    DrawLine(40, 40, 43, 60, ColBlue);
+    ClearSurface();
+    Draw({Line(40, 40, 43, 60, Blue)});
     for (int y = 40; y < 60; ++y) {
         int n = 0;
         for (int x = 35; x < 50; ++x) n += PixelAt(x, y) != White;
@@ -227,24 +161,18 @@ TEST_F(SurfaceTest, LineLeavesItsEndPointWithAThinPen) {
 }
 
 TEST_F(SurfaceTest, PathOfThinLinesIsClosedByItsSegments) {
-    PenMove(10, 10);
-    PenLine(20, 10, ColGreen);
-    PenLine(20, 20, ColGreen);
-    EXPECT_EQ(PixelAt(20, 10), ColourTable[ColGreen]) << "the second segment starts on the first's end";
+    Draw({Line(10, 10, 20, 10, Green), Line(20, 10, 20, 20, Green)});
+    EXPECT_EQ(PixelAt(20, 10), Shown(Green)) << "the second segment starts on the first's end";
     EXPECT_EQ(PixelAt(20, 20), White);
-    EXPECT_EQ(PenX, 20);
-    EXPECT_EQ(PenY, 20);
 }
 
 TEST_F(SurfaceTest, WideLineHasRoundEnds) {
-    SetLineWidth(3);
-    DrawLine(20, 20, 40, 20, ColRed);
-    const uint32_t red = ColourTable[ColRed];
-    EXPECT_EQ(PixelAt(40, 20), red) << "a wide pen paints its end point";
-    EXPECT_EQ(PixelAt(30, 19), red);
-    EXPECT_EQ(PixelAt(30, 21), red);
+    Draw({Line(20, 20, 40, 20, Red, 3)});
+    EXPECT_EQ(PixelAt(40, 20), Shown(Red)) << "a wide pen paints its end point";
+    EXPECT_EQ(PixelAt(30, 19), Shown(Red));
+    EXPECT_EQ(PixelAt(30, 21), Shown(Red));
     EXPECT_EQ(PixelAt(30, 23), White);
-    const QRect box = BoxOf(red);
+    const QRect box = BoxOf(Shown(Red));
     EXPECT_GE(box.left(), 18);
     EXPECT_LE(box.right(), 42);
     EXPECT_EQ(box.top(), 19);
@@ -252,115 +180,122 @@ TEST_F(SurfaceTest, WideLineHasRoundEnds) {
 }
 
 TEST_F(SurfaceTest, HugeCoordinatesAreClipped) {
-    // Axis values beyond the pixel range arrive as 2147483647.
-    DrawLine(10, 100, 2147483647, 100, ColRed);
-    DrawLine(-2147483647, 200, 2147483647, 200, ColBlue);
-    EXPECT_EQ(BoxOf(ColourTable[ColRed]), QRect(QPoint(10, 100), QPoint(399, 100)));
-    EXPECT_EQ(BoxOf(ColourTable[ColBlue]), QRect(QPoint(0, 200), QPoint(399, 200)));
+    // Values beyond the pixel range arrive as 2147483647.
+    Draw({Line(10, 100, 2147483647, 100, Red), Line(-2147483647, 200, 2147483647, 200, Blue)});
+    EXPECT_EQ(BoxOf(Shown(Red)), QRect(QPoint(10, 100), QPoint(399, 100)));
+    EXPECT_EQ(BoxOf(Shown(Blue)), QRect(QPoint(0, 200), QPoint(399, 200)));
 }
 
 TEST_F(SurfaceTest, ShapesAndTextAtTheEndOfThePixelRangeDrawNothing) {
     constexpr int32_t Far = 2147483647;
-    SetTextBackground(ColYellow);
-    for (uint8_t a = 0; a <= 2; ++a) {
-        SetTextAnchor(a, a);
-        TextAt(Far, 10, "12.5", ColRed);
-        TextAt(-Far, 10, "12.5", ColRed);
-        TextAt(10, Far, "12.5", ColRed);
-    }
-    SetFillColor(100, ColRed, ColBlack);
-    FillBox(Far - 5, 0, 100, 10);
-    FillBox(0, Far - 5, 10, 100);
-    DrawCircle(Far, Far, 4, 4);
+    std::vector<DrawItem> items;
+    for (AnchorH h : {AnchorH::Left, AnchorH::Centre, AnchorH::Right})
+        for (AnchorV v : {AnchorV::Bottom, AnchorV::Middle, AnchorV::Top}) {
+            items.push_back(Text(Far, 10, "12.5", Red, Yellow, h, v));
+            items.push_back(Text(-Far, 10, "12.5", Red, Yellow, h, v));
+            items.push_back(Text(10, Far, "12.5", Red, Yellow, h, v));
+        }
+    items.push_back(BoxItem{Far - 5, 0, 100, 10, Red, Black});
+    items.push_back(BoxItem{0, Far - 5, 10, 100, Red, Black});
+    for (MarkerShape shape : {MarkerShape::Dot, MarkerShape::Disc, MarkerShape::Square, MarkerShape::Diamond})
+        items.push_back(Marker(shape, Far, Far, 4, Red, Black));
+    Draw(items);
     EXPECT_EQ(CountNot(White), 0);
     // A box reaching into the surface from far left is cut at the edge.
-    SetFillColor(100, ColRed, ColRed);
-    FillBox(-1000000, 10, 1000020, 5);
-    EXPECT_EQ(BoxOf(Rgb(72, 13, 13)), QRect(0, 10, 20, 5));
+    Draw({BoxItem{-1000000, 10, 1000020, 5, Red, std::nullopt}});
+    EXPECT_EQ(BoxOf(Shown(Red)), QRect(0, 10, 20, 5));
 }
 
-TEST_F(SurfaceTest, CircleWithItsOwnColourIsASolidDisc) {
-    SetFillColor(255, ColRed, ColRed);
-    DrawCircle(50, 60, 4, 4);
-    const uint32_t red = ColourTable[ColRed];
+TEST_F(SurfaceTest, DiscWithItsOwnColourIsASolidDisc) {
+    Draw({Marker(MarkerShape::Disc, 50, 60, 4, Red, Red)});
     int painted = 0;
     for (int y = 50; y <= 70; ++y)
         for (int x = 40; x <= 60; ++x) {
             const double d = std::hypot(x - 50, y - 60);
             const uint32_t p = PixelAt(x, y);
-            EXPECT_TRUE(p == red || p == White) << x << "," << y;
+            EXPECT_TRUE(p == Shown(Red) || p == White) << x << "," << y;
             if (d <= 3.5) {
-                EXPECT_EQ(p, red) << "inside the disc " << x << "," << y;
+                EXPECT_EQ(p, Shown(Red)) << "inside the disc " << x << "," << y;
             }
             if (d >= 5.0) {
                 EXPECT_EQ(p, White) << "outside the disc " << x << "," << y;
             }
             // The disc is symmetric about its centre.
             EXPECT_EQ(p, PixelAt(100 - x, 120 - y)) << x << "," << y;
-            painted += (p == red);
+            painted += (p == Shown(Red));
         }
-    EXPECT_EQ(BoxOf(red), QRect(QPoint(46, 56), QPoint(54, 64)));
+    EXPECT_EQ(BoxOf(Shown(Red)), QRect(QPoint(46, 56), QPoint(54, 64)));
     EXPECT_EQ(CountNot(White), painted);
 }
 
-TEST_F(SurfaceTest, CircleOutlineInFrameColourFilledWithTheBrush) {
-    SetFillColor(255, ColYellow, ColBlue);
-    const uint32_t before = SurfaceCanvas.PenColour;
-    DrawCircle(100, 100, 20, 10);
-    EXPECT_EQ(PixelAt(100, 100), ColourTable[ColYellow]);
-    EXPECT_EQ(PixelAt(80, 100), ColourTable[ColBlue]) << "left end of the outline";
-    EXPECT_EQ(PixelAt(120, 100), ColourTable[ColBlue]);
-    EXPECT_EQ(PixelAt(100, 90), ColourTable[ColBlue]);
-    EXPECT_EQ(PixelAt(100, 89), White);
-    EXPECT_EQ(SurfaceCanvas.PenColour, before) << "the pen colour is restored";
+TEST_F(SurfaceTest, MarkersAreFilledAndFramedInTheirColours) {
+    Draw({Marker(MarkerShape::Disc, 100, 100, 10, Yellow, Blue),
+          Marker(MarkerShape::Square, 50, 50, 4, Green, Black),
+          Marker(MarkerShape::Diamond, 120, 50, 6, Green, Black)});
+    struct Case { const char* name; int x, y; uint32_t colour; };
+    const Case cases[] = {
+        {"disc: inside filled", 100, 100, Shown(Yellow)},
+        {"disc: left end of the outline", 90, 100, Shown(Blue)},
+        {"disc: right end of the outline", 110, 100, Shown(Blue)},
+        {"disc: top of the outline", 100, 90, Shown(Blue)},
+        {"disc: above it", 100, 89, White},
+        // Square: framed on x, y = 46 and 54, filled inside, white outside.
+        {"square: centre", 50, 50, Shown(Green)},
+        {"square: inside", 47, 47, Shown(Green)},
+        {"square: left side", 46, 50, 0},
+        {"square: corner", 54, 54, 0},
+        {"square: beyond", 56, 50, White},
+        // Diamond: corners 6 from the centre on the axes; its bounding box's
+        // corners stay white.
+        {"diamond: centre", 120, 50, Shown(Green)},
+        {"diamond: top corner", 120, 44, 0},
+        {"diamond: right corner", 126, 50, 0},
+        {"diamond: box corner upper left", 115, 46, White},
+        {"diamond: box corner lower right", 125, 54, White},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PixelAt(c.x, c.y), c.colour) << c.name;
 }
 
-// The text box (TextBackground) shows exactly where the text was placed.
+// The text's background shows exactly where the text was placed.
 TEST_F(SurfaceTest, TextAnchorsPlaceTheTextBox) {
-    SetTextBackground(ColYellow);
     const std::string text = "Anker";
-    const int32_t w = TextWidth(text), h = TextHeight(text);
+    const int32_t w = ListTextWidth(text), h = ListTextHeight();
     ASSERT_GT(w, 10);
     ASSERT_GT(h, 8);
-    struct Case { const char* name; uint8_t hAnchor, vAnchor; QRect box; };
+    struct Case { const char* name; AnchorH hAnchor; AnchorV vAnchor; QRect box; };
     const int X = 200, Y = 150;
     const Case cases[] = {
-        {"left/bottom: stands on Y", 0, 0, QRect(X, Y - h, w, h)},
-        {"centre/middle: centred on the point", 1, 1, QRect(X - w / 2, Y - h / 2, w, h)},
-        {"right/top: top-right corner on the point", 2, 2, QRect(X - w, Y, w, h)},
-        {"left/top", 0, 2, QRect(X, Y, w, h)},
-        {"right/bottom", 2, 0, QRect(X - w, Y - h, w, h)},
+        {"left/bottom: stands on Y", AnchorH::Left, AnchorV::Bottom, QRect(X, Y - h, w, h)},
+        {"centre/middle: centred on the point", AnchorH::Centre, AnchorV::Middle,
+         QRect(X - w / 2, Y - h / 2, w, h)},
+        {"right/top: top-right corner on the point", AnchorH::Right, AnchorV::Top, QRect(X - w, Y, w, h)},
+        {"left/top", AnchorH::Left, AnchorV::Top, QRect(X, Y, w, h)},
+        {"right/bottom", AnchorH::Right, AnchorV::Bottom, QRect(X - w, Y - h, w, h)},
     };
-    const uint32_t yellow = ColourTable[ColYellow];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearScreen();
-        SetTextAnchor(c.hAnchor, c.vAnchor);
-        TextAt(X, Y, text, ColBlue);
+        ClearSurface();
+        Draw({Text(X, Y, text, Blue, Yellow, c.hAnchor, c.vAnchor)});
         // The box is yellow where no ink covers it; its outer rows and
         // columns are free of ink in a monospaced font at this size.
-        const QRect box = BoxOf(yellow);
-        EXPECT_EQ(box, c.box);
+        EXPECT_EQ(BoxOf(Shown(Yellow)), c.box);
         // Ink of the text lies inside the box.
         int ink = 0;
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 400; ++x) {
                 const uint32_t p = PixelAt(x, y);
-                if (p != White && p != yellow) {
+                if (p != White && p != Shown(Yellow)) {
                     ++ink;
                     EXPECT_TRUE(c.box.contains(x, y)) << x << "," << y;
                 }
             }
         EXPECT_GT(ink, 20);
-        EXPECT_EQ(SurfaceCanvas.FontColour, ColourTable[ColBlue]);
     }
 }
 
 TEST_F(SurfaceTest, TransparentTextHasNoBox) {
-    SetTextBackground(-1);
-    const uint32_t brushBefore = SurfaceCanvas.BrushColour;
-    TextAt(100, 100, "Text", ColRed);
-    const int w = TextWidth("Text"), h = TextHeight("Text");
+    Draw({Text(100, 100, "Text", Red, std::nullopt)});
+    const int w = ListTextWidth("Text"), h = ListTextHeight();
     int ink = 0, outside = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
@@ -370,37 +305,31 @@ TEST_F(SurfaceTest, TransparentTextHasNoBox) {
             }
     EXPECT_GT(ink, 20);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(SurfaceCanvas.BrushColour, brushBefore);
-    EXPECT_TRUE(SurfaceCanvas.BrushSolid);
 }
 
-// The bell of a rejected number must not leave a box glyph or a text box
-// on the title page; inside a text a control character is simply left out.
+// A bell must not leave a box glyph or a text box on a page; inside a text
+// a control character is simply left out.
 TEST_F(SurfaceTest, ControlCharactersAreNotDrawn) {
-    FillBox(0, 0, 400, 300);
-    SetFillColor(255, ColLightGray, ColLightGray);
-    FillBox(0, 0, 400, 300);
-    SetTextBackground(ColWhite);
-    TextAt(100, 100, std::string(1, '\x07'), ColBlack);
-    EXPECT_EQ(CountNot(ColourTable[ColLightGray]), 0);
+    ClearSurface(LightGrey);
+    Draw({Text(100, 100, std::string(1, '\x07'), Black, Rgb{255, 255, 255})});
+    EXPECT_EQ(CountNot(Shown(LightGrey)), 0);
 
-    TextAt(100, 200, "A\x07" "B", ColBlack);
+    Draw({Text(100, 200, "A\x07" "B", Black, std::nullopt)});
     const QImage withBell = SurfaceImage().copy();
-    FillBox(0, 0, 400, 300);
-    TextAt(100, 200, "AB", ColBlack);
+    ClearSurface(LightGrey);
+    Draw({Text(100, 200, "AB", Black, std::nullopt)});
     int differing = 0;
     for (int y = 150; y < 210; ++y)
-        for (int x = 100; x < 100 + TextWidth("AB"); ++x)
+        for (int x = 100; x < 100 + ListTextWidth("AB"); ++x)
             if (withBell.pixel(x, y) != SurfaceImage().pixel(x, y)) ++differing;
     EXPECT_EQ(differing, 0);
 }
 
 TEST_F(SurfaceTest, FontsHaveTheGlyphsOfGermanTexts) {
     // A machine without a fitting font would draw boxes; the glyphs must exist.
-    for (const char* name : {"Courier", "System"}) {
+    for (const char* name : {ListFontName, "System"}) {
         SCOPED_TRACE(name);
-        SetFont(name, 10, 0);
-        const QFontMetrics fm(SurfaceFont());
+        const QFontMetrics fm(PaintFont(name, 10, false));
         EXPECT_TRUE(fm.inFontUcs4(0xE4)) << "ä";
         EXPECT_TRUE(fm.inFontUcs4(0xB0)) << "°";
         EXPECT_TRUE(fm.inFontUcs4(0xDF)) << "ß";
@@ -409,99 +338,33 @@ TEST_F(SurfaceTest, FontsHaveTheGlyphsOfGermanTexts) {
 }
 
 TEST_F(SurfaceTest, FontSizeInPointsAsAt96Dpi) {
+    // 96 / 72 pixels per point, rounded: 10 pt = 13 px.
     struct Case { int32_t points; int pixels; };
     const Case cases[] = {{10, 13}, {12, 16}, {16, 21}};
+    int32_t lastHeight = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        SetFont("Courier", c.points, 1);
-        EXPECT_EQ(SurfaceFont().pixelSize(), c.pixels);
-        EXPECT_TRUE(SurfaceFont().bold());
-        EXPECT_EQ(TextCellHeight, QFontMetrics(SurfaceFont()).height());
-        EXPECT_EQ(TextCellWidth, QFontMetrics(SurfaceFont()).horizontalAdvance("T"));
-        EXPECT_GE(TextCellHeight, c.pixels);
+        const QFont font = PaintFont(ListFontName, c.points, true);
+        EXPECT_EQ(font.pixelSize(), c.pixels);
+        EXPECT_TRUE(font.bold());
+        EXPECT_EQ(TextHeightIn(ListFontName, c.points, true), QFontMetrics(font).height());
+        EXPECT_EQ(TextWidthIn("T", ListFontName, c.points, true), QFontMetrics(font).horizontalAdvance("T"));
+        const TextCell cell = ListFontCell(c.points);
+        EXPECT_GE(cell.height, c.pixels);
+        EXPECT_GT(cell.height, lastHeight);
+        lastHeight = cell.height;
     }
-    SetFont("Courier", 10, 0);
-    const int32_t small = TextCellHeight;
-    SetFontSize(16);
-    EXPECT_GT(TextCellHeight, small);
-    EXPECT_EQ(SurfaceCanvas.FontName, "Courier");
-    EXPECT_FALSE(SurfaceCanvas.FontBold);
 }
 
 TEST_F(SurfaceTest, UmlautTextDrawsRealGlyphs) {
     // "ä" and "a" differ by their dots: the drawn pixels must differ.
-    SetTextBackground(-1);
-    TextAt(10, 50, "a", ColBlack);
-    QImage plain = SurfaceImage().copy(0, 0, 40, 60);
-    ClearScreen();
-    TextAt(10, 50, "ä", ColBlack);
-    QImage umlaut = SurfaceImage().copy(0, 0, 40, 60);
+    Draw({Text(10, 50, "a", Black, std::nullopt)});
+    const QImage plain = SurfaceImage().copy(0, 0, 40, 60);
+    ClearSurface();
+    Draw({Text(10, 50, "ä", Black, std::nullopt)});
+    const QImage umlaut = SurfaceImage().copy(0, 0, 40, 60);
     EXPECT_NE(plain, umlaut);
-    EXPECT_EQ(TextWidth("ä"), TextWidth("a"));
-}
-
-TEST_F(SurfaceTest, WriteTextWrapsBeforeTheRightEdge) {
-    SetTextBackground(ColYellow);
-    std::string text = "x";
-    while (100 + TextWidth(text) <= SurfaceMaxX()) text += 'x';  // just too long behind x = 100
-    const int32_t w = TextWidth(text), h = TextHeight(text);
-    ASSERT_GT(100 + w, SurfaceMaxX()) << "the text must not fit behind x = 100";
-    ASSERT_LE(TextCellWidth + w, SurfaceMaxX());
-
-    SetTextCursor(100, 40);
-    WriteText(text);
-    EXPECT_EQ(TextCursorX, TextCellWidth + w);
-    EXPECT_EQ(TextCursorY, 40 + TextCellHeight);
-    // Drawn on the new row: bottom at the new cursor row + one cell.
-    EXPECT_EQ(BoxOf(ColourTable[ColYellow]),
-              QRect(TextCellWidth, 40 + 2 * TextCellHeight - h, w, h));
-
-    // A short text stays on the row and moves the cursor by its width.
-    ClearScreen();
-    SetTextCursor(100, 40);
-    WriteText("ab");
-    EXPECT_EQ(TextCursorX, 100 + TextWidth("ab"));
-    EXPECT_EQ(TextCursorY, 40);
-    EXPECT_EQ(BoxOf(ColourTable[ColYellow]), QRect(100, 40 + TextCellHeight - h, TextWidth("ab"), h));
-}
-
-TEST_F(SurfaceTest, WriteLineStopsAdvancingAtTheScreenBottom) {
-    struct Case { const char* name; int32_t y; int32_t yAfter; };
-    const Case cases[] = {
-        {"inside", 100, 100 + TextCellHeight},
-        {"just above the bottom", ScreenHeight - 1, ScreenHeight - 1 + TextCellHeight},
-        {"at the bottom", ScreenHeight, ScreenHeight},
-        {"below", ScreenHeight + 50, ScreenHeight + 50},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetTextCursor(77, c.y);
-        WriteLine("Zeile");
-        EXPECT_EQ(TextCursorX, TextCellWidth);
-        EXPECT_EQ(TextCursorY, c.yAfter);
-    }
-    // The text stands on the cursor row.
-    ClearScreen();
-    SetTextBackground(ColYellow);
-    SetTextCursor(30, 100);
-    WriteLine("Zeile");
-    EXPECT_EQ(BoxOf(ColourTable[ColYellow]),
-              QRect(30, 100 - TextHeight("Zeile"), TextWidth("Zeile"), TextHeight("Zeile")));
-}
-
-TEST_F(SurfaceTest, ClearScreenPaintsWhiteAndEmptiesTheStatus) {
-    SetFillColor(255, ColRed, ColBlue);
-    FillBox(0, 0, 399, 299);
-    CaptionStatus = "Pause";
-    SurfaceCanvas.PenSolid = false;
-    ClearScreen();
-    EXPECT_EQ(CountNot(White), 0);
-    EXPECT_EQ(CaptionStatus, "");
-    EXPECT_FALSE(SurfaceCanvas.PenSolid) << "the pen style is restored";
-    EXPECT_EQ(SurfaceCanvas.BrushColour, ColourTable[ColRed]) << "the brush is restored";
-    SurfaceCanvas.PenSolid = true;
-    EXPECT_EQ(SurfaceMaxX(), 399);
-    EXPECT_EQ(SurfaceMaxY(), 299);
+    EXPECT_EQ(ListTextWidth("ä"), ListTextWidth("a"));
 }
 
 class TextFileTest : public ::testing::Test {

@@ -5,36 +5,55 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "charts/DrawingList.h"
+#include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
-#include "framework/Shapes.h"
 #include "framework/Surface.h"
 
 namespace {
 
 constexpr int32_t W = 100, H = 80;
+constexpr Rgb Red{160, 28, 28}, Yellow{252, 252, 72}, Blue{0, 0, 160}, Green{0, 160, 0},
+    Magenta{160, 0, 160}, Black{0, 0, 0}, LightBlue{0, 0, 252};
 
-void Fresh(int32_t scale) {
-    CreateSurface(W, H, scale);
-    SurfaceCanvas = TCanvas();
-    SetLineWidth(1);
-    SetTextAnchor(0, 0);
-    SetFont("Courier", 10, 0);
-    ColourMode = 1;
-    InitPalette();
-    ClearScreen();
+QRgb Shown(Rgb c) { return qRgb(c.r, c.g, c.b); }
+
+void Fresh(int32_t scale) { CreateSurface(W, H, scale); }
+
+void Draw(std::vector<DrawItem> items) {
+    DrawingList list;
+    list.width = W;
+    list.height = H;
+    list.cell = ListFontCell();
+    list.items = std::move(items);
+    RenderOnSurface(list);
+}
+
+LineItem Line(int x1, int y1, int x2, int y2, Rgb colour, int32_t width = 1) {
+    LineItem l;
+    l.from = {x1, y1};
+    l.to = {x2, y2};
+    l.colour = colour;
+    l.width = width;
+    return l;
+}
+
+MarkerItem Dot(int x, int y, Rgb colour) {
+    MarkerItem m;
+    m.at = {x, y};
+    m.fill = colour;
+    return m;
 }
 
 // Pixels, boxes and one-pixel lines along the axes: their pixels at scale 1
 // are whole by construction, so a scaled surface must repeat them block for block.
 void AxisScene() {
-    PlotPixel(5, 5, ColRed);
-    SetFillColor(255, ColYellow, ColBlue);
-    FillBox(10, 10, 20, 15);  // yellow, framed in blue one pixel wide
-    SetLineWidth(1);
-    DrawLine(40, 20, 70, 20, ColGreen);    // end point left alone
-    DrawLine(45, 30, 45, 60, ColMagenta);
-    PlotPixel(-1, 3, ColRed);              // outside: nothing
-    PlotPixel(W - 1, H - 1, ColBlack);     // the last pixel
+    Draw({Dot(5, 5, Red),
+          BoxItem{10, 10, 20, 15, Yellow, Blue},  // yellow, framed in blue one pixel wide
+          Line(40, 20, 70, 20, Green),             // end point left alone
+          Line(45, 30, 45, 60, Magenta),
+          Dot(-1, 3, Red),                         // outside: nothing
+          Dot(W - 1, H - 1, Black)});              // the last pixel
 }
 
 // Image pixels of the colour in the rectangle.
@@ -61,7 +80,7 @@ QRect DarkBox(const QImage& img) {
 
 TEST(SurfaceScaleTest, SizesStayThoseOfScaleOne) {
     Fresh(1);
-    const int32_t cellW = TextCellWidth, cellH = TextCellHeight;
+    const TextCell cell = ListFontCell();
     struct Case { int32_t asked, scale; };
     for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{0, 1}, Case{99, 8}}) {
         SCOPED_TRACE(c.asked);
@@ -72,8 +91,8 @@ TEST(SurfaceScaleTest, SizesStayThoseOfScaleOne) {
         EXPECT_EQ(SurfaceMaxY(), H - 1);
         EXPECT_EQ(ScreenWidth, W);
         EXPECT_EQ(ScreenHeight, H);
-        EXPECT_EQ(TextCellWidth, cellW);
-        EXPECT_EQ(TextCellHeight, cellH);
+        EXPECT_EQ(ListFontCell().width, cell.width);
+        EXPECT_EQ(ListFontCell().height, cell.height);
         EXPECT_EQ(Count(SurfaceImage(), SurfaceImage().rect(), 0xFFFFFF),
                   W * H * c.scale * c.scale) << "a fresh surface is white";
     }
@@ -85,10 +104,11 @@ TEST(SurfaceScaleTest, PixelsBoxesAndThinLinesBecomeBlocks) {
     AxisScene();
     const QImage one = SurfaceImage().copy();
     // The one-pixel lines leave their end points: 30 pixels each.
-    EXPECT_EQ(Count(one, one.rect(), DisplayColour(ColourTable[ColGreen]).rgb()), 30);
-    EXPECT_EQ(Count(one, one.rect(), DisplayColour(ColourTable[ColMagenta]).rgb()), 30);
+    EXPECT_EQ(Count(one, one.rect(), Shown(Green)), 30);
+    EXPECT_EQ(Count(one, one.rect(), Shown(Magenta)), 30);
     // The frame stands on columns 10 to 30 and rows 10 to 25: 19 x 14 stay yellow.
-    EXPECT_EQ(Count(one, one.rect(), DisplayColour(ColourTable[ColYellow]).rgb()), 19 * 14);
+    EXPECT_EQ(Count(one, one.rect(), Shown(Yellow)), 19 * 14);
+    EXPECT_EQ(Count(one, one.rect(), Shown(Red)), 1) << "the dot outside draws nothing";
     for (int32_t s : {2, 3}) {
         SCOPED_TRACE(s);
         Fresh(s);
@@ -108,16 +128,19 @@ TEST(SurfaceScaleTest, WideLinesCirclesAndTextGrowWithTheScale) {
     Drawn at[3];
     for (int32_t s : {1, 2}) {
         Fresh(s);
-        SetLineWidth(3);
-        DrawLine(20, 70, 80, 70, ColRed);
-        SetLineWidth(1);
-        SetFillColor(255, ColLightBlue, ColLightBlue);
-        DrawCircle(80, 30, 6, 6);
-        SetTextAnchor(0, 0);
-        TextAt(5, 50, "Mond", ColBlack);
+        MarkerItem circle;
+        circle.shape = MarkerShape::Disc;
+        circle.at = {80, 30};
+        circle.size = 6;
+        circle.fill = circle.outline = LightBlue;
+        TextItem text;
+        text.at = {5, 50};
+        text.text = "Mond";
+        text.colour = Black;
+        Draw({Line(20, 70, 80, 70, Red, 3), circle, text});
         const QImage& img = SurfaceImage();
-        const QRgb red = DisplayColour(ColourTable[ColRed]).rgb();
-        const QRgb blue = DisplayColour(ColourTable[ColLightBlue]).rgb();
+        const QRgb red = Shown(Red);
+        const QRgb blue = Shown(LightBlue);
         // Rows of the wide line in the column of the middle of x = 50.
         const int x = 50 * s + s / 2;
         int first = -1, rows = 0;

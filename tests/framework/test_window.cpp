@@ -13,14 +13,16 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "charts/DrawingList.h"
 #include "framework/FensterGraf.h"
+#include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
-#include "framework/Shapes.h"
 #include "framework/Surface.h"
 
 namespace {
@@ -37,6 +39,17 @@ int CountNotWhite() {
         for (int x = 0; x < img.width(); ++x)
             if (PixelAt(x, y) != 0xFFFFFF) ++n;
     return n;
+}
+
+constexpr Rgb Red{160, 28, 28}, Blue{0, 0, 160};
+
+void Draw(std::vector<DrawItem> items) {
+    DrawingList list;
+    list.width = SurfaceMaxX() + 1;
+    list.height = SurfaceMaxY() + 1;
+    list.cell = ListFontCell();
+    list.items = std::move(items);
+    RenderOnSurface(list);
 }
 
 void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
@@ -59,11 +72,8 @@ protected:
         KeyBuffer.clear();
         HelpShown = false;
         CaptionStatus.clear();
-        ColourMode = 1;
-        SurfaceCanvas = TCanvas();
         window = std::make_unique<TGrundfenster>();
-        InitGraphics(false, false, "Courier", 10, 0);
-        InitPalette();
+        InitGraphics(false, false);
     }
     void TearDown() override {
         window.reset();
@@ -169,13 +179,13 @@ TEST_F(WindowTest, CaptionShowsTheStatusBehindTheName) {
     CaptionStatus = "Pause";
     window->OnTimer();
     EXPECT_EQ(window->windowTitle(), "Demo: Pause");
-    ClearScreen();
+    ClearSurface();
     window->OnTimer();
     EXPECT_EQ(window->windowTitle(), "Demo");
     EXPECT_EQ(steps, 3);
 }
 
-TEST_F(WindowTest, CreationTakesTheScreenAndTheFormFont) {
+TEST_F(WindowTest, CreationTakesTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(ScreenWidth, screen.width());
     EXPECT_EQ(ScreenHeight, screen.height());
@@ -185,25 +195,21 @@ TEST_F(WindowTest, CreationTakesTheScreenAndTheFormFont) {
     EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
     EXPECT_TRUE(window->Timer->isActive());
     EXPECT_EQ(window->Timer->interval(), 1);
+}
 
-    // At creation every colour variable is still 0, so all standard colours
-    // land in entry 0 and the last one ($808000) stays there.
+TEST_F(WindowTest, AFreshWindowShowsAWhiteSurface) {
+    // Whatever the surface held before, a new window starts on white.
+    Draw({BoxItem{0, 0, 200, 100, Red, Blue}});
+    ASSERT_GT(CountNotWhite(), 0);
     window.reset();
-    for (int32_t* v : {&ColBlack, &ColBlue, &ColGreen, &ColCyan, &ColRed, &ColMagenta, &ColBrown,
-                       &ColLightGray, &ColDarkGray, &ColLightBlue, &ColLightGreen, &ColLightCyan,
-                       &ColLightRed, &ColLightMagenta, &ColYellow, &ColWhite})
-        *v = 0;
-    for (uint32_t& c : ColourTable) c = 0;
     window = std::make_unique<TGrundfenster>();
-    EXPECT_EQ(ColourTable[0], 0x808000u);
-    for (int i = 1; i < 256; ++i) EXPECT_EQ(ColourTable[i], 0u) << i;
-    // The window's own font is measured and the text cursor stands one cell in.
-    EXPECT_EQ(SurfaceCanvas.FontName, "System");
-    EXPECT_EQ(SurfaceFont().pixelSize(), 13);
-    EXPECT_GT(TextCellWidth, 0);
-    EXPECT_GE(TextCellHeight, 13);
-    EXPECT_EQ(TextCursorX, TextCellWidth);
-    EXPECT_EQ(TextCursorY, TextCellHeight);
+    EXPECT_EQ(CountNotWhite(), 0);
+    const QImage shown = window->grab(QRect(0, 0, 200, 100)).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(200, 100));
+    int notWhite = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) notWhite += (shown.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(notWhite, 0);
 }
 
 TEST_F(WindowTest, ShownWindowCoversTheScreenAndIsActive) {
@@ -218,8 +224,7 @@ TEST_F(WindowTest, ShownWindowCoversTheScreenAndIsActive) {
 
 TEST_F(WindowTest, RepaintShowsTheSurface) {
     // A covered part of the window comes back from the surface.
-    SetFillColor(255, ColRed, ColBlue);
-    FillBox(10, 10, 30, 20);
+    Draw({BoxItem{10, 10, 30, 20, Red, Blue}});
     const QImage shown = window->grab(QRect(0, 0, 60, 40)).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(60, 40));
     for (int y = 0; y < 40; ++y)
@@ -243,16 +248,22 @@ TEST_F(WindowTest, DrawingAsksForOneMergedRepaint) {
     window->installEventFilter(&counter);
     QApplication::processEvents();
     counter.paints = 0;
-    for (int i = 0; i < 2000; ++i) PlotPixel(i % 300, i / 300, ColRed);
-    DrawLine(0, 100, 300, 120, ColBlue);
-    TextAt(10, 150, "Text", ColBlack);
+    for (int i = 0; i < 2000; ++i) PaintPixel(i % 300, i / 300, 0x1C1CA0);
+    TextItem text;
+    text.at = {10, 150};
+    text.text = "Text";
+    LineItem line;
+    line.from = {0, 100};
+    line.to = {300, 120};
+    line.colour = Blue;
+    Draw({line, text});
     EXPECT_EQ(counter.paints, 0) << "nothing is painted while drawing";
     QElapsedTimer t;
     t.start();
     while (counter.paints == 0 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(counter.paints, 1);
     // The next drawing asks again.
-    PlotPixel(5, 5, ColGreen);
+    PaintPixel(5, 5, 0x00A000);
     t.restart();
     while (counter.paints == 1 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(counter.paints, 2);
@@ -306,38 +317,37 @@ protected:
         f.write("Hilfe\r\nTasten: p Pause, Esc neu\r\n");
     }
     void ShowHelp() {
-        SetFont("Courier", 16, 0);
-        SetTextCursor(0, 0);
         ShowHelpPage(helpFile, 10);
         ASSERT_TRUE(HelpShown);
         ASSERT_GT(CountNotWhite(), 50);
     }
 };
 
-TEST_F(HelpPageTest, ShowsTheLinesAndKeepsTheHelpCellSize) {
-    SetFont("Courier", 10, 0);
-    const int32_t cell10 = TextCellHeight;
+TEST_F(HelpPageTest, ShowsTheLinesFromOneLineDown) {
+    Draw({BoxItem{0, 0, 300, 200, Red, std::nullopt}});
     ShowHelp();
-    EXPECT_EQ(SurfaceCanvas.FontSize, 16) << "the font size comes back";
-    EXPECT_EQ(SurfaceCanvas.FontName, "Courier");
-    EXPECT_EQ(TextCellHeight, cell10) << "the cell size stays the help page's";
-    // A blank first line, then two lines: the cursor ends three cells down.
-    EXPECT_EQ(TextCursorY, 3 * cell10);
-    EXPECT_EQ(TextCursorX, TextCellWidth);
-    // WriteLine sets a line on the cursor row: the blank line stands above
-    // the surface, the two lines of the file fill the first two cell rows.
-    int rows[3] = {0, 0, 0};
-    for (int r = 0; r < 3; ++r)
-        for (int y = 0; y < cell10; ++y)
-            for (int x = 0; x < 300; ++x) rows[r] += PixelAt(x, r * cell10 + y) != 0xFFFFFF;
-    EXPECT_GT(rows[0], 20);
-    EXPECT_GT(rows[1], rows[0]) << "the second line is longer";
-    EXPECT_EQ(rows[2], 0);
+    // A free first row, then the two lines of the file in the next two cell
+    // rows of the list font at 10 points, one cell in from the left.
+    const TextCell cell = ListFontCell(10);
+    int rows[4] = {0, 0, 0, 0};
+    int left = 300;
+    for (int r = 0; r < 4; ++r)
+        for (int y = 0; y < cell.height; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (PixelAt(x, r * cell.height + y) != 0xFFFFFF) {
+                    ++rows[r];
+                    left = std::min(left, x);
+                }
+    EXPECT_EQ(rows[0], 0) << "the page is white: what was drawn before is gone";
+    EXPECT_GT(rows[1], 20);
+    EXPECT_GT(rows[2], rows[1]) << "the second line is longer";
+    EXPECT_EQ(rows[3], 0);
+    EXPECT_GE(left, cell.width);
+    EXPECT_LT(left, 2 * cell.width);
 }
 
 TEST_F(HelpPageTest, MissingFileLeavesTheSurface) {
-    SetFillColor(255, ColRed, ColRed);
-    FillBox(5, 5, 10, 10);
+    Draw({BoxItem{5, 5, 10, 10, Red, std::nullopt}});
     ShowHelpPage(dir.filePath("fehlt.txt").toStdString(), 10);
     EXPECT_FALSE(HelpShown);
     EXPECT_EQ(CountNotWhite(), 100);
@@ -369,9 +379,9 @@ TEST_F(HelpPageTest, MouseReleaseDismissesButMoveDoesNot) {
 
 TEST_F(HelpPageTest, InitGraphicsShowsTheHelpPageOnRequest) {
     HelpFileName = helpFile;
-    InitGraphics(true, false, "Courier", 12, 0);
+    InitGraphics(true, false);
     EXPECT_TRUE(HelpShown);
-    EXPECT_EQ(SurfaceCanvas.FontSize, 12);
+    EXPECT_GT(CountNotWhite(), 50);
 }
 
 // Ticks must also arrive inside a modal loop entered from a tick.

@@ -37,27 +37,35 @@ long double Scale(int32_t low, int32_t high, long double worldLow, long double w
     return static_cast<long double>(high - low) / width;
 }
 
-/// Walks the tick grid through the origin; calls tick(t, labelled) for every tick.
+// A tick closer to an axis end than this share of a step stands on the end:
+// where a grid value meets an end exactly on paper, the last bit of a
+// quotient must not decide whether it gets a tick (80-bit and 128-bit long
+// double then draw the same ticks).
+constexpr long double OnTheEnd = 1e-9L;
+
+/// The ticks origin + n·step (n counted from the origin towards `to`) that
+/// lie before `to`, and after `from` where the origin lies beyond it; calls
+/// tick(t, labelled) for each in order. A step that is not positive, NaN
+/// anywhere or a grid out of the limits gives no ticks.
 template <typename TickFn>
 void WalkTicks(long double origin, long double from, long double to, long double step,
                bool withLabels, TickFn tick) {
-    // A step that is not positive (or NaN) would never end the walk: no ticks.
     if (!(step > 0.0L)) return;
     const long double dir = to > from ? 1.0L : -1.0L;
-    long double t = origin;
-    long n = 0;
-    while (dir * (t - dir * step) > dir * from) {
-        t = t - dir * step;
-        n = n - 1;
-        if (-n > MaxStepsBack) return;
-    }
-    long drawn = 0;
-    while (dir * to > dir * t && drawn < MaxTicks) {
-        tick(t, withLabels && n % 2 == 0 && n != 0);
-        t = t + dir * step;
-        n = n + 1;
-        ++drawn;
-    }
+    // Both ends in steps from the origin, along the walk.
+    const long double stepsToFrom = dir * (from - origin) / step;
+    const long double stepsToTo = dir * (to - origin) / step;
+    if (std::isnan(stepsToFrom) || std::isnan(stepsToTo)) return;
+    // Ticks behind the origin go back to just after `from`.
+    const long double firstBack = std::floor(stepsToFrom + OnTheEnd) + 1.0L;
+    if (firstBack < -static_cast<long double>(MaxStepsBack)) return;
+    const long first = static_cast<long>(std::min(0.0L, firstBack));
+    // The last tick stands before `to`.
+    const long double last = std::ceil(stepsToTo - OnTheEnd) - 1.0L;
+    if (!(last >= first)) return;
+    const long count = static_cast<long>(std::min<long double>(last - first + 1.0L, MaxTicks));
+    for (long n = first; n < first + count; ++n)
+        tick(origin + dir * static_cast<long double>(n) * step, withLabels && n % 2 == 0 && n != 0);
 }
 
 TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisPlan& axis,

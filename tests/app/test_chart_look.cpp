@@ -36,11 +36,11 @@ void FreshSurface(int32_t scale) { CreateSurface(Width, Height, scale); }
 // The charts at the list font's own size, rendered on the surface; the
 // mapping of the chart last drawn.
 ChartFrame Frame() { return SurfaceFrame(ListFontPoints); }
-ChartMapping DrawMoonMotionChart(const Study& study, const ChartLook& look = ChartLook{}) {
+ChartMapping RenderMoonMotionChart(const Study& study, const ChartLook& look = ChartLook{}) {
     RenderOnSurface(MoonMotionChart(study, look, Frame()));
     return MoonChartMapping(study, Frame());
 }
-ChartMapping DrawParallaxEffectChart(const Study& study, const ChartLook& look = ChartLook{}) {
+ChartMapping RenderParallaxEffectChart(const Study& study, const ChartLook& look = ChartLook{}) {
     RenderOnSurface(ParallaxEffectChart(study, look, Frame()));
     return EffectChartMapping(Frame());
 }
@@ -61,8 +61,8 @@ double InkedShare(const ChartMapping& m, const long double (&ra)[EffectEntries],
 TEST(ContrastChartTest, EffectChartTellsTheCurvesApartByStrokeAndTheValuesByShape) {
     FreshSurface(1);
     const Study& study = apptest::DefaultStudy();
-    DrawMoonMotionChart(study, Contrast);
-    const ChartMapping map = DrawParallaxEffectChart(study, Contrast);
+    RenderMoonMotionChart(study, Contrast);
+    const ChartMapping map = RenderParallaxEffectChart(study, Contrast);
     const EffectChartPalette c = EffectChartPaletteOf(Contrast);
     const EffectTables& e = study.Effects;
 
@@ -116,7 +116,7 @@ TEST(ContrastChartTest, EffectChartTellsTheCurvesApartByStrokeAndTheValuesByShap
 TEST(ContrastChartTest, MoonChartDrawsTracksDiscsAndLegendInTheContrastColours) {
     FreshSurface(1);
     const Study& study = apptest::DefaultStudy();
-    const ChartMapping map = DrawMoonMotionChart(study, Contrast);
+    const ChartMapping map = RenderMoonMotionChart(study, Contrast);
     const MoonChartPalette c = MoonChartPaletteOf(Contrast);
     struct Row { const char* what; Rgb colour; int atLeast; };
     const Row rows[] = {
@@ -140,17 +140,17 @@ TEST(ContrastChartTest, MoonChartDrawsTracksDiscsAndLegendInTheContrastColours) 
 TEST(ChartLookTest, TheStandardLookIsTheSameBeforeAndAfterAContrastDrawing) {
     FreshSurface(1);
     const Study& study = apptest::DefaultStudy();
-    DrawMoonMotionChart(study);
+    RenderMoonMotionChart(study);
     const QImage moon = SurfaceImage().copy();
-    DrawParallaxEffectChart(study);
+    RenderParallaxEffectChart(study);
     const QImage effect = SurfaceImage().copy();
-    DrawMoonMotionChart(study, Contrast);
+    RenderMoonMotionChart(study, Contrast);
     EXPECT_FALSE(SurfaceImage() == moon);
-    DrawParallaxEffectChart(study, Contrast);
+    RenderParallaxEffectChart(study, Contrast);
     EXPECT_FALSE(SurfaceImage() == effect);
-    DrawMoonMotionChart(study, ChartLook{});
+    RenderMoonMotionChart(study, ChartLook{});
     EXPECT_TRUE(SurfaceImage() == moon);
-    DrawParallaxEffectChart(study, ChartLook{});
+    RenderParallaxEffectChart(study, ChartLook{});
     EXPECT_TRUE(SurfaceImage() == effect);
 }
 
@@ -162,9 +162,9 @@ TEST(ChartScaleTest, AtScaleTwoTextsAndAxesStandAtTwiceTheCoordinates) {
     for (int32_t s : {1, 2}) {
         FreshSurface(s);
         frames[s] = Frame();
-        DrawMoonMotionChart(study, Contrast);
+        RenderMoonMotionChart(study, Contrast);
         moon[s] = SurfaceImage().copy();
-        map = DrawParallaxEffectChart(study, Contrast);
+        map = RenderParallaxEffectChart(study, Contrast);
         effect[s] = SurfaceImage().copy();
         ASSERT_EQ(effect[s].size(), QSize(Width * s, Height * s));
     }

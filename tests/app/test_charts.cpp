@@ -54,8 +54,8 @@ Rendered RenderEffectChart(const Study& study, const ChartLook& look = ChartLook
 class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override { apptest::FreshSurface(Width, Height); }
-    void DrawMoonMotionChart() { chart = RenderMoonChart(study); }
-    void DrawParallaxEffectChart() { chart = RenderEffectChart(study); }
+    void RenderMoonMotionChart() { chart = RenderMoonChart(study); }
+    void RenderParallaxEffectChart() { chart = RenderEffectChart(study); }
     int32_t ChartX(long double x) const { return chart.map.X(x); }
     int32_t ChartY(long double y) const { return chart.map.Y(y); }
 
@@ -73,8 +73,8 @@ protected:
     const double (&SunAltitude)[MaxSamples] = track.SunAltitude;
     const long double RaMin = track.RaMin, RaMax = track.RaMax;
     const long double DecMin = track.DecMin, DecMax = track.DecMax;
-    const int32_t TextCellHeight = Frame().cell.height;
-    const int32_t TextCellWidth = Frame().cell.width;
+    const int32_t CellHeight = Frame().cell.height;
+    const int32_t CellWidth = Frame().cell.width;
     Rendered chart;
 
     // Where the Moon-motion chart puts a position held in radians.
@@ -165,7 +165,7 @@ TEST(DotMarkerTest, PaintsTheSquareAroundThePointAndNothingElse) {
 // Moon-motion chart
 
 TEST_F(ChartTest, MoonChartShowsBothPathsDiscsAndTextsInTheirColours) {
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
 
     EXPECT_GT(CountColour(White), Width * Height * 9 / 10) << "white background";
     struct Row { const char* what; Rgb colour; int atLeast; };
@@ -187,7 +187,7 @@ TEST_F(ChartTest, MoonChartShowsBothPathsDiscsAndTextsInTheirColours) {
 }
 
 TEST_F(ChartTest, MoonChartPutsTheMeasuredDiscsOnTopAndMarksFullHours) {
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
     // Discs are drawn after the paths.
     for (const TPolar* m : {&Measured1, &Measured2, &Measured3}) {
         EXPECT_TRUE(PixelIs(MoonX(*m), MoonY(*m), LightRed));
@@ -212,7 +212,7 @@ TEST_F(ChartTest, MoonChartPutsTheMeasuredDiscsOnTopAndMarksFullHours) {
 }
 
 TEST_F(ChartTest, MoonChartDotsTheTopocentricPathWhereTheMoonIsDown) {
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
     // A segment ends at every sample with the Moon above the horizon; a sample
     // below it gets a dot and no segment. The midpoint between two samples
     // (about ten pixels apart) tells which.
@@ -235,10 +235,10 @@ TEST_F(ChartTest, MoonChartDotsTheTopocentricPathWhereTheMoonIsDown) {
 }
 
 TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
     const int32_t Y = SurfaceMaxY();
-    const int32_t h = TextCellHeight;
-    const int32_t w = TextCellWidth;
+    const int32_t h = CellHeight;
+    const int32_t w = CellWidth;
     const int32_t half = h / 2;
     EXPECT_EQ(CountColour(Blue, QRect(48, Y - 2 * h - half - 2, 5, 5)), 25);
     EXPECT_EQ(CountColour(Red, QRect(68, Y - 2 * h - half - 2, 5, 5)), 25);
@@ -262,10 +262,10 @@ TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
 }
 
 TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
     const int32_t Y = SurfaceMaxY();
-    const int32_t h = TextCellHeight;
-    const int32_t w = TextCellWidth;
+    const int32_t h = CellHeight;
+    const int32_t w = CellWidth;
     const ChartBounds bounds = MoonChartBounds(track);
     const long double raLow = bounds.RaLow;
     const long double decLow = bounds.DecLow, decHigh = bounds.DecHigh;
@@ -310,9 +310,9 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
 }
 
 TEST_F(ChartTest, MoonChartLinesAreThreeWideButTheMeasuredLine) {
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
     const int32_t Y = SurfaceMaxY();
-    const int32_t h = TextCellHeight;
+    const int32_t h = CellHeight;
     const ChartBounds bounds = MoonChartBounds(track);
     const long double raLow = bounds.RaLow, raHigh = bounds.RaHigh;
     const long double decLow = bounds.DecLow, decHigh = bounds.DecHigh;
@@ -363,23 +363,23 @@ TEST_F(ChartTest, MoonChartLinesAreThreeWideButTheMeasuredLine) {
 }
 
 TEST_F(ChartTest, MoonChartIsTheSameEveryTimeItIsDrawn) {
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
     const QImage first = SurfaceImage().copy();
-    DrawParallaxEffectChart();
-    DrawMoonMotionChart();
+    RenderParallaxEffectChart();
+    RenderMoonMotionChart();
     EXPECT_TRUE(SurfaceImage() == first);
 }
 
 TEST_F(ChartTest, MoonChartTitleQuotesTheTextsOfTheDialogue) {
     // The title is built from the texts, not the numbers: a different text
     // gives a different title row and leaves the rest alone.
-    DrawMoonMotionChart();
+    RenderMoonMotionChart();
     const QImage first = SurfaceImage().copy();
     Study edited = study;
     edited.Obs.LatText = "48.930";
     RenderMoonChart(edited);
     const QImage second = SurfaceImage().copy();
-    const int32_t h = TextCellHeight;
+    const int32_t h = CellHeight;
     EXPECT_FALSE(first.copy(0, h, Width, h) == second.copy(0, h, Width, h));
     EXPECT_TRUE(first.copy(0, 2 * h + 1, Width, Height - 2 * h - 1) ==
                 second.copy(0, 2 * h + 1, Width, Height - 2 * h - 1));
@@ -392,7 +392,7 @@ TEST_F(ChartTest, MoonChartTitleNamesTheJ2000Frame) {
     ASSERT_TRUE(j2000.ok) << j2000.message;
     const Rendered j2000Chart = RenderMoonChart(j2000.value);
     const std::string deg = "\u00B0";
-    const PlacedText title{"title", 0, 0, TextCellWidth, 2 * TextCellHeight,
+    const PlacedText title{"title", 0, 0, CellWidth, 2 * CellHeight,
                            "Mondbewegung ab 26.12.2015,  21.172, Uhr, in 25 Stunden, geogr. "
                            "Breite: 48.93" + deg + ", geogr. L\u00E4nge: 8.95" + deg +
                                ", \u00C4quinoktium J2000",
@@ -426,8 +426,8 @@ TEST(MoonChartSizeTest, FitsSurfacesOfCommonSizes) {
 // Parallax-effect chart
 
 TEST_F(ChartTest, EffectChartShowsTheThreeCurvesAndTheMeasuredDiscs) {
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
 
     EXPECT_GT(CountColour(White), Width * Height * 9 / 10);
     struct Row { const char* what; Rgb colour; int atLeast; };
@@ -448,12 +448,12 @@ TEST_F(ChartTest, EffectChartShowsTheThreeCurvesAndTheMeasuredDiscs) {
 }
 
 TEST_F(ChartTest, EffectChartUsesFixedBoundsAndStartsTheCurvesAtTheOrigin) {
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
     // Left of the chart the label column (2 ticks, 5 cells), above it the
     // legend's ten rows and the axis title (12 rows), below it the labels
     // and the title (2 ticks, 3 rows).
-    const int32_t tick = 10, h = TextCellHeight, w = TextCellWidth;
+    const int32_t tick = 10, h = CellHeight, w = CellWidth;
     const ChartMapping& m = chart.map;
     EXPECT_EQ(m.left, 2 * tick + 5 * w);
     EXPECT_EQ(m.right, Width - 1 - 50);
@@ -474,8 +474,8 @@ TEST_F(ChartTest, EffectChartUsesFixedBoundsAndStartsTheCurvesAtTheOrigin) {
 }
 
 TEST_F(ChartTest, EffectChartDiscsStandAtTheEffectsOfTheInstantOfInterest) {
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
     // Computed here anew from the results, not read from the study's tables.
     const MeasuredEffect me = MeasuredEffects(par, par.JdInterest);
     const long double mAngleRa = me.AngleRa, mAngleDec = me.AngleDec;
@@ -502,9 +502,9 @@ TEST_F(ChartTest, EffectChartDiscsStandAtTheEffectsOfTheInstantOfInterest) {
 }
 
 TEST_F(ChartTest, EffectChartTextsStandInTheColoursOfTheirCurves) {
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
-    const int32_t h = TextCellHeight;
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
+    const int32_t h = CellHeight;
     struct Row { int cells; Rgb colour; };
     const Row rows[] = {{2, LightRed}, {4, LightBlue}, {6, LightGreen},
                         {8, LightMagenta}, {10, Magenta}};
@@ -515,10 +515,10 @@ TEST_F(ChartTest, EffectChartTextsStandInTheColoursOfTheirCurves) {
 }
 
 TEST_F(ChartTest, EffectChartTextsAreExactlyTheseAtTheirPlaces) {
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
-    const int32_t h = TextCellHeight;
-    const int32_t w = TextCellWidth;
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
+    const int32_t h = CellHeight;
+    const int32_t w = CellWidth;
     const int32_t tick = 10;
     const int32_t ChartLeft = chart.map.left, ChartTop = chart.map.top, ChartBottom = chart.map.bottom;
     const PlacedText texts[] = {
@@ -586,8 +586,8 @@ TEST(EffectChartDateTest, MeasuredLegendNamesTheDayOfTheInstantOfInterest) {
 }
 
 TEST_F(ChartTest, EffectChartDrawsOnlyTheTrueEffectThreeWide) {
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
     struct Case { const char* what; int32_t x, y; Rgb colour; int thickness; };
     const Case cases[] = {
         {"right-ascension axis", ChartX(-1.45L), ChartY(0), Black, 1},
@@ -620,11 +620,11 @@ TEST_F(ChartTest, EffectChartDrawsOnlyTheTrueEffectThreeWide) {
 }
 
 TEST_F(ChartTest, EffectChartIsTheSameEveryTimeItIsDrawn) {
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
     const QImage first = SurfaceImage().copy();
-    DrawMoonMotionChart();
-    DrawParallaxEffectChart();
+    RenderMoonMotionChart();
+    RenderParallaxEffectChart();
     EXPECT_TRUE(SurfaceImage() == first);
 }
 

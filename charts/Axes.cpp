@@ -24,6 +24,10 @@ int32_t MapToPixel(long double v) {
     return MappingOverflow;
 }
 
+// A value without a point (NaN, out of range) draws nothing: a line to the
+// overflow value would cross the whole surface.
+bool HasPoint(int32_t p) { return p != MappingOverflow; }
+
 // Tick ends and label positions are sums that may start from the overflow
 // value; sum in 64 bits and keep the result on the 32-bit scale.
 int32_t PixelSum(int64_t v) {
@@ -124,11 +128,14 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
     const int32_t tick = TickLength(frame);
     const int32_t cellH = frame.cell.height;
     const int32_t axisY = m.Y(axis.originY);
+    if (!HasPoint(axisY)) return;
     const int32_t labelY = axis.labelLine.value_or(axisY);
-    items.push_back(Stroke(m.X(axis.from), axisY, m.X(axis.to), axisY, axis));
+    const int32_t fromX = m.X(axis.from), toX = m.X(axis.to);
+    if (HasPoint(fromX) && HasPoint(toX)) items.push_back(Stroke(fromX, axisY, toX, axisY, axis));
     WalkTicks(axis.originX, axis.from, axis.to, axis.step, axis.labelCode != 0.0L,
               [&](long double t, bool labelled) {
                   const int32_t x = m.X(t);
+                  if (!HasPoint(x)) return;
                   items.push_back(Stroke(x, axisY, x, PixelSum(int64_t{axisY} + tick), axis));
                   if (axis.labelLine && labelled)
                       items.push_back(Stroke(x, labelY, x, PixelSum(int64_t{labelY} + tick), axis));
@@ -139,8 +146,8 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
               });
     const int64_t titleTop = axis.labelLine ? int64_t{labelY} + 2 * tick + cellH
                                             : int64_t{axisY} + 2 * tick + 2 * int64_t{cellH};
-    if (!axis.title.empty())
-        items.push_back(Label(m.X(axis.to), PixelSum(titleTop), AnchorH::Right, AnchorV::Top, axis,
+    if (!axis.title.empty() && HasPoint(toX))
+        items.push_back(Label(toX, PixelSum(titleTop), AnchorH::Right, AnchorV::Top, axis,
                               frame, axis.title, ItemRole::AxisTitle));
 }
 
@@ -148,12 +155,15 @@ void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
                  const ChartFrame& frame) {
     const int32_t tick = TickLength(frame);
     const int32_t axisX = m.X(axis.originX);
+    if (!HasPoint(axisX)) return;
     const int32_t labelX = axis.labelLine.value_or(axisX);
     const int32_t side = axis.labelsRight ? 1 : -1;
-    items.push_back(Stroke(axisX, m.Y(axis.from), axisX, m.Y(axis.to), axis));
+    const int32_t fromY = m.Y(axis.from), toY = m.Y(axis.to);
+    if (HasPoint(fromY) && HasPoint(toY)) items.push_back(Stroke(axisX, fromY, axisX, toY, axis));
     WalkTicks(axis.originY, axis.from, axis.to, axis.step, axis.labelCode != 0.0L,
               [&](long double t, bool labelled) {
                   const int32_t y = m.Y(t);
+                  if (!HasPoint(y)) return;
                   items.push_back(Stroke(PixelSum(int64_t{axisX} + side * tick), y, axisX, y, axis));
                   if (axis.labelLine && labelled)
                       items.push_back(Stroke(PixelSum(int64_t{labelX} + side * tick), y, labelX, y, axis));
@@ -163,20 +173,20 @@ void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
                                             AnchorV::Middle, axis, frame,
                                             axis.label(t, axis.labelCode), ItemRole::TickLabel));
               });
-    if (axis.title.empty()) return;
+    if (axis.title.empty() || !HasPoint(toY)) return;
     if (axis.labelLine || axis.labelsRight) {
         // Above the top end, over the label column.
         const int64_t column = int64_t{LabelCells(axis.labelCode)} * frame.cell.width;
         const int64_t x = axis.labelsRight ? int64_t{labelX} + 2 * tick + column
                                            : std::max<int64_t>(0, int64_t{labelX} - 2 * tick - column);
         // Clear of a label that stands at the top end itself.
-        items.push_back(Label(PixelSum(x), PixelSum(int64_t{m.Y(axis.to)} - (frame.cell.height + 1) / 2 - 1),
+        items.push_back(Label(PixelSum(x), PixelSum(int64_t{toY} - (frame.cell.height + 1) / 2 - 1),
                               axis.labelsRight ? AnchorH::Right : AnchorH::Left, AnchorV::Bottom, axis,
                               frame, axis.title, ItemRole::AxisTitle));
         return;
     }
     items.push_back(Label(PixelSum(int64_t{axisX} - tick - int64_t{LabelCells(axis.labelCode)} * frame.cell.width),
-                          m.Y(axis.to), AnchorH::Right, AnchorV::Top, axis, frame, axis.title,
+                          toY, AnchorH::Right, AnchorV::Top, axis, frame, axis.title,
                           ItemRole::AxisTitle));
 }
 

@@ -264,17 +264,30 @@ TEST(AxisTest, TickLengthFollowsTheSurfaceWidth) {
     }
 }
 
+// No item of an axis stands at the overflow value of a point without one.
+bool AllPointsReal(const AxisItems& a) {
+    for (const LineItem& l : a.lines)
+        for (int32_t v : {l.from.X, l.from.Y, l.to.X, l.to.Y})
+            if (v == NoPoint) return false;
+    for (const std::vector<TextItem>* texts : {&a.labels, &a.titles})
+        for (const TextItem& t : *texts)
+            if (t.at.X == NoPoint || t.at.Y == NoPoint) return false;
+    return true;
+}
+
 // An axis without a usable grid still gets its line and title: a step that
 // is not positive (the walk would never end), NaN, or an axis of no length.
+// An end without a point gives no line, and no title where the title hangs
+// from that end: a line to the overflow value would cross the surface.
 TEST(AxisTest, DegenerateAxesGetLineAndTitleWithoutTicks) {
-    struct Case { const char* name; long double from, to, step; bool titleOnSurface; };
+    struct Case { const char* name; long double from, to, step; bool line, title; };
     const Case cases[] = {
-        {"step 0", -1.5L, 1.5L, 0, true},
-        {"negative step", -1.5L, 1.5L, -0.5L, true},
-        {"NaN step", -1.5L, 1.5L, Nan, true},
-        {"NaN From", Nan, 1.5L, 0.5L, true},
-        {"NaN To: the title has no point", -1.5L, Nan, 0.5L, false},
-        {"From equals To", 1.0L, 1.0L, 0.5L, true},
+        {"step 0", -1.5L, 1.5L, 0, true, true},
+        {"negative step", -1.5L, 1.5L, -0.5L, true, true},
+        {"NaN step", -1.5L, 1.5L, Nan, true, true},
+        {"NaN From", Nan, 1.5L, 0.5L, false, true},
+        {"NaN To", -1.5L, Nan, 0.5L, false, false},
+        {"From equals To", 1.0L, 1.0L, 0.5L, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,12 +295,10 @@ TEST(AxisTest, DegenerateAxesGetLineAndTitleWithoutTicks) {
             SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
             const AxisPlan plan = Plan(c.from, c.to, c.step);
             const AxisItems a = horizontal ? AxisX(plan) : AxisY(plan);
-            EXPECT_EQ(a.lines.size(), 1u) << "the line only";
+            EXPECT_EQ(a.lines.size(), c.line ? 1u : 0u) << "no ticks";
             EXPECT_TRUE(a.labels.empty());
-            ASSERT_EQ(a.titles.size(), 1u);
-            const TextItem& t = a.titles[0];
-            const bool onSurface = t.at.X >= 0 && t.at.X < 1000 && t.at.Y >= 0 && t.at.Y < 700;
-            EXPECT_EQ(onSurface, c.titleOnSurface);
+            EXPECT_EQ(a.titles.size(), c.title ? 1u : 0u);
+            EXPECT_TRUE(AllPointsReal(a));
         }
     }
 }
@@ -307,10 +318,14 @@ TEST(AxisTest, GridsTooFineOrTooFarAreCappedAndReturn) {
         SCOPED_TRACE(c.name);
         AxisPlan plan = Plan(c.from, c.to, c.step);
         plan.originX = plan.originY = c.origin;
-        const AxisItems x = AxisX(plan), y = AxisY(plan);
-        EXPECT_LE(x.lines.size() - 1, c.most);
-        EXPECT_LE(y.lines.size() - 1, c.most);
-        for (const TextItem& t : x.labels) EXPECT_EQ(t.text.find("nan"), std::string::npos) << t.text;
+        for (const bool horizontal : {true, false}) {
+            SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+            const AxisItems a = horizontal ? AxisX(plan) : AxisY(plan);
+            const std::size_t ticks = a.lines.empty() ? 0 : a.lines.size() - 1;
+            EXPECT_LE(ticks, c.most);
+            EXPECT_TRUE(AllPointsReal(a));
+            for (const TextItem& t : a.labels) EXPECT_EQ(t.text.find("nan"), std::string::npos) << t.text;
+        }
     }
 }
 

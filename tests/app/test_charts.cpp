@@ -186,52 +186,85 @@ TEST_F(ChartTest, MoonChartShowsBothPathsDiscsAndTextsInTheirColours) {
     EXPECT_EQ(CountColour(Magenta), 0);
 }
 
+// Where the list has a marker of the shape, size and colour at the point:
+// its index, or -1.
+long MarkerAt(const DrawingList& list, MarkerShape shape, int32_t size, SurfacePoint at, const Rgb& colour) {
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (const auto* m = std::get_if<MarkerItem>(&list.items[i]);
+            m != nullptr && m->shape == shape && m->size == size && m->at.X == at.X && m->at.Y == at.Y &&
+            m->fill == colour)
+            return long(i);
+    return -1;
+}
+
+// Is there a line of the list from a to b in the colour, `width` wide?
+bool LineFromTo(const DrawingList& list, SurfacePoint a, SurfacePoint b, const Rgb& colour, int32_t width) {
+    for (const DrawItem& item : list.items)
+        if (const auto* l = std::get_if<LineItem>(&item);
+            l != nullptr && l->from.X == a.X && l->from.Y == a.Y && l->to.X == b.X && l->to.Y == b.Y &&
+            l->colour == colour && l->width == width)
+            return true;
+    return false;
+}
+
 TEST_F(ChartTest, MoonChartPutsTheMeasuredDiscsOnTopAndMarksFullHours) {
     RenderMoonMotionChart();
-    // Discs are drawn after the paths.
+    const DrawingList& list = chart.list;
+    // The last item of the tracks: every line and dot of the data before the discs.
+    long lastTrackItem = -1;
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (const auto* m = std::get_if<MarkerItem>(&list.items[i]);
+            (m != nullptr && m->shape == MarkerShape::Dot && m->role == ItemRole::Data) ||
+            (std::holds_alternative<LineItem>(list.items[i]) &&
+             std::get<LineItem>(list.items[i]).role == ItemRole::Data &&
+             std::get<LineItem>(list.items[i]).width == 3))
+            lastTrackItem = long(i);
+    ASSERT_GT(lastTrackItem, 0);
+    // Discs of radius 4 on the measured positions, after the tracks.
     for (const TPolar* m : {&Measured1, &Measured2, &Measured3}) {
+        const long disc = MarkerAt(list, MarkerShape::Disc, 4, {MoonX(*m), MoonY(*m)}, LightRed);
+        EXPECT_GT(disc, lastTrackItem);
+        // and on the surface, on top
         EXPECT_TRUE(PixelIs(MoonX(*m), MoonY(*m), LightRed));
         EXPECT_TRUE(PixelIs(MoonX(*m) + 3, MoonY(*m), LightRed));
     }
-    // The geocentric path begins and ends with a full 5x5 blue hour mark.
+    // A dot of 5 on every full hour of both tracks (every fourth sample of a
+    // quarter hour), blue on the geocentric one; on the topocentric one light
+    // grey where the Sun is up and red where it is down.
     const int last = 4 * SpanHours;
     ASSERT_EQ(last, 100);  // 25 hours for the default observation
+    for (int j = 0; j <= last; j += 4) {
+        SCOPED_TRACE(j);
+        EXPECT_GE(MarkerAt(list, MarkerShape::Dot, 5, {ChartX(TrackRa[1][j]), ChartY(TrackDec[1][j])}, Blue), 0);
+        const Rgb colour = SunAltitude[j] >= 0 ? LightGray : Red;
+        EXPECT_GE(MarkerAt(list, MarkerShape::Dot, 5, {ChartX(TrackRa[2][j]), ChartY(TrackDec[2][j])}, colour), 0);
+    }
+    // The geocentric path begins and ends with a full 5x5 blue hour mark on the surface.
     for (int j : {0, last}) {
         SCOPED_TRACE(j);
         const int32_t x = ChartX(TrackRa[1][j]);
         const int32_t y = ChartY(TrackDec[1][j]);
         EXPECT_EQ(CountColour(Blue, QRect(x - 2, y - 2, 5, 5)), 25);
     }
-    // Topocentric hour marks are grey where the Sun is up and red where it is down.
-    int wrong = 0;
-    for (int j = 0; j <= last; j += 4) {
-        const Rgb colour = SunAltitude[j] >= 0 ? LightGray : Red;
-        if (!PixelIs(ChartX(TrackRa[2][j]), ChartY(TrackDec[2][j]), colour)) ++wrong;
-    }
-    EXPECT_LE(wrong, 1) << "hour marks in the wrong colour (one may lie under the measured line)";
 }
 
 TEST_F(ChartTest, MoonChartDotsTheTopocentricPathWhereTheMoonIsDown) {
     RenderMoonMotionChart();
-    // A segment ends at every sample with the Moon above the horizon; a sample
-    // below it gets a dot and no segment. The midpoint between two samples
-    // (about ten pixels apart) tells which.
-    int segments = 0, gaps = 0, wrong = 0;
+    // A segment three wide ends at every sample with the Moon above the
+    // horizon; a sample below it gets a dot of 3 and no segment.
+    int segments = 0, gaps = 0;
     for (int j = 1; j <= 4 * SpanHours; ++j) {
-        const int32_t x = (ChartX(TrackRa[2][j - 1]) + ChartX(TrackRa[2][j])) / 2;
-        const int32_t y = (ChartY(TrackDec[2][j - 1]) + ChartY(TrackDec[2][j])) / 2;
-        if (MoonAltitude[j] > 0) {
-            ++segments;
-            const Rgb colour = SunAltitude[j] >= 0 ? LightGray : Red;
-            if (!PixelIs(x, y, colour)) ++wrong;
-        } else {
-            ++gaps;
-            if (!PixelIs(x, y, White)) ++wrong;
-        }
+        SCOPED_TRACE(j);
+        const SurfacePoint from{ChartX(TrackRa[2][j - 1]), ChartY(TrackDec[2][j - 1])};
+        const SurfacePoint to{ChartX(TrackRa[2][j]), ChartY(TrackDec[2][j])};
+        const Rgb colour = SunAltitude[j] >= 0 ? LightGray : Red;
+        const bool up = MoonAltitude[j] > 0;
+        (up ? segments : gaps) += 1;
+        EXPECT_EQ(LineFromTo(chart.list, from, to, colour, 3), up);
+        EXPECT_EQ(MarkerAt(chart.list, MarkerShape::Dot, 3, to, colour) >= 0, !up);
     }
     EXPECT_GT(segments, 10);
     EXPECT_GT(gaps, 10) << "the default observation has the Moon below the horizon for hours";
-    EXPECT_LE(wrong, 3) << "the measured line may cross the path at a midpoint or two";
 }
 
 TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
@@ -494,6 +527,7 @@ TEST_F(ChartTest, EffectChartDiscsStandAtTheEffectsOfTheInstantOfInterest) {
     for (const Disc& d : discs) {
         SCOPED_TRACE(d.what);
         const int32_t x = ChartX(d.ra / RadPerDeg), y = ChartY(d.dec / RadPerDeg);
+        EXPECT_GE(MarkerAt(chart.list, MarkerShape::Disc, 5, {x, y}, d.colour), 0) << "a disc of radius 5";
         // With the default observation the five discs lie apart from each other.
         EXPECT_TRUE(PixelIs(x, y, d.colour));
         EXPECT_TRUE(PixelIs(x - 4, y, d.colour));

@@ -39,7 +39,8 @@ TEST(ChartListsTest, TheDriverLaysOutOncePerStudyLookAndSurface) {
 
 TEST(ChartListsTest, AKeptPictureShowsTheSamePixelsAndStaysCleanOfLaterDrawing) {
     apptest::FreshSurface(800, 600);
-    const DrawingList list = MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, SurfaceFrame(ListFontPoints));
+    const DrawingList list =
+        MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, SurfaceFrame(ListFontPoints));
     PaintedList painted;
     ShowOnSurface(list, painted);
     const QImage first = SurfaceImage().copy();

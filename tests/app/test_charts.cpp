@@ -235,9 +235,10 @@ TEST_F(ChartTest, MoonChartPutsTheMeasuredDiscsOnTopAndMarksFullHours) {
     ASSERT_EQ(last, 100);  // 25 hours for the default observation
     for (int j = 0; j <= last; j += 4) {
         SCOPED_TRACE(j);
-        EXPECT_GE(MarkerAt(list, MarkerShape::Dot, 5, {ChartX(TrackRa[1][j]), ChartY(TrackDec[1][j])}, Blue), 0);
-        const Rgb colour = SunAltitude[j] >= 0 ? LightGray : Red;
-        EXPECT_GE(MarkerAt(list, MarkerShape::Dot, 5, {ChartX(TrackRa[2][j]), ChartY(TrackDec[2][j])}, colour), 0);
+        const SurfacePoint geo{ChartX(TrackRa[1][j]), ChartY(TrackDec[1][j])};
+        const SurfacePoint topo{ChartX(TrackRa[2][j]), ChartY(TrackDec[2][j])};
+        EXPECT_GE(MarkerAt(list, MarkerShape::Dot, 5, geo, Blue), 0);
+        EXPECT_GE(MarkerAt(list, MarkerShape::Dot, 5, topo, SunAltitude[j] >= 0 ? LightGray : Red), 0);
     }
     // The geocentric path begins and ends with a full 5x5 blue hour mark on the surface.
     for (int j : {0, last}) {
@@ -384,7 +385,8 @@ TEST_F(ChartTest, MoonChartLinesAreThreeWideButTheMeasuredLine) {
     int reference[2];
     for (int width : {1, 3}) {
         DrawingList disc;
-        disc.items = {ClearItem{White}, MarkerItem{MarkerShape::Disc, {100, 100}, 4, LightRed, LightRed, width}};
+        disc.items = {ClearItem{White},
+                      MarkerItem{MarkerShape::Disc, {100, 100}, 4, LightRed, LightRed, width}};
         RenderOnSurface(disc);
         reference[width / 2] = LineThickness(100, 100, LightRed);
     }
@@ -675,7 +677,8 @@ TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStandInPlaceOnCommonScreens) {
     const Study& study = apptest::DefaultStudy();
     for (const Size s : sizes)
         for (const int32_t points : {ListFontPoints, 12}) {
-            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + std::to_string(points) + " pt");
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + std::to_string(points) +
+                         " pt");
             const ChartFrame frame{s.w, s.h, ListFontCell(points)};
             const DrawingList chart = ParallaxEffectChart(study, ChartLook{}, frame);
             const ChartMapping m = EffectChartMapping(frame);
@@ -690,7 +693,8 @@ TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStandInPlaceOnCommonScreens) {
                 " durch lineare Winkel-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015",
                 " durch lineare Koordinaten-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015"};
             const Rgb colours[] = {LightRed, LightBlue, LightGreen, LightMagenta, Magenta};
-            for (int i = 0; i < 5; ++i) ExpectPlaced(chart, {"heading", 0, 0, 0, (2 * i + 2) * h, headings[i], colours[i]});
+            for (int i = 0; i < 5; ++i)
+                ExpectPlaced(chart, {"heading", 0, 0, 0, (2 * i + 2) * h, headings[i], colours[i]});
         }
 }
 

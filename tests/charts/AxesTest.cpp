@@ -136,7 +136,8 @@ AxisItems AxisY(const AxisPlan& plan, const ChartMapping& m = Square, const Char
 // The varying coordinate of the ticks (x of a horizontal axis's ticks, y of a vertical one's).
 std::vector<int32_t> TickPlaces(const AxisItems& a, bool horizontal) {
     std::vector<int32_t> out;
-    for (std::size_t i = 1; i < a.lines.size(); ++i) out.push_back(horizontal ? a.lines[i].from.X : a.lines[i].from.Y);
+    for (std::size_t i = 1; i < a.lines.size(); ++i)
+        out.push_back(horizontal ? a.lines[i].from.X : a.lines[i].from.Y);
     return out;
 }
 

@@ -1,30 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Pen path, chart mapping and axes, title page, number prompts.
+// Title page, number prompts.
 
 #include <cstdint>
 #include <string>
-
-extern int32_t PenX, PenY;
-extern int32_t ChartLeft, ChartRight, ChartTop, ChartBottom;
-extern long double ChartXMin, ChartXMax, ChartYMin, ChartYMax;
-extern long double ChartScaleX, ChartScaleY;
-
-void PenMove(int32_t X, int32_t Y);
-void PenLine(int32_t X, int32_t Y, int32_t Colour);
-
-void SetChartPixels(int32_t Left, int32_t Right, int32_t Top, int32_t Bottom);
-void SetChartWorld(long double XMin, long double XMax, long double YMin, long double YMax);
-int32_t ChartX(long double x);
-int32_t ChartY(long double y);
-void ChartAxisX(const std::string& Title, int32_t AxisColour, int32_t LabelColour,
-                long double OriginX, long double OriginY, long double From, long double To,
-                long double Step, long double LabelCode);
-/// Length of the axis ticks in pixels: shorter on a surface under 800 wide.
-int32_t ChartTickLength();
-void ChartAxisY(const std::string& Title, int32_t AxisColour, int32_t LabelColour,
-                long double OriginX, long double OriginY, long double From, long double To,
-                long double Step, long double LabelCode);
 
 void ShowTitlePage(const std::string& FileName, const std::string& FontName,
                    const std::string& Version, int32_t Colour);

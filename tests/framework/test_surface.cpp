@@ -9,6 +9,7 @@
 
 #include "framework/Charts.h"
 #include "framework/FensterGraf.h"
+#include "framework/ListRenderer.h"
 #include "framework/Shapes.h"
 #include "framework/Surface.h"
 
@@ -227,13 +228,13 @@ TEST_F(SurfaceTest, LineLeavesItsEndPointWithAThinPen) {
 }
 
 TEST_F(SurfaceTest, PathOfThinLinesIsClosedByItsSegments) {
-    PenMove(10, 10);
-    PenLine(20, 10, ColGreen);
-    PenLine(20, 20, ColGreen);
-    EXPECT_EQ(PixelAt(20, 10), ColourTable[ColGreen]) << "the second segment starts on the first's end";
+    constexpr struct Rgb green{36, 252, 36};  // the colour type, not the helper above
+    DrawingList path;
+    path.items = {LineItem{{10, 10}, {20, 10}, 1, PenPattern::Solid, green},
+                  LineItem{{20, 10}, {20, 20}, 1, PenPattern::Solid, green}};
+    RenderOnSurface(path);
+    EXPECT_EQ(PixelAt(20, 10), Rgb(36, 252, 36)) << "the second segment starts on the first's end";
     EXPECT_EQ(PixelAt(20, 20), White);
-    EXPECT_EQ(PenX, 20);
-    EXPECT_EQ(PenY, 20);
 }
 
 TEST_F(SurfaceTest, WideLineHasRoundEnds) {

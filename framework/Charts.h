@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Pen path, chart mapping and axes, title page, number prompts.
+// Pen path, chart mapping and axes, number prompts.
 
 #include <cstdint>
 #include <string>
@@ -25,9 +25,6 @@ int32_t ChartTickLength();
 void ChartAxisY(const std::string& Title, int32_t AxisColour, int32_t LabelColour,
                 long double OriginX, long double OriginY, long double From, long double To,
                 long double Step, long double LabelCode);
-
-void ShowTitlePage(const std::string& FileName, const std::string& FontName,
-                   const std::string& Version, int32_t Colour);
 
 /// Answers a refused answer: a beep, the character 7 at the text cursor (not
 /// drawn), and problem in red under the next prompt.

@@ -32,6 +32,7 @@ inline std::string ShippedFile(const std::string& name) {
 inline void FreshSurface(int32_t width, int32_t height) {
     CreateSurface(width, height);
     InitGraphics(false, false, "Courier", 10, 0);
+    InitPalette();
     Driver() = DriverState{};
     SetDefaults();
 }
@@ -54,6 +55,9 @@ inline void LoadDefaultObservation() {
     Driver().Current = std::make_unique<Study>(DefaultStudy());
 }
 
+/// A list colour as QImage gives it (0xRRGGBB).
+inline uint32_t RgbValue(const ::Rgb& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+
 /// The surface colour of a colour index, as QImage gives it (0xRRGGBB).
 inline uint32_t Rgb(int32_t colourIndex) {
     const uint32_t c = ColourTable[colourIndex];  // 0x00BBGGRR
@@ -67,18 +71,26 @@ inline bool PixelIs(int32_t x, int32_t y, int32_t colourIndex) {
 }
 
 /// Pixels of exactly the colour of the index, in the rectangle (whole surface when empty).
-inline int CountColour(const QImage& image, int32_t colourIndex, QRect area = QRect()) {
+inline int CountColourValue(const QImage& image, uint32_t want, QRect area = QRect()) {
     if (area.isNull()) area = image.rect();
     area = area.intersected(image.rect());
-    const uint32_t want = Rgb(colourIndex);
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFF) == want) ++n;
     return n;
 }
+inline int CountColour(const QImage& image, int32_t colourIndex, QRect area = QRect()) {
+    return CountColourValue(image, Rgb(colourIndex), area);
+}
+inline int CountColour(const QImage& image, const ::Rgb& colour, QRect area = QRect()) {
+    return CountColourValue(image, RgbValue(colour), area);
+}
 inline int CountColour(int32_t colourIndex, QRect area = QRect()) {
     return CountColour(SurfaceImage(), colourIndex, area);
+}
+inline int CountColour(const ::Rgb& colour, QRect area = QRect()) {
+    return CountColour(SurfaceImage(), colour, area);
 }
 
 /// Darker than mid-grey in every channel: text, whatever its smoothing.
@@ -111,10 +123,9 @@ inline QRect Doubled(const QRect& r) {
 
 /// Pixels of the colour of the index blended with the white background to at
 /// least the given share: smoothed text in that colour.
-inline int CountTinted(int32_t colourIndex, QRect area, double minShare = 0.4) {
+inline int CountTintedValue(uint32_t c, QRect area, double minShare) {
     const QImage& image = SurfaceImage();
     area = area.intersected(image.rect());
-    const uint32_t c = Rgb(colourIndex);
     const int want[3] = {int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c) & 0xFF};
     int key = 0;  // the channel farthest from white decides the share
     for (int i = 1; i < 3; ++i)
@@ -133,6 +144,12 @@ inline int CountTinted(int32_t colourIndex, QRect area, double minShare = 0.4) {
             if (match) ++n;
         }
     return n;
+}
+inline int CountTinted(int32_t colourIndex, QRect area, double minShare = 0.4) {
+    return CountTintedValue(Rgb(colourIndex), area, minShare);
+}
+inline int CountTinted(const ::Rgb& colour, QRect area, double minShare = 0.4) {
+    return CountTintedValue(RgbValue(colour), area, minShare);
 }
 
 /// Makes a fresh directory the working directory for the lifetime of the object.

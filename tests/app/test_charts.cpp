@@ -633,7 +633,10 @@ TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStayApartOnCommonScreens) {
         apptest::FreshSurface(s.w, s.h);
         // The charts draw in the font the title page leaves (12 points, less
         // on a small surface), as in the program.
-        ShowTitlePage(apptest::ShippedFile("Mondparallaxe.txt"), "Courier", "1", ColBlack);
+        DialogueScreen screen;
+        screen.title = TitlePage{};
+        ASSERT_TRUE(ReadTextLines(apptest::ShippedFile("Mondparallaxe.txt"), screen.title->lines));
+        SetFont("Courier", DialogueTextPoints(screen, SurfaceFrame(ListFontPoints)), 0);
         const Study& study = apptest::DefaultStudy();
         DrawMoonMotionChart(study);
         DrawParallaxEffectChart(study);

@@ -343,6 +343,48 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
     EXPECT_GT(CountColour(Blue), 500);
 }
 
+// The title page's body size is the charts' text size; a title file that is
+// missing or cannot be read draws no title page, and the charts keep the
+// list font's size.
+TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    const fs::path title = dir_.Path() / "Mondparallaxe.txt";
+    struct Case { const char* name; std::function<void()> make; bool drawn; };
+    const Case cases[] = {
+        {"the shipped title page", [] {}, true},
+        {"missing", [&] { fs::remove(title); }, false},
+        {"a directory", [&] { fs::create_directory(title); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ASSERT_TRUE(WaitUntilActive());
+        Driver().DefaultsDone = false;
+        MainRoutineDone = false;
+        int titleInk = -1;
+        {
+            ScriptedUser user({"j", shipped});
+            // The title is black; nothing else on the screen of the first question is.
+            user.onPrompt = [&](std::size_t i) {
+                if (i == 0) titleInk = apptest::CountDark(QRect(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1));
+            };
+            Tick();
+        }
+        ASSERT_TRUE(MainRoutineDone);
+        EXPECT_EQ(Driver().Screen.title.has_value(), c.drawn);
+        EXPECT_EQ(titleInk > 100, c.drawn) << titleInk << " dark pixels";
+        if (c.drawn) {
+            // 12 points, or smaller where the window is too small for the page.
+            EXPECT_LE(Driver().TextPoints, 12);
+            EXPECT_GE(Driver().TextPoints, 6);
+        } else {
+            EXPECT_EQ(titleInk, 0);
+            EXPECT_EQ(Driver().TextPoints, ListFontPoints);
+        }
+        EXPECT_EQ(Driver().Lists.frame.cell.points, Driver().TextPoints) << "the charts take it";
+    }
+}
+
 // A file's further positions belong to its instants: answers typed after
 // Esc give a study of three positions only.
 TEST_F(DialogueTest, TypedAnswersAfterAFileKeepNoneOfItsFurtherPositions) {

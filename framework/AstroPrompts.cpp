@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "framework/AstroPrompts.h"
 
-#include "framework/Charts.h"
+#include "framework/NumberPrompts.h"
 #include "framework/Eingabe.h"
 #include "study/NumberAnswers.h"
 

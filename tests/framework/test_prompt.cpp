@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Charts.h"
+#include "framework/NumberPrompts.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
 #include "framework/Surface.h"

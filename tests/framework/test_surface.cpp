@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "framework/Charts.h"
+#include "framework/NumberPrompts.h"
 #include "framework/FensterGraf.h"
 #include "framework/ListRenderer.h"
 #include "framework/Shapes.h"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "charts/Charts.h"
 #include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
-#include "framework/Charts.h"
+#include "framework/NumberPrompts.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
 #include "framework/ListRenderer.h"
@@ -35,76 +36,39 @@ struct Entered {
     ~Entered() { flag = false; }
 };
 
-// Breaks a message at blanks so that each line fits the surface.
-std::vector<std::string> WrapText(const std::string& text, int32_t widthPx) {
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto flushWord = [&] {
-        if (word.empty()) return;
-        const std::string joined = line.empty() ? word : line + " " + word;
-        if (!line.empty() && TextWidth(joined) > widthPx) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = joined;
-        }
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ' || c == '\n') {
-            flushWord();
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            }
-        } else {
-            word += c;
-        }
-    }
-    flushWord();
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+// The dialogue screen is laid out for the list font at its usual size; its
+// texts take the title page's sizes.
+ChartFrame DialogueFrame() { return SurfaceFrame(ListFontPoints); }
+
+// Paints the dialogue screen as it is now; the prompt keeps clear of it.
+void ShowDialogueScreen() {
+    const DriverState& d = Driver();
+    const ChartFrame frame = DialogueFrame();
+    RenderOnSurface(DialogueScreenList(d.Screen, frame));
+    PromptClearAbove = PromptClearLine(d.Screen, frame);
 }
 
-// Below the last heading (14 cells) and below the title page (the text
-// cursor stands under its last line): where a message goes, so that the next
-// dialogue draws around it.
-int32_t MessageTop() { return std::max(16 * TextCellHeight, TextCursorY); }
-
-// The prompt stands below the text that ends at y, with half a row between.
-void KeepPromptBelow(int32_t y) { PromptClearAbove = y + TextCellHeight / 2; }
-
-void ShowRejection(const std::string& message) {
-    const int32_t h = TextCellHeight;
-    SetTextAnchor(0, 0);
-    int32_t y = MessageTop() + h;
-    TextAt(0, y, " Die Eingaben wurden nicht übernommen:", ColRed);
-    for (const std::string& line : WrapText(message, SurfaceMaxX() - 3 * TextCellWidth)) {
-        y += h;
-        TextAt(0, y, "   " + line, ColRed);
-    }
-    TextAt(0, y + 2 * h, " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", ColRed);
-    KeepPromptBelow(y + 2 * h);
+// The title page of the file; none when it is missing or cannot be read.
+std::optional<TitlePage> ReadTitlePage(const std::string& fileName) {
+    if (!FileThere(fileName)) return std::nullopt;
+    TitlePage page;
+    if (!ReadTextLines(fileName, page.lines)) return std::nullopt;
+    page.version = VersionLine();
+    return page;
 }
 
 // Where the rejection would stand; it replaces one that is there.
 void ShowMissingFile(const std::string& name) {
-    const int32_t h = TextCellHeight;
-    const int32_t top = MessageTop();
-    SetFillColor(255, ColWhite, ColWhite);
-    FillBox(0, top, SurfaceMaxX() + 1, SurfaceMaxY() + 1 - top);
-    SetTextAnchor(0, 0);
-    int32_t y = top + h;
-    for (const std::string& line : WrapText(MissingFileMessage(name), SurfaceMaxX() - 3 * TextCellWidth)) {
-        y += h;
-        TextAt(0, y, " " + line, ColRed);
-    }
-    TextAt(0, y + 2 * h, " Bitte den Namen einer vorhandenen, lesbaren csv-Datei eingeben.", ColRed);
-    KeepPromptBelow(y + 2 * h);
+    DriverState& d = Driver();
+    d.Screen.message = DialogueMessage::MissingFile;
+    d.Screen.messageText = MissingFileMessage(name);
+    ShowDialogueScreen();
 }
 
-void Heading(int32_t cells, const std::string& text) {
-    TextAt(0, cells * TextCellHeight, text, ColLightRed);
+// The headings up to the one of the questions that come next.
+void ShowHeadings(std::size_t count) {
+    Driver().Screen.headings = count;
+    ShowDialogueScreen();
 }
 
 // One pass through the questions, each offering what o holds: from the
@@ -129,22 +93,22 @@ Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
     // The prompts ask for three positions; further ones of an earlier file
     // belong to that file's instants, not to what is typed now.
     o.Further.clear();
-    Heading(2, " Beobachtungsort:");
+    ShowHeadings(1);
     PromptSite(o.LonText, o.LatText, o.LatDeg, o.LonDeg);
-    Heading(4, " Anfang des Bezugsintervalls:");
+    ShowHeadings(2);
     PromptDateTime(o.StartDayText, o.StartMonthText, o.StartYearText, o.StartClockText,
                    o.StartDate, o.StartClock);
-    Heading(6, "gemessene Mondposition 1:");
+    ShowHeadings(3);
     PromptPosition(o.Ra1Text, o.Dec1Text, o.Measured1);
-    Heading(8, " Ende des Bezugsintervalls:");
+    ShowHeadings(4);
     PromptDateTime(o.EndDayText, o.EndMonthText, o.EndYearText, o.EndClockText, o.EndDate,
                    o.EndClock);
-    Heading(10, "gemessene Mondposition 2:");
+    ShowHeadings(5);
     PromptPosition(o.Ra2Text, o.Dec2Text, o.Measured2);
-    Heading(12, " interessierender Zeitpunkt:");
+    ShowHeadings(6);
     PromptDateTime(o.InterestDayText, o.InterestMonthText, o.InterestYearText,
                    o.InterestClockText, o.InterestDate, o.InterestClock);
-    Heading(14, "gemessene Mondposition 3:");
+    ShowHeadings(7);
     PromptPosition(o.Ra3Text, o.Dec3Text, o.Measured3);
     return Result<Observation>::Fine(o);
 }
@@ -202,14 +166,7 @@ void DrawNextChart() {
         d.ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
     }
     if (!d.ChartNotice.empty()) {
-        // The foot rows are free on both charts.
-        SetTextAnchor(0, 0);
-        const auto lines = WrapText(d.ChartNotice, SurfaceMaxX() - 2 * TextCellWidth);
-        int32_t y = SurfaceMaxY() - static_cast<int32_t>(lines.size() - 1) * TextCellHeight;
-        for (const std::string& line : lines) {
-            TextAt(0, y, " " + line, ColRed);
-            y += TextCellHeight;
-        }
+        RenderOnSurface(ChartNoticeList(d.ChartNotice, SurfaceFrame(d.TextPoints)));
         d.ChartNotice.clear();
     }
 }
@@ -224,7 +181,7 @@ DriverState& Driver() {
 DriverState::ChartLists& CurrentChartLists() {
     DriverState& d = Driver();
     DriverState::ChartLists& l = d.Lists;
-    const ChartFrame frame = SurfaceFrame(SurfaceCanvas.FontSize);
+    const ChartFrame frame = SurfaceFrame(d.TextPoints);
     const bool sameFrame = l.frame.width == frame.width && l.frame.height == frame.height &&
                            l.frame.cell.width == frame.cell.width &&
                            l.frame.cell.height == frame.cell.height && l.frame.cell.points == frame.cell.points;
@@ -245,7 +202,6 @@ void SetDefaults() {
     DriverState& d = Driver();
     d.TitleFileName = ProgramName + ".txt";
     d.ShotPrefix = ProgramName;
-    InitPalette();
     d.Offered = DefaultObservation();
     d.UseFileAnswer = "j";
     d.DefaultsDone = true;
@@ -277,11 +233,16 @@ void ParallaxMainRoutine() {
     // runs again, offering the answers just given.
     Observation answers = d.Offered;
     for (;;) {
-        ClearScreen();
-        ShowTitlePage(d.TitleFileName, "Courier", VersionLine(), ColBlack);
-        // The prompt keeps clear of the title page and the headings.
-        KeepPromptBelow(std::max(14 * TextCellHeight, TextCursorY - TextCellHeight));
-        if (!problem.empty()) ShowRejection(problem);
+        CaptionStatus.clear();
+        d.Screen = DialogueScreen{};
+        d.Screen.title = ReadTitlePage(d.TitleFileName);
+        if (!problem.empty()) {
+            d.Screen.message = DialogueMessage::Rejection;
+            d.Screen.messageText = problem;
+        }
+        // The charts take the size of the dialogue's texts.
+        d.TextPoints = DialogueTextPoints(d.Screen, DialogueFrame());
+        ShowDialogueScreen();
         const Result<Observation> asked = AskObservation(answers, d.UseFileAnswer);
         d.Offered = answers;
         if (asked.ok) {
@@ -357,7 +318,7 @@ int RunProgram(int argc, char** argv) {
     Driver().DefaultsDone = false;
     Grundfenster = new TGrundfenster;
     EingabeDialog = new TEingabeDialog;
-    InitGraphics(false, false, "Courier", 10, 0);
+    InitGraphics(false, false);
     MainRoutine = ParallaxMainRoutine;
     StepRoutine = ParallaxStepRoutine;
     ShowBaseWindow();

@@ -8,6 +8,7 @@
 
 #include "app/ProgramStart.h"
 #include "app/ViewOptions.h"
+#include "charts/DialogueScreen.h"
 #include "framework/ListRenderer.h"
 #include "study/Study.h"
 
@@ -35,6 +36,11 @@ struct DriverState {
     /// next dialogue (main routine) or at the foot of the next chart (step routine).
     std::string PendingProblem;
     std::string ChartNotice;
+    /// What the dialogue screen shows now; the driver changes it and paints it.
+    DialogueScreen Screen;
+    /// The size of the texts of the dialogue and the charts, in points: the
+    /// title page's body size.
+    int32_t TextPoints = ListFontPoints;
     /// A prompt runs a modal loop in which the timer keeps ticking; these
     /// keep a nested tick from starting a second dialogue or drawing into the first.
     bool InMainRoutine = false;
@@ -57,7 +63,7 @@ DriverState::ChartLists& CurrentChartLists();
 DriverState& Driver();
 
 /// The defaults of the first dialogue, the names of the title page and the
-/// screenshots, the palette.
+/// screenshots.
 void SetDefaults();
 void ParallaxMainRoutine();
 void ParallaxStepRoutine();

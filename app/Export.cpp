@@ -12,15 +12,12 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/EffectChart.h"
-#include "app/MoonChart.h"
 #include "app/RuntimeFolder.h"
+#include "charts/Charts.h"
 #include "charts/WorksheetPage.h"
 #include "framework/ListRenderer.h"
 #include "framework/PdfPages.h"
-#include "framework/Pictures.h"
 #include "framework/SafeFiles.h"
-#include "framework/Shapes.h"
 #include "framework/Surface.h"
 #include "study/TextCodec.h"
 #include "study/Worksheet.h"
@@ -80,14 +77,11 @@ Result<QByteArray> EncodedPicture(const QImage& picture, const std::string& name
     return Result<QByteArray>::Fine(bytes);
 }
 
-// The window's surface before its first chart: Courier 10, the palette of
-// the dialogue, anchoring and pen at their start values.
-void FreshSurface(const ExportOptions& o) {
+// The charts at the window's text size before its title page: the list font
+// at its own size.
+ChartFrame FreshSurface(const ExportOptions& o) {
     CreateSurface(o.Width, o.Height, o.Scale);
-    InitGraphics(false, false, "Courier", 10, 0);
-    InitPalette();
-    SetTextAnchor(0, 0);
-    SetLineWidth(1);
+    return SurfaceFrame(ListFontPoints);
 }
 
 // Both charts on A4 landscape pages, as vectors and text.
@@ -120,10 +114,8 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         return R::Fail(why);
     };
 
-    // In the order of the window: the effect chart follows the Moon-motion
-    // chart and takes the pen it leaves.
-    FreshSurface(options);
-    DrawMoonMotionChart(study, options.Look);
+    const ChartFrame frame = FreshSurface(options);
+    RenderOnSurface(MoonMotionChart(study, options.Look, frame));
     // Encoding a large picture takes longer than drawing it: the first is
     // encoded while the second is drawn. The copy keeps the first chart's
     // pixels; the surface gets its own at the next drawing.
@@ -131,7 +123,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     std::future<Result<QByteArray>> moonPngLater = std::async(std::launch::async, [&moonPicture] {
         return EncodedPicture(moonPicture, MoonChartFileName);
     });
-    DrawParallaxEffectChart(study, options.Look);
+    RenderOnSurface(ParallaxEffectChart(study, options.Look, frame));
     const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(), EffectChartFileName);
     const Result<QByteArray> moonPng = moonPngLater.get();
     if (!moonPng.ok) return failed(moonPng.message);

@@ -10,8 +10,13 @@
 
 namespace {
 
-std::string GuardedName;
-QtMessageHandler Previous = nullptr;
+// Qt calls a message handler without context: what it needs is kept here,
+// set once at the start and only read afterwards.
+struct GuardState {
+    std::string programName;
+    QtMessageHandler previous = nullptr;
+};
+GuardState Guarded;
 
 // Qt's words when no platform plugin starts (QGuiApplication) and when the X
 // server is out of reach (xcb plugin).
@@ -22,14 +27,14 @@ bool PlatformFailed(const QString& message) {
 
 void Guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && PlatformFailed(message)) {
-        const std::string text = NoDisplayText(GuardedName);
+        const std::string text = NoDisplayText(Guarded.programName);
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
         // The application object is half made: no destructors, no abort.
         std::_Exit(1);
     }
-    if (Previous != nullptr) {
-        Previous(type, context, message);
+    if (Guarded.previous != nullptr) {
+        Guarded.previous(type, context, message);
     } else {
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     }
@@ -38,6 +43,6 @@ void Guard(QtMsgType type, const QMessageLogContext& context, const QString& mes
 }  // namespace
 
 void GuardPlatformStart(const std::string& programName) {
-    GuardedName = programName;
-    Previous = qInstallMessageHandler(Guard);
+    Guarded.programName = programName;
+    Guarded.previous = qInstallMessageHandler(Guard);
 }

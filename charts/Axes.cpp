@@ -24,6 +24,10 @@ int32_t MapToPixel(long double v) {
     return MappingOverflow;
 }
 
+// A value without a point (NaN, out of range) draws nothing: a line to the
+// overflow value would cross the whole surface.
+bool HasPoint(int32_t p) { return p != MappingOverflow; }
+
 // Tick ends and label positions are sums that may start from the overflow
 // value; sum in 64 bits and keep the result on the 32-bit scale.
 int32_t PixelSum(int64_t v) {
@@ -37,27 +41,35 @@ long double Scale(int32_t low, int32_t high, long double worldLow, long double w
     return static_cast<long double>(high - low) / width;
 }
 
-/// Walks the tick grid through the origin; calls tick(t, labelled) for every tick.
+// A tick closer to an axis end than this share of a step stands on the end:
+// where a grid value meets an end exactly on paper, the last bit of a
+// quotient must not decide whether it gets a tick (80-bit and 128-bit long
+// double then draw the same ticks).
+constexpr long double OnTheEnd = 1e-9L;
+
+/// The ticks origin + n·step (n counted from the origin towards `to`) that
+/// lie before `to`, and after `from` where the origin lies beyond it; calls
+/// tick(t, labelled) for each in order. A step that is not positive, NaN
+/// anywhere or a grid out of the limits gives no ticks.
 template <typename TickFn>
 void WalkTicks(long double origin, long double from, long double to, long double step,
                bool withLabels, TickFn tick) {
-    // A step that is not positive (or NaN) would never end the walk: no ticks.
     if (!(step > 0.0L)) return;
     const long double dir = to > from ? 1.0L : -1.0L;
-    long double t = origin;
-    long n = 0;
-    while (dir * (t - dir * step) > dir * from) {
-        t = t - dir * step;
-        n = n - 1;
-        if (-n > MaxStepsBack) return;
-    }
-    long drawn = 0;
-    while (dir * to > dir * t && drawn < MaxTicks) {
-        tick(t, withLabels && n % 2 == 0 && n != 0);
-        t = t + dir * step;
-        n = n + 1;
-        ++drawn;
-    }
+    // Both ends in steps from the origin, along the walk.
+    const long double stepsToFrom = dir * (from - origin) / step;
+    const long double stepsToTo = dir * (to - origin) / step;
+    if (std::isnan(stepsToFrom) || std::isnan(stepsToTo)) return;
+    // Ticks behind the origin go back to just after `from`.
+    const long double firstBack = std::floor(stepsToFrom + OnTheEnd) + 1.0L;
+    if (firstBack < -static_cast<long double>(MaxStepsBack)) return;
+    const long first = static_cast<long>(std::min(0.0L, firstBack));
+    // The last tick stands before `to`.
+    const long double last = std::ceil(stepsToTo - OnTheEnd) - 1.0L;
+    if (!(last >= first)) return;
+    const long count = static_cast<long>(std::min<long double>(last - first + 1.0L, MaxTicks));
+    for (long n = first; n < first + count; ++n)
+        tick(origin + dir * static_cast<long double>(n) * step, withLabels && n % 2 == 0 && n != 0);
 }
 
 TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisPlan& axis,
@@ -116,11 +128,14 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
     const int32_t tick = TickLength(frame);
     const int32_t cellH = frame.cell.height;
     const int32_t axisY = m.Y(axis.originY);
+    if (!HasPoint(axisY)) return;
     const int32_t labelY = axis.labelLine.value_or(axisY);
-    items.push_back(Stroke(m.X(axis.from), axisY, m.X(axis.to), axisY, axis));
+    const int32_t fromX = m.X(axis.from), toX = m.X(axis.to);
+    if (HasPoint(fromX) && HasPoint(toX)) items.push_back(Stroke(fromX, axisY, toX, axisY, axis));
     WalkTicks(axis.originX, axis.from, axis.to, axis.step, axis.labelCode != 0.0L,
               [&](long double t, bool labelled) {
                   const int32_t x = m.X(t);
+                  if (!HasPoint(x)) return;
                   items.push_back(Stroke(x, axisY, x, PixelSum(int64_t{axisY} + tick), axis));
                   if (axis.labelLine && labelled)
                       items.push_back(Stroke(x, labelY, x, PixelSum(int64_t{labelY} + tick), axis));
@@ -131,8 +146,8 @@ void AppendAxisX(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
               });
     const int64_t titleTop = axis.labelLine ? int64_t{labelY} + 2 * tick + cellH
                                             : int64_t{axisY} + 2 * tick + 2 * int64_t{cellH};
-    if (!axis.title.empty())
-        items.push_back(Label(m.X(axis.to), PixelSum(titleTop), AnchorH::Right, AnchorV::Top, axis,
+    if (!axis.title.empty() && HasPoint(toX))
+        items.push_back(Label(toX, PixelSum(titleTop), AnchorH::Right, AnchorV::Top, axis,
                               frame, axis.title, ItemRole::AxisTitle));
 }
 
@@ -140,12 +155,15 @@ void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
                  const ChartFrame& frame) {
     const int32_t tick = TickLength(frame);
     const int32_t axisX = m.X(axis.originX);
+    if (!HasPoint(axisX)) return;
     const int32_t labelX = axis.labelLine.value_or(axisX);
     const int32_t side = axis.labelsRight ? 1 : -1;
-    items.push_back(Stroke(axisX, m.Y(axis.from), axisX, m.Y(axis.to), axis));
+    const int32_t fromY = m.Y(axis.from), toY = m.Y(axis.to);
+    if (HasPoint(fromY) && HasPoint(toY)) items.push_back(Stroke(axisX, fromY, axisX, toY, axis));
     WalkTicks(axis.originY, axis.from, axis.to, axis.step, axis.labelCode != 0.0L,
               [&](long double t, bool labelled) {
                   const int32_t y = m.Y(t);
+                  if (!HasPoint(y)) return;
                   items.push_back(Stroke(PixelSum(int64_t{axisX} + side * tick), y, axisX, y, axis));
                   if (axis.labelLine && labelled)
                       items.push_back(Stroke(PixelSum(int64_t{labelX} + side * tick), y, labelX, y, axis));
@@ -155,20 +173,20 @@ void AppendAxisY(std::vector<DrawItem>& items, const ChartMapping& m, const Axis
                                             AnchorV::Middle, axis, frame,
                                             axis.label(t, axis.labelCode), ItemRole::TickLabel));
               });
-    if (axis.title.empty()) return;
+    if (axis.title.empty() || !HasPoint(toY)) return;
     if (axis.labelLine || axis.labelsRight) {
         // Above the top end, over the label column.
         const int64_t column = int64_t{LabelCells(axis.labelCode)} * frame.cell.width;
         const int64_t x = axis.labelsRight ? int64_t{labelX} + 2 * tick + column
                                            : std::max<int64_t>(0, int64_t{labelX} - 2 * tick - column);
         // Clear of a label that stands at the top end itself.
-        items.push_back(Label(PixelSum(x), PixelSum(int64_t{m.Y(axis.to)} - (frame.cell.height + 1) / 2 - 1),
+        items.push_back(Label(PixelSum(x), PixelSum(int64_t{toY} - (frame.cell.height + 1) / 2 - 1),
                               axis.labelsRight ? AnchorH::Right : AnchorH::Left, AnchorV::Bottom, axis,
                               frame, axis.title, ItemRole::AxisTitle));
         return;
     }
     items.push_back(Label(PixelSum(int64_t{axisX} - tick - int64_t{LabelCells(axis.labelCode)} * frame.cell.width),
-                          m.Y(axis.to), AnchorH::Right, AnchorV::Top, axis, frame, axis.title,
+                          toY, AnchorH::Right, AnchorV::Top, axis, frame, axis.title,
                           ItemRole::AxisTitle));
 }
 

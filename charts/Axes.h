@@ -32,6 +32,7 @@ std::string DecimalLabel(long double value, long double code);
 
 /// An axis through the origin from `from` to `to`; ticks every step through
 /// the origin, every second one but the origin's labelled (code 0: none).
+/// What has no point on the surface (NaN, out of range) is left out.
 struct AxisPlan {
     std::string title;
     Rgb axisColour, labelColour;

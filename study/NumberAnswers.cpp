@@ -97,3 +97,75 @@ std::string IntAnswerProblem(const std::string& Answer, int32_t Code) {
     if (code == 0) return Quoted(Answer) + " ist keine ganze Zahl";
     return RealAnswerProblem(Answer, code);
 }
+
+namespace {
+
+constexpr int32_t LastDayOfAnyMonth = 31;
+constexpr int32_t MonthsInYear = 12;
+
+Result<long double> DegreesAnswer(const std::string& answer, DegreeRange range, const char* what) {
+    std::string number = answer;  // the answer itself keeps its commas
+    std::replace(number.begin(), number.end(), ',', '.');
+    long double value = 0;
+    int32_t code = 0;
+    TextToReal(number, value, code);
+    if (code != 0) return Result<long double>::Fail(RealAnswerProblem(answer, code));
+    if (!InRange(value, range))
+        return Result<long double>::Fail(std::string(what) + " " + GermanQuoted(answer) +
+                                         " liegt nicht " + RangeText(range));
+    return Result<long double>::Fine(value);
+}
+
+}  // namespace
+
+Result<int32_t> WholeNumberAnswer(const std::string& Answer) {
+    int32_t value = 0, code = 0;
+    TextToInt(Answer, value, code);
+    if (code != 0) return Result<int32_t>::Fail(IntAnswerProblem(Answer, code));
+    return Result<int32_t>::Fine(value);
+}
+
+Result<int32_t> WholeNumberWithin(const std::string& Answer, int32_t Low, int32_t High,
+                                  const char* What) {
+    const Result<int32_t> n = WholeNumberAnswer(Answer);
+    if (n.ok && (n.value < Low || n.value > High))
+        return Result<int32_t>::Fail(GermanQuoted(Answer) + " ist kein " + What + "; erlaubt sind " +
+                                     std::to_string(Low) + " bis " + std::to_string(High));
+    return n;
+}
+
+Result<int32_t> DayAnswer(const std::string& Answer) {
+    return WholeNumberWithin(Answer, 1, LastDayOfAnyMonth, "Tag");
+}
+
+Result<int32_t> MonthAnswer(const std::string& Answer) {
+    return WholeNumberWithin(Answer, 1, MonthsInYear, "Monat");
+}
+
+std::string MissingDateProblem(const TCalDate& Date) {
+    const std::string reason = MissingDateReason(Date);
+    if (reason.empty()) return "";
+    return "den " + DateText(Date) + " gibt es nicht (" + reason + ")";
+}
+
+Result<long double> LatitudeAnswer(const std::string& Answer) {
+    return DegreesAnswer(Answer, LatitudeRange, "die geographische Breite");
+}
+
+Result<long double> LongitudeAnswer(const std::string& Answer) {
+    return DegreesAnswer(Answer, LongitudeRange, "die geographische Länge");
+}
+
+Result<long double> DeclinationAnswer(const std::string& Answer) {
+    return DegreesAnswer(Answer, DeclinationRange, "die Deklination");
+}
+
+Result<long double> RightAscensionAnswer(const std::string& Answer) {
+    if (Blank(Answer)) return Result<long double>::Fail("Bitte eine Zahl eingeben");
+    return ReadRightAscensionText(Answer, GermanQuoted(Answer));
+}
+
+Result<long double> ClockAnswer(const std::string& Answer) {
+    if (Blank(Answer)) return Result<long double>::Fail("Bitte eine Uhrzeit eingeben");
+    return ReadClockText(Answer, GermanQuoted(Answer), ClockForms::ColonsOrReading);
+}

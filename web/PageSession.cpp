@@ -67,54 +67,16 @@ constexpr Extent MinFrame{800, 600}, MaxFrame{7680, 4320};
 constexpr Extent MinCell{4, 6}, MaxCell{64, 96};
 constexpr int32_t MinCellPoints = 6, MaxCellPoints = 72;
 
-constexpr int32_t LastDayOfAnyMonth = 31;
-constexpr int32_t MonthsInYear = 12;
-
-// The dialogue's rules and words, answer by answer.
-Result<int32_t> WholeNumber(const std::string& text) {
-    int32_t value = 0, code = 0;
-    TextToInt(text, value, code);
-    if (code != 0) return Result<int32_t>::Fail(IntAnswerProblem(text, code));
-    return Result<int32_t>::Fine(value);
-}
-
-Result<int32_t> WholeNumberWithin(const std::string& text, int32_t low, int32_t high,
-                                  const char* what) {
-    const Result<int32_t> n = WholeNumber(text);
-    if (n.ok && (n.value < low || n.value > high))
-        return Result<int32_t>::Fail(GermanQuoted(text) + " ist kein " + what + "; erlaubt sind " +
-                                     std::to_string(low) + " bis " + std::to_string(high));
-    return n;
-}
-
-// A number as the dialogue takes it (a comma is the decimal point), within range.
-Result<long double> Degrees(const std::string& text, DegreeRange range, const char* what) {
-    std::string number = text;
-    for (char& c : number)
-        if (c == ',') c = '.';
-    long double v = 0;
-    int32_t code = 0;
-    TextToReal(number, v, code);
-    if (code != 0) return Result<long double>::Fail(RealAnswerProblem(text, code));
-    if (!InRange(v, range))
-        return Result<long double>::Fail(std::string(what) + " " + GermanQuoted(text) +
-                                         " liegt nicht " + RangeText(range));
-    return Result<long double>::Fine(v);
-}
-
-bool Blank(const std::string& text) { return TrimBlanks(text).empty(); }
-
 Result<TCalDate> DateOfFields(const FormTexts& t, FormField day) {
     const FormField month = static_cast<FormField>(static_cast<int>(day) + 1);
     const FormField year = static_cast<FormField>(static_cast<int>(day) + 2);
-    const Result<int32_t> d = WholeNumberWithin(Text(t, day), 1, LastDayOfAnyMonth, "Tag");
-    const Result<int32_t> m = WholeNumberWithin(Text(t, month), 1, MonthsInYear, "Monat");
-    const Result<int32_t> y = WholeNumber(Text(t, year));
+    const Result<int32_t> d = DayAnswer(Text(t, day));
+    const Result<int32_t> m = MonthAnswer(Text(t, month));
+    const Result<int32_t> y = WholeNumberAnswer(Text(t, year));
     if (!d.ok || !m.ok || !y.ok) return Result<TCalDate>::Fail("");
     const TCalDate date{d.value, m.value, y.value};
-    const std::string reason = MissingDateReason(date);
-    if (!reason.empty())
-        return Result<TCalDate>::Fail("den " + DateText(date) + " gibt es nicht (" + reason + ")");
+    const std::string problem = MissingDateProblem(date);
+    if (!problem.empty()) return Result<TCalDate>::Fail(problem);
     return Result<TCalDate>::Fine(date);
 }
 
@@ -125,18 +87,14 @@ Result<long double> FieldValue(FormField f, const FormTexts& t) {
     const std::string& text = Text(t, f);
     auto whole = [](const Result<int32_t>& n) { return n.ok ? R::Fine(n.value) : R::Fail(n.message); };
     switch (Row(f).kind) {
-        case Kind::Latitude: return Degrees(text, LatitudeRange, "die geographische Breite");
-        case Kind::Longitude: return Degrees(text, LongitudeRange, "die geographische Länge");
-        case Kind::Dec: return Degrees(text, DeclinationRange, "die Deklination");
-        case Kind::Ra:
-            if (Blank(text)) return R::Fail("Bitte eine Zahl eingeben");
-            return ReadRightAscensionText(text, GermanQuoted(text));
-        case Kind::Clock:
-            if (Blank(text)) return R::Fail("Bitte eine Uhrzeit eingeben");
-            return ReadClockText(text, GermanQuoted(text), ClockForms::ColonsOrReading);
-        case Kind::Day: return whole(WholeNumberWithin(text, 1, LastDayOfAnyMonth, "Tag"));
-        case Kind::Month: return whole(WholeNumberWithin(text, 1, MonthsInYear, "Monat"));
-        case Kind::Year: return whole(WholeNumber(text));
+        case Kind::Latitude: return LatitudeAnswer(text);
+        case Kind::Longitude: return LongitudeAnswer(text);
+        case Kind::Dec: return DeclinationAnswer(text);
+        case Kind::Ra: return RightAscensionAnswer(text);
+        case Kind::Clock: return ClockAnswer(text);
+        case Kind::Day: return whole(DayAnswer(text));
+        case Kind::Month: return whole(MonthAnswer(text));
+        case Kind::Year: return whole(WholeNumberAnswer(text));
     }
     return R::Fail("");
 }

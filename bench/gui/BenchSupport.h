@@ -94,7 +94,7 @@ inline bool ProgramOnItsFirstChart(benchmark::State& state) {
         Grundfenster->setGeometry(0, 0, 1920, 1080);
         CreateSurface(1920, 1080);
     }
-    InitGraphics(false, false, "Courier", 10, 0);
+    InitGraphics(false, false);
     Driver() = DriverState{};
     SetDefaults();
     MainRoutineDone = false;

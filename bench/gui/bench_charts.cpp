@@ -10,10 +10,7 @@
 // - both worksheet pages as PDF bytes.
 #include <benchmark/benchmark.h>
 
-#include "app/EffectChart.h"
-#include "app/MoonChart.h"
 #include "bench/gui/SeriesCalls.h"
-#include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "bench/ObservationSpans.h"
 #include "charts/Charts.h"
@@ -24,15 +21,15 @@
 
 namespace {
 
-void PrepareSurface() {
+// The surface and the frame its charts are laid out for, at the list
+// font's own size.
+ChartFrame PrepareSurface() {
     CreateSurface(1920, 1080);
-    InitGraphics(false, false, "Courier", 10, 0);
-    InitPalette();
+    return SurfaceFrame(ListFontPoints);
 }
 
-
 void BM_ObservationToMoonChart(benchmark::State& state) {
-    PrepareSurface();
+    const ChartFrame frame = PrepareSurface();
     const Observation obs = WithSpan(int(state.range(0)));
     for (auto _ : state) {
         const Result<Study> study = StudyObservation(obs);
@@ -40,14 +37,14 @@ void BM_ObservationToMoonChart(benchmark::State& state) {
             state.SkipWithError(study.message.c_str());
             return;
         }
-        DrawMoonMotionChart(study.value);
+        RenderOnSurface(MoonMotionChart(study.value, ChartLook{}, frame));
     }
 }
 BENCHMARK(BM_ObservationToMoonChart)->Arg(25)->Arg(120)->Unit(benchmark::kMillisecond);
 
 // A key alternates the charts: half the iterations draw each.
 void BM_KeyToOtherChart(benchmark::State& state) {
-    PrepareSurface();
+    const ChartFrame frame = PrepareSurface();
     const Result<Study> study = StudyObservation(DefaultObservation());
     if (!study.ok) {
         state.SkipWithError(study.message.c_str());
@@ -57,9 +54,9 @@ void BM_KeyToOtherChart(benchmark::State& state) {
     ResetSeriesCalls();
     for (auto _ : state) {
         if (effect)
-            DrawParallaxEffectChart(study.value);
+            RenderOnSurface(ParallaxEffectChart(study.value, ChartLook{}, frame));
         else
-            DrawMoonMotionChart(study.value);
+            RenderOnSurface(MoonMotionChart(study.value, ChartLook{}, frame));
         effect = !effect;
     }
     state.counters["MoonPosition"] = double(MoonPositionCalls());
@@ -71,13 +68,12 @@ BENCHMARK(BM_KeyToOtherChart)->Unit(benchmark::kMillisecond);
 
 // Arg 0: Moon-motion chart, 1: effect chart; at 1920x1080.
 void BM_BuildChartList(benchmark::State& state) {
-    PrepareSurface();
+    const ChartFrame frame = PrepareSurface();
     const Result<Study> study = StudyObservation(DefaultObservation());
     if (!study.ok) {
         state.SkipWithError(study.message.c_str());
         return;
     }
-    const ChartFrame frame = SurfaceFrame(SurfaceCanvas.FontSize);
     ResetSeriesCalls();
     std::size_t items = 0;
     for (auto _ : state) {
@@ -94,13 +90,12 @@ BENCHMARK(BM_BuildChartList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A key with the lists kept: only painting, the charts alternating.
 void BM_PaintKeptList(benchmark::State& state) {
-    PrepareSurface();
+    const ChartFrame frame = PrepareSurface();
     const Result<Study> study = StudyObservation(DefaultObservation());
     if (!study.ok) {
         state.SkipWithError(study.message.c_str());
         return;
     }
-    const ChartFrame frame = SurfaceFrame(SurfaceCanvas.FontSize);
     const DrawingList lists[2] = {MoonMotionChart(study.value, ChartLook{}, frame),
                                   ParallaxEffectChart(study.value, ChartLook{}, frame)};
     int which = 0;

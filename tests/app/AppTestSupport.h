@@ -2,7 +2,7 @@
 #pragma once
 // Shared set-up for the program's tests: a fresh offscreen surface, the
 // default observation from the shipped measurement file, pixel counting by
-// colour index and a scratch working directory.
+// colour and a scratch working directory.
 
 #include <QImage>
 #include <QRect>
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Driver.h"
+#include "charts/DrawingList.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "study/Study.h"
@@ -27,11 +28,11 @@ inline std::string ShippedFile(const std::string& name) {
     return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / name).string();
 }
 
-/// A surface of the given size as the program sets it up: Courier 10, the
-/// palette of the first dialogue and the dialogue's defaults.
+/// A surface of the given size as the program sets it up: cleared, with the
+/// dialogue's defaults.
 inline void FreshSurface(int32_t width, int32_t height) {
     CreateSurface(width, height);
-    InitGraphics(false, false, "Courier", 10, 0);
+    InitGraphics(false, false);
     Driver() = DriverState{};
     SetDefaults();
 }
@@ -54,31 +55,24 @@ inline void LoadDefaultObservation() {
     Driver().Current = std::make_unique<Study>(DefaultStudy());
 }
 
-/// The surface colour of a colour index, as QImage gives it (0xRRGGBB).
-inline uint32_t Rgb(int32_t colourIndex) {
-    const uint32_t c = ColourTable[colourIndex];  // 0x00BBGGRR
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
 inline uint32_t PixelRgb(int32_t x, int32_t y) { return SurfaceImage().pixel(x, y) & 0xFFFFFF; }
 
-inline bool PixelIs(int32_t x, int32_t y, int32_t colourIndex) {
-    return PixelRgb(x, y) == Rgb(colourIndex);
-}
+/// The colour a drawing list gives as QImage gives it (0xRRGGBB).
+inline uint32_t RgbOf(const ::Rgb& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
 
-/// Pixels of exactly the colour of the index, in the rectangle (whole surface when empty).
-inline int CountColour(const QImage& image, int32_t colourIndex, QRect area = QRect()) {
+inline bool PixelIs(int32_t x, int32_t y, const ::Rgb& colour) { return PixelRgb(x, y) == RgbOf(colour); }
+
+inline int CountColour(const QImage& image, const ::Rgb& colour, QRect area = QRect()) {
     if (area.isNull()) area = image.rect();
     area = area.intersected(image.rect());
-    const uint32_t want = Rgb(colourIndex);
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == want) ++n;
+            if ((image.pixel(x, y) & 0xFFFFFF) == RgbOf(colour)) ++n;
     return n;
 }
-inline int CountColour(int32_t colourIndex, QRect area = QRect()) {
-    return CountColour(SurfaceImage(), colourIndex, area);
+inline int CountColour(const ::Rgb& colour, QRect area = QRect()) {
+    return CountColour(SurfaceImage(), colour, area);
 }
 
 /// Darker than mid-grey in every channel: text, whatever its smoothing.
@@ -111,10 +105,9 @@ inline QRect Doubled(const QRect& r) {
 
 /// Pixels of the colour of the index blended with the white background to at
 /// least the given share: smoothed text in that colour.
-inline int CountTinted(int32_t colourIndex, QRect area, double minShare = 0.4) {
+inline int CountTintedRgb(uint32_t c, QRect area, double minShare = 0.4) {
     const QImage& image = SurfaceImage();
     area = area.intersected(image.rect());
-    const uint32_t c = Rgb(colourIndex);
     const int want[3] = {int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c) & 0xFF};
     int key = 0;  // the channel farthest from white decides the share
     for (int i = 1; i < 3; ++i)
@@ -133,6 +126,9 @@ inline int CountTinted(int32_t colourIndex, QRect area, double minShare = 0.4) {
             if (match) ++n;
         }
     return n;
+}
+inline int CountTinted(const ::Rgb& colour, QRect area, double minShare = 0.4) {
+    return CountTintedRgb(RgbOf(colour), area, minShare);
 }
 
 /// Makes a fresh directory the working directory for the lifetime of the object.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MoonChart.h"
+#include "charts/ChartColours.h"
+#include "charts/Charts.h"
+#include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -21,15 +23,16 @@ TEST(ChartBackground, MoonChartCoversTheLastColumnAndRow) {
         SCOPED_TRACE(size.width());
         apptest::FreshSurface(size.width(), size.height());
         SurfaceImage().fill(QColor(Qt::black));  // the screen before
-        DrawMoonMotionChart(apptest::DefaultStudy());
+        const ChartFrame frame = SurfaceFrame(ListFontPoints);
+        RenderOnSurface(MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, frame));
         const int right = SurfaceMaxX(), bottom = SurfaceMaxY();
         // The top two text rows hold no text at the right edge, the bottom
         // row none at the edge either: all of these pixels are ground.
-        EXPECT_EQ(apptest::CountColour(ColBlack, QRect(right, 0, 1, 2 * TextCellHeight)), 0);
-        EXPECT_EQ(apptest::CountColour(ColBlack, QRect(0, bottom, 1, 1)), 0);
-        EXPECT_EQ(apptest::CountColour(ColBlack, QRect(right, bottom, 1, 1)), 0);
-        EXPECT_TRUE(apptest::PixelIs(right, 1, ColWhite));
-        EXPECT_TRUE(apptest::PixelIs(right, bottom, ColWhite));
+        EXPECT_EQ(apptest::CountColour(Black, QRect(right, 0, 1, 2 * frame.cell.height)), 0);
+        EXPECT_EQ(apptest::CountColour(Black, QRect(0, bottom, 1, 1)), 0);
+        EXPECT_EQ(apptest::CountColour(Black, QRect(right, bottom, 1, 1)), 0);
+        EXPECT_TRUE(apptest::PixelIs(right, 1, White));
+        EXPECT_TRUE(apptest::PixelIs(right, bottom, White));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Driver.h"
+#include "charts/ChartColours.h"
 #include "charts/Charts.h"
 #include "framework/ListRenderer.h"
 #include "framework/Surface.h"
@@ -38,20 +39,25 @@ TEST(ChartListsTest, TheDriverLaysOutOncePerStudyLookAndSurface) {
 
 TEST(ChartListsTest, AKeptPictureShowsTheSamePixelsAndStaysCleanOfLaterDrawing) {
     apptest::FreshSurface(800, 600);
-    const DrawingList list = MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, SurfaceFrame(SurfaceCanvas.FontSize));
+    const DrawingList list =
+        MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, SurfaceFrame(ListFontPoints));
     PaintedList painted;
     ShowOnSurface(list, painted);
     const QImage first = SurfaceImage().copy();
     ASSERT_FALSE(painted.image.isNull());
 
     // Something drawn over the chart (a notice), then the chart again.
-    PlotPixel(400, 300, ColRed);
+    DrawingList notice;
+    notice.items = {MarkerItem{MarkerShape::Dot, {400, 300}, 1, Red, Red}};
+    RenderOnSurface(notice);
     ASSERT_NE(SurfaceImage().pixel(400, 300), first.pixel(400, 300));
     ShowOnSurface(list, painted);
     EXPECT_EQ(SurfaceImage(), first);
 
     // The kept pixels are those a fresh rendering gives.
-    ClearScreen();
+    DrawingList black;
+    black.items = {ClearItem{Black}};
+    RenderOnSurface(black);
     RenderOnSurface(list);
     EXPECT_EQ(SurfaceImage(), first);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The charts in the contrast look, and at twice the pixels: what they draw
-// and where, checked on the pixels of the surface.
+// The charts in the contrast look, and at twice the pixels: their lists
+// rendered on the surface, checked by its pixels.
 
 #include <QImage>
 #include <QRect>
@@ -10,12 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ChartColours.h"
-#include "app/EffectChart.h"
-#include "app/MoonChart.h"
 #include "astro/Mathe.h"
-#include "framework/Charts.h"
-#include "framework/Pictures.h"
+#include "charts/ChartColours.h"
+#include "charts/ChartLayout.h"
+#include "charts/Charts.h"
+#include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -31,22 +30,29 @@ namespace {
 constexpr int32_t Width = 1280, Height = 1024;
 const ChartLook Contrast{ChartColours::Contrast};
 
-// A surface as the program sets it up, at the scale given.
-void FreshSurface(int32_t scale) {
-    CreateSurface(Width, Height, scale);
-    InitGraphics(false, false, "Courier", 10, 0);
-    Driver() = DriverState{};
-    SetDefaults();
+// A fresh surface at the scale given; each chart's list clears it first.
+void FreshSurface(int32_t scale) { CreateSurface(Width, Height, scale); }
+
+// The charts at the list font's own size, rendered on the surface; the
+// mapping of the chart last drawn.
+ChartFrame Frame() { return SurfaceFrame(ListFontPoints); }
+ChartMapping RenderMoonMotionChart(const Study& study, const ChartLook& look = ChartLook{}) {
+    RenderOnSurface(MoonMotionChart(study, look, Frame()));
+    return MoonChartMapping(study, Frame());
+}
+ChartMapping RenderParallaxEffectChart(const Study& study, const ChartLook& look = ChartLook{}) {
+    RenderOnSurface(ParallaxEffectChart(study, look, Frame()));
+    return EffectChartMapping(Frame());
 }
 
 // Share of the segment midpoints of a curve that have its colour: about 1
 // for a solid stroke, less for dashes, less again for dots.
-double InkedShare(const long double (&ra)[EffectEntries], const long double (&dec)[EffectEntries],
-                  int32_t colour) {
+double InkedShare(const ChartMapping& m, const long double (&ra)[EffectEntries],
+                  const long double (&dec)[EffectEntries], const Rgb& colour) {
     int inked = 0;
     for (int i = 1; i < EffectEntries; ++i) {
-        const int32_t x = (ChartX(ra[i - 1] / RadPerDeg) + ChartX(ra[i] / RadPerDeg)) / 2;
-        const int32_t y = (ChartY(dec[i - 1] / RadPerDeg) + ChartY(dec[i] / RadPerDeg)) / 2;
+        const int32_t x = (m.X(ra[i - 1] / RadPerDeg) + m.X(ra[i] / RadPerDeg)) / 2;
+        const int32_t y = (m.Y(dec[i - 1] / RadPerDeg) + m.Y(dec[i] / RadPerDeg)) / 2;
         if (PixelIs(x, y, colour)) ++inked;
     }
     return double(inked) / (EffectEntries - 1);
@@ -55,31 +61,29 @@ double InkedShare(const long double (&ra)[EffectEntries], const long double (&de
 TEST(ContrastChartTest, EffectChartTellsTheCurvesApartByStrokeAndTheValuesByShape) {
     FreshSurface(1);
     const Study& study = apptest::DefaultStudy();
-    DrawMoonMotionChart(study, Contrast);
-    DrawParallaxEffectChart(study, Contrast);
-    const EffectChartColours c = UseEffectChartColours(Contrast);
+    RenderMoonMotionChart(study, Contrast);
+    const ChartMapping map = RenderParallaxEffectChart(study, Contrast);
+    const EffectChartPalette c = EffectChartPaletteOf(Contrast);
     const EffectTables& e = study.Effects;
 
     // None of the standard colours is left.
-    for (int32_t standard : {ColLightRed, ColLightBlue, ColLightGreen, ColLightMagenta, ColMagenta}) {
-        SCOPED_TRACE(standard);
+    for (const Rgb& standard : {LightRed, LightBlue, LightGreen, LightMagenta, Magenta}) {
+        SCOPED_TRACE(apptest::RgbOf(standard));
         EXPECT_EQ(CountColour(standard), 0);
     }
     // The wide true effect is solid; the dashes (8 of 13 pixels) and dots
     // (2 of 6) leave gaps at a share of the midpoints near their gaps' share.
-    const double trueShare = InkedShare(e.TrueEffectRa, e.TrueEffectDec, c.TrueEffect);
-    const double angleShare = InkedShare(e.AngleEffectRa, e.AngleEffectDec, c.AngleEffect);
-    const double linearShare = InkedShare(e.LinearEffectRa, e.LinearEffectDec, c.LinearEffect);
+    const double trueShare = InkedShare(map, e.TrueEffectRa, e.TrueEffectDec, c.TrueEffect);
+    const double angleShare = InkedShare(map, e.AngleEffectRa, e.AngleEffectDec, c.AngleEffect);
+    const double linearShare = InkedShare(map, e.LinearEffectRa, e.LinearEffectDec, c.LinearEffect);
     EXPECT_GE(trueShare, 0.95);
     EXPECT_NEAR(angleShare, 8.0 / 13, 0.15);
     EXPECT_NEAR(linearShare, 2.0 / 6, 0.15);
-    EXPECT_EQ(SurfaceCanvas.PenStyle, PenPattern::Solid) << "the pen is left solid";
-    EXPECT_EQ(SurfaceCanvas.PenWidth, 1);
 
     // The measured values: a square (half side 4) and a diamond (6 to each corner).
     const MeasuredEffect& m = e.MeasuredAtInterest;
-    const int32_t ax = ChartX(m.AngleRa / RadPerDeg), ay = ChartY(m.AngleDec / RadPerDeg);
-    const int32_t lx = ChartX(m.LinearRa / RadPerDeg), ly = ChartY(m.LinearDec / RadPerDeg);
+    const int32_t ax = map.X(m.AngleRa / RadPerDeg), ay = map.Y(m.AngleDec / RadPerDeg);
+    const int32_t lx = map.X(m.LinearRa / RadPerDeg), ly = map.Y(m.LinearDec / RadPerDeg);
     EXPECT_TRUE(PixelIs(ax, ay, c.MeasuredAngle));
     EXPECT_TRUE(PixelIs(ax + 3, ay + 3, c.MeasuredAngle)) << "a square fills its corners";
     EXPECT_TRUE(PixelIs(lx, ly, c.MeasuredLinear));
@@ -88,12 +92,12 @@ TEST(ContrastChartTest, EffectChartTellsTheCurvesApartByStrokeAndTheValuesByShap
     EXPECT_FALSE(PixelIs(lx + 4, ly - 4, c.MeasuredLinear)) << "a diamond leaves its box's corners";
     // The computed effects at the instant stay discs in their curves' colours.
     const ParallaxEffect& at = e.AtInterest;
-    EXPECT_TRUE(PixelIs(ChartX(at.TrueRa / RadPerDeg), ChartY(at.TrueDec / RadPerDeg), c.TrueEffect));
+    EXPECT_TRUE(PixelIs(map.X(at.TrueRa / RadPerDeg), map.Y(at.TrueDec / RadPerDeg), c.TrueEffect));
 
     // The legend: a sample of stroke or shape in the first six cells, the
     // text in black after it.
-    const int32_t h = TextCellHeight, w = TextCellWidth, half = h / 2;
-    struct Sample { const char* what; int32_t row, x; int32_t colour; };
+    const int32_t h = Frame().cell.height, w = Frame().cell.width, half = h / 2;
+    struct Sample { const char* what; int32_t row, x; Rgb colour; };
     const Sample samples[] = {
         {"true effect, solid", 2, 2 * w, c.TrueEffect},
         {"angle interpolation, dashed: start of the first dash", 4, w + 1, c.AngleEffect},
@@ -112,9 +116,9 @@ TEST(ContrastChartTest, EffectChartTellsTheCurvesApartByStrokeAndTheValuesByShap
 TEST(ContrastChartTest, MoonChartDrawsTracksDiscsAndLegendInTheContrastColours) {
     FreshSurface(1);
     const Study& study = apptest::DefaultStudy();
-    DrawMoonMotionChart(study, Contrast);
-    const MoonChartColours c = UseMoonChartColours(Contrast);
-    struct Row { const char* what; int32_t colour; int atLeast; };
+    const ChartMapping map = RenderMoonMotionChart(study, Contrast);
+    const MoonChartPalette c = MoonChartPaletteOf(Contrast);
+    struct Row { const char* what; Rgb colour; int atLeast; };
     const Row rows[] = {
         {"geocentric path and marks", c.Geocentric, 1000},
         {"topocentric path, Sun below the horizon", c.SunDown, 500},
@@ -125,48 +129,53 @@ TEST(ContrastChartTest, MoonChartDrawsTracksDiscsAndLegendInTheContrastColours) 
         SCOPED_TRACE(r.what);
         EXPECT_GE(CountColour(r.colour), r.atLeast);
     }
-    for (int32_t standard : {ColBlue, ColRed, ColLightRed}) EXPECT_EQ(CountColour(standard), 0);
-    const int32_t Y = SurfaceMaxY(), h = TextCellHeight, half = h / 2;
+    for (const Rgb& standard : {Blue, Red, LightRed}) EXPECT_EQ(CountColour(standard), 0);
+    const int32_t Y = SurfaceMaxY(), h = Frame().cell.height, half = h / 2;
     EXPECT_EQ(CountColour(c.Geocentric, QRect(48, Y - 2 * h - half - 2, 5, 5)), 25);
     EXPECT_EQ(CountColour(c.SunDown, QRect(68, Y - 2 * h - half - 2, 5, 5)), 25);
     const TPolar& m = study.Parallax.Measured3;
-    EXPECT_TRUE(PixelIs(ChartX(m.Lon / RadPerDeg / 15), ChartY(m.Lat / RadPerDeg), c.Measured));
+    EXPECT_TRUE(PixelIs(map.X(m.Lon / RadPerDeg / 15), map.Y(m.Lat / RadPerDeg), c.Measured));
 }
 
 TEST(ChartLookTest, TheStandardLookIsTheSameBeforeAndAfterAContrastDrawing) {
     FreshSurface(1);
     const Study& study = apptest::DefaultStudy();
-    DrawMoonMotionChart(study);
+    RenderMoonMotionChart(study);
     const QImage moon = SurfaceImage().copy();
-    DrawParallaxEffectChart(study);
+    RenderParallaxEffectChart(study);
     const QImage effect = SurfaceImage().copy();
-    DrawMoonMotionChart(study, Contrast);
+    RenderMoonMotionChart(study, Contrast);
     EXPECT_FALSE(SurfaceImage() == moon);
-    DrawParallaxEffectChart(study, Contrast);
+    RenderParallaxEffectChart(study, Contrast);
     EXPECT_FALSE(SurfaceImage() == effect);
-    DrawMoonMotionChart(study, ChartLook{});
+    RenderMoonMotionChart(study, ChartLook{});
     EXPECT_TRUE(SurfaceImage() == moon);
-    DrawParallaxEffectChart(study, ChartLook{});
+    RenderParallaxEffectChart(study, ChartLook{});
     EXPECT_TRUE(SurfaceImage() == effect);
 }
 
 TEST(ChartScaleTest, AtScaleTwoTextsAndAxesStandAtTwiceTheCoordinates) {
     const Study& study = apptest::DefaultStudy();
     QImage effect[3], moon[3];
-    int32_t cellH[3] = {0, 0, 0};
+    ChartFrame frames[3];
+    ChartMapping map;
     for (int32_t s : {1, 2}) {
         FreshSurface(s);
-        DrawMoonMotionChart(study, Contrast);
+        frames[s] = Frame();
+        RenderMoonMotionChart(study, Contrast);
         moon[s] = SurfaceImage().copy();
-        DrawParallaxEffectChart(study, Contrast);
+        map = RenderParallaxEffectChart(study, Contrast);
         effect[s] = SurfaceImage().copy();
-        cellH[s] = TextCellHeight;
         ASSERT_EQ(effect[s].size(), QSize(Width * s, Height * s));
     }
-    // The program sees the same cell at both scales; the pictures differ.
-    EXPECT_EQ(cellH[1], cellH[2]);
-    const int32_t h = cellH[1], w = TextCellWidth, tick = 10;
-    const uint32_t black = apptest::Rgb(ColBlack);
+    // The lists see the same surface and cell at both scales; the pictures differ.
+    EXPECT_EQ(frames[1].width, frames[2].width);
+    EXPECT_EQ(frames[1].height, frames[2].height);
+    EXPECT_EQ(frames[1].cell.height, frames[2].cell.height);
+    EXPECT_EQ(frames[1].cell.width, frames[2].cell.width);
+    const int32_t h = frames[1].cell.height, w = frames[1].cell.width, tick = 10;
+    const uint32_t black = apptest::RgbOf(Black);
+    const int32_t ChartLeft = map.left, ChartTop = map.top, ChartBottom = map.bottom;
 
     // Texts anchored left-bottom (legend rows), centre-top (axis label) and
     // right-top (axis title): the ink at scale 2 covers twice the box of
@@ -175,7 +184,7 @@ TEST(ChartScaleTest, AtScaleTwoTextsAndAxesStandAtTwiceTheCoordinates) {
     const Area areas[] = {
         {"legend row 2", QRect(7 * w, h, 40 * w, h)},
         {"legend row 10", QRect(7 * w, 9 * h, 80 * w, h)},
-        {"label 0.2 under the chart", QRect(ChartX(0.2L) - 3 * w, ChartBottom + tick + tick / 2, 6 * w, h)},
+        {"label 0.2 under the chart", QRect(map.X(0.2L) - 3 * w, ChartBottom + tick + tick / 2, 6 * w, h)},
         {"declination axis title", QRect(std::max(0, ChartLeft - 2 * tick - 4 * w),
                                          ChartTop - (h + 1) / 2 - 1 - h, 14 * w, h)},
     };
@@ -200,12 +209,12 @@ TEST(ChartScaleTest, AtScaleTwoTextsAndAxesStandAtTwiceTheCoordinates) {
     EXPECT_NEAR(boxes[2][0].height(), 2 * boxes[1][0].height(), 2);
 
     // The right-ascension axis: one black row at scale 1, two at scale 2.
-    const int32_t y0 = ChartY(0), x = ChartX(-1.45L);
+    const int32_t y0 = map.Y(0), x = map.X(-1.45L);
     EXPECT_EQ(effect[1].pixel(x, y0) & 0xFFFFFF, black);
     for (int dy : {0, 1}) EXPECT_EQ(effect[2].pixel(2 * x, 2 * y0 + dy) & 0xFFFFFF, black) << dy;
     EXPECT_NE(effect[2].pixel(2 * x, 2 * y0 + 2) & 0xFFFFFF, black);
     // The square sample of row 8: its centre block, twice as far out.
-    const EffectChartColours c = UseEffectChartColours(Contrast);
+    const EffectChartPalette c = EffectChartPaletteOf(Contrast);
     const int32_t sx = 3 * w + w / 2, sy = 8 * h - h / 2;
     EXPECT_EQ(CountColour(effect[1], c.MeasuredAngle, QRect(sx - 2, sy - 2, 5, 5)), 25);
     EXPECT_EQ(CountColour(effect[2], c.MeasuredAngle, QRect(2 * sx - 4, 2 * sy - 4, 10, 10)), 100);

@@ -25,6 +25,7 @@
 #include "framework/FensterGraf.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
+#include "charts/ChartColours.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -104,7 +105,7 @@ protected:
         ShowBaseWindow();
         ASSERT_TRUE(WaitUntilActive());
 
-        InitGraphics(false, false, "Courier", 10, 0);
+        InitGraphics(false, false);
         Driver() = DriverState{};
         MainRoutineDone = false;
         KeyBuffer.clear();
@@ -137,12 +138,25 @@ protected:
 // surface while each prompt of the item-by-item dialogue is open.
 constexpr int HeadingRows[] = {2, 4, 6, 8, 10, 12, 14};
 
+// A row of the dialogue's texts and one character of it: the list font's
+// cell scaled to the size the title page gave the texts.
+struct TextRow {
+    int32_t h, w;
+};
+TextRow DialogueRow() {
+    TextItem probe;
+    probe.text = "M";
+    probe.fontSize = Driver().TextPoints;
+    const TextBox box = BoxOfText(probe, SurfaceFrame(ListFontPoints).cell);
+    return {box.bottom - box.top, box.right - box.left};
+}
+
 int HeadingsShown() {
-    const int32_t h = TextCellHeight;
+    const TextRow r = DialogueRow();
     int mask = 0;
     for (int i = 0; i < 7; ++i) {
-        const QRect row(0, (HeadingRows[i] - 1) * h, 28 * TextCellWidth, h);
-        if (CountTinted(ColLightRed, row) > 20) mask |= 1 << i;
+        const QRect row(0, (HeadingRows[i] - 1) * r.h, 28 * r.w, r.h);
+        if (CountTinted(LightRed, row) > 20) mask |= 1 << i;
     }
     return mask;
 }
@@ -182,7 +196,7 @@ TEST_F(DialogueTest, PromptsComeInOrderWithTheirDefaultsUnderTheirHeadings) {
     EXPECT_TRUE(MainRoutineDone);
     EXPECT_TRUE(Driver().DefaultsDone);
     EXPECT_EQ(Driver().UseFileAnswer, "n");
-    EXPECT_GT(CountColour(ColBlue), 500) << "the Moon chart follows in the same tick";
+    EXPECT_GT(CountColour(Blue), 500) << "the Moon chart follows in the same tick";
 }
 
 TEST_F(DialogueTest, OnlyAnAnswerEndingInJOrCapitalJSelectsTheFile) {
@@ -215,9 +229,9 @@ TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain)
                           std::vector<std::string>{"27", "", "", "22.119"} + Repeat(8, ""));
         user.onPrompt = [&](std::size_t i) {
             if (i != 21) return;
-            const int32_t h = TextCellHeight;
-            redOnRetry = CountTinted(ColRed, QRect(0, 16 * h, SurfaceMaxX(), 6 * h));
-            blueOnRetry = CountColour(ColBlue);
+            const int32_t h = DialogueRow().h;
+            redOnRetry = CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), 6 * h));
+            blueOnRetry = CountColour(Blue);
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 42u);
@@ -228,7 +242,7 @@ TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain)
     EXPECT_GT(redOnRetry, 100) << "the reason is shown in red below the headings";
     EXPECT_EQ(blueOnRetry, 0) << "nothing was drawn from the rejected observation";
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_GT(CountColour(ColBlue), 500);
+    EXPECT_GT(CountColour(Blue), 500);
 }
 
 TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
@@ -245,7 +259,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     {
         ScriptedUser user({"", "fehlt.csv", "kopfzeile.csv", "", shipped});
         user.onPrompt = [&](std::size_t i) {
-            if (i == 3) redOnRetry = CountTinted(ColRed, QRect(0, 0, SurfaceMaxX(), SurfaceMaxY()));
+            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(), SurfaceMaxY()));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 5u);
@@ -261,7 +275,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     EXPECT_GT(redOnRetry, 100);
     EXPECT_TRUE(MainRoutineDone);
     EXPECT_EQ(Driver().Offered.StartClockText.find("21.172") != std::string::npos, true);
-    EXPECT_GT(CountColour(ColBlue), 500);
+    EXPECT_GT(CountColour(Blue), 500);
 }
 
 // The lowest surface row with anything but white on it.
@@ -326,7 +340,49 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
     EXPECT_TRUE(MainRoutineDone);
     EXPECT_FALSE(Driver().Aborting);
     EXPECT_TRUE(KeyBuffer.empty());
-    EXPECT_GT(CountColour(ColBlue), 500);
+    EXPECT_GT(CountColour(Blue), 500);
+}
+
+// The title page's body size is the charts' text size; a title file that is
+// missing or cannot be read draws no title page, and the charts keep the
+// list font's size.
+TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
+    const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
+    const fs::path title = dir_.Path() / "Mondparallaxe.txt";
+    struct Case { const char* name; std::function<void()> make; bool drawn; };
+    const Case cases[] = {
+        {"the shipped title page", [] {}, true},
+        {"missing", [&] { fs::remove(title); }, false},
+        {"a directory", [&] { fs::create_directory(title); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ASSERT_TRUE(WaitUntilActive());
+        Driver().DefaultsDone = false;
+        MainRoutineDone = false;
+        int titleInk = -1;
+        {
+            ScriptedUser user({"j", shipped});
+            // The title is black; nothing else on the screen of the first question is.
+            user.onPrompt = [&](std::size_t i) {
+                if (i == 0) titleInk = apptest::CountDark(QRect(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1));
+            };
+            Tick();
+        }
+        ASSERT_TRUE(MainRoutineDone);
+        EXPECT_EQ(Driver().Screen.title.has_value(), c.drawn);
+        EXPECT_EQ(titleInk > 100, c.drawn) << titleInk << " dark pixels";
+        if (c.drawn) {
+            // 12 points, or smaller where the window is too small for the page.
+            EXPECT_LE(Driver().TextPoints, 12);
+            EXPECT_GE(Driver().TextPoints, 6);
+        } else {
+            EXPECT_EQ(titleInk, 0);
+            EXPECT_EQ(Driver().TextPoints, ListFontPoints);
+        }
+        EXPECT_EQ(Driver().Lists.frame.cell.points, Driver().TextPoints) << "the charts take it";
+    }
 }
 
 // A file's further positions belong to its instants: answers typed after
@@ -452,8 +508,8 @@ TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
     {
         ScriptedUser user({"", "fehlt.csv", "auch-nicht.csv", shipped});
         user.onPrompt = [&](std::size_t) {
-            const int32_t h = TextCellHeight;
-            red.push_back(CountTinted(ColRed, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+            const int32_t h = DialogueRow().h;
+            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 4u);
@@ -479,8 +535,8 @@ TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
     {
         ScriptedUser user({"", "ordner.csv", "rohr.csv", shipped});
         user.onPrompt = [&](std::size_t) {
-            const int32_t h = TextCellHeight;
-            red.push_back(CountTinted(ColRed, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+            const int32_t h = DialogueRow().h;
+            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 4u);

@@ -21,6 +21,7 @@
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
 #include "framework/Surface.h"
+#include "charts/ChartColours.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -145,7 +146,7 @@ protected:
         ShowBaseWindow();
         ASSERT_TRUE(RunUntil([] { return Grundfenster->Active(); }, 3000));
 
-        InitGraphics(false, false, "Courier", 10, 0);
+        InitGraphics(false, false);
         Driver() = DriverState{};
         MainRoutineDone = false;
         Driver().Aborting = false;
@@ -282,7 +283,7 @@ TEST_F(SleepingTicksTest, EscFromASleepingChartRunsTheDialogue) {
         << "dialogue, computation and the Moon chart in the tick of the Esc";
     EXPECT_TRUE(MainRoutineDone);
     EXPECT_FALSE(Driver().Aborting);
-    EXPECT_GT(apptest::CountColour(ColBlue), 500);
+    EXPECT_GT(apptest::CountColour(Blue), 500);
 
     // Asleep again, and the charts answer keys.
     ResetCount();

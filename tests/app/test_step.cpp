@@ -20,6 +20,7 @@
 #include "study/Observation.h"
 #include "framework/FensterGraf.h"
 #include "framework/Surface.h"
+#include "charts/ChartColours.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -201,8 +202,8 @@ TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
         ASSERT_FALSE(shot.isNull());
         EXPECT_EQ(shot.width(), 640);
         EXPECT_EQ(shot.height(), 480);
-        EXPECT_EQ(CountColour(shot, ColBlue) > 0, s.moonChart);
-        EXPECT_EQ(CountColour(shot, ColLightGreen) > 0, !s.moonChart);
+        EXPECT_EQ(CountColour(shot, Blue) > 0, s.moonChart);
+        EXPECT_EQ(CountColour(shot, LightGreen) > 0, !s.moonChart);
     }
     EXPECT_FALSE(Exists("Mondparallaxe04.bmp"));
 }
@@ -219,10 +220,10 @@ TEST_F(StepTest, ShotNumbersGetThreeDigitsFromTheHundredthAndKeepOldFiles) {
     EXPECT_TRUE(QImage("Mondparallaxe99.bmp").isNull()) << "the earlier file is left as it was";
     const QImage hundredth("Mondparallaxe100.bmp");
     ASSERT_FALSE(hundredth.isNull());
-    EXPECT_GT(CountColour(hundredth, ColBlue), 0);
+    EXPECT_GT(CountColour(hundredth, Blue), 0);
     const QImage next("Mondparallaxe101.bmp");
     ASSERT_FALSE(next.isNull());
-    EXPECT_GT(CountColour(next, ColLightGreen), 0);
+    EXPECT_GT(CountColour(next, LightGreen), 0);
     EXPECT_FALSE(Exists("Mondparallaxe:0.bmp"));
 }
 
@@ -310,12 +311,12 @@ TEST_F(StepTest, AScreenshotThatCannotBeWrittenIsShownAndTheChartsGoOn) {
     Driver().ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
     EXPECT_EQ(Driver().ShotCounter, 0) << "a failed save uses up no number";
-    const int32_t h = TextCellHeight;
+    const int32_t h = SurfaceFrame(Driver().TextPoints).cell.height;
     // The effect chart has no red of its own: the message at its foot is.
-    EXPECT_GT(CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 20);
+    EXPECT_GT(CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 20);
     EXPECT_EQ(Press(" "), Drawn::MoonChart);
     EXPECT_EQ(Press(" "), Drawn::EffectChart);
-    EXPECT_EQ(CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 0)
+    EXPECT_EQ(CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 0)
         << "the message goes with the next drawing";
 }
 
@@ -354,9 +355,9 @@ TEST_F(StepTest, AScreenshotTheWorkingDirectoryRefusesGoesToThePicturesFolder) {
     ProgramStart start;
     start.shotFolders = {(dir.Path() / "fehlt").string(), (dir.Path() / "Bilder").string()};
     SetProgramStart(start);
-    const int32_t h = TextCellHeight;
+    const int32_t h = SurfaceFrame(Driver().TextPoints).cell.height;
     // The effect chart has no red of its own: a notice at its foot is.
-    auto footRed = [h] { return CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
+    auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
 
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
@@ -408,8 +409,8 @@ TEST_F(StepTest, MSavesTheObservationAsTheNextNumberedMeasurementFile) {
     std::ofstream("Messwerte01.csv") << "von der letzten Stunde";
     // A link of the next name is no free name, and nothing goes through it.
     fs::create_symlink(dir.Path() / "ziel.csv", "Messwerte02.csv");
-    const int32_t h = TextCellHeight;
-    auto footRed = [h] { return CountTinted(ColRed, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
+    const int32_t h = SurfaceFrame(Driver().TextPoints).cell.height;
+    auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
 
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press("m"), Drawn::EffectChart);

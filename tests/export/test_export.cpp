@@ -21,13 +21,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/EffectChart.h"
 #include "app/Export.h"
 #include "app/CommandLine.h"
 #include "app/ExportOptions.h"
-#include "app/MoonChart.h"
 #include "astro/Mathe.h"
-#include "framework/Charts.h"
+#include "charts/ChartColours.h"
+#include "charts/ChartLayout.h"
+#include "charts/Charts.h"
+#include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "study/Worksheet.h"
 #include "tests/app/AppTestSupport.h"
@@ -267,9 +268,10 @@ TEST(ExportProgramTest, SampleFileGivesTheWindowsPicturesAtTheRequestedSize) {
         // The window draws the Moon-motion chart first and the effect chart
         // at the next key, on a surface of the same size.
         apptest::FreshSurface(c.width, c.height);
-        DrawMoonMotionChart(apptest::DefaultStudy());
+        const ChartFrame frame = SurfaceFrame(ListFontPoints);
+        RenderOnSurface(MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, frame));
         EXPECT_EQ(DifferentPixels(moon, SurfaceImage()), 0);
-        DrawParallaxEffectChart(apptest::DefaultStudy());
+        RenderOnSurface(ParallaxEffectChart(apptest::DefaultStudy(), ChartLook{}, frame));
         EXPECT_EQ(DifferentPixels(effect, SurfaceImage()), 0);
     }
 }
@@ -479,32 +481,32 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
     EXPECT_EQ(SurfaceMaxX(), W - 1) << "the program still sees the surface of scale 1";
     EXPECT_EQ(SurfaceScale(), 2);
 
-    // The layout at scale 1, as drawn in process: chart mapping and cell size.
-    apptest::FreshSurface(W, H);
-    DrawMoonMotionChart(study);
-    const int32_t Y = SurfaceMaxY(), h = TextCellHeight, w = TextCellWidth, half = h / 2;
+    // The layout at scale 1: the charts' mappings and the cell of their frame.
+    const ChartFrame frame{W, H, ListFontCell(ListFontPoints)};
+    const ChartMapping moonMap = MoonChartMapping(study, frame);
+    const int32_t Y = H - 1, h = frame.cell.height, w = frame.cell.width, half = h / 2;
     const ChartBounds b = MoonChartBounds(study.Track);
-    const int32_t axisY = ChartY(b.DecLow);
-    const int32_t tickX = ChartX(b.RaLow + 5.5L * (b.RaHigh - b.RaLow) * 0.1L);
+    const int32_t axisY = moonMap.Y(b.DecLow);
+    const int32_t tickX = moonMap.X(b.RaLow + 5.5L * (b.RaHigh - b.RaLow) * 0.1L);
     const int32_t tick = 10;
     const TPolar& m3 = study.Parallax.Measured3;
-    const int32_t m3x = ChartX(m3.Lon / RadPerDeg / 15), m3y = ChartY(m3.Lat / RadPerDeg);
-    const int32_t raLowX = ChartX(b.RaLow);
-    const uint32_t black = apptest::Rgb(ColBlack);
+    const int32_t m3x = moonMap.X(m3.Lon / RadPerDeg / 15), m3y = moonMap.Y(m3.Lat / RadPerDeg);
+    const int32_t raLowX = moonMap.X(b.RaLow);
+    const uint32_t black = apptest::RgbOf(Black);
 
     SCOPED_TRACE("Moon-motion chart");
     // Legend samples: 5x5 surface pixels are 10x10 picture pixels.
-    EXPECT_EQ(CountColour(moon[1], ColBlue, QRect(48, Y - 2 * h - half - 2, 5, 5)), 25);
-    EXPECT_EQ(CountColour(moon[2], ColBlue, QRect(2 * 48, 2 * (Y - 2 * h - half - 2), 10, 10)), 100);
-    EXPECT_EQ(CountColour(moon[2], ColRed, QRect(2 * 68, 2 * (Y - 2 * h - half - 2), 10, 10)), 100);
+    EXPECT_EQ(CountColour(moon[1], Blue, QRect(48, Y - 2 * h - half - 2, 5, 5)), 25);
+    EXPECT_EQ(CountColour(moon[2], Blue, QRect(2 * 48, 2 * (Y - 2 * h - half - 2), 10, 10)), 100);
+    EXPECT_EQ(CountColour(moon[2], Red, QRect(2 * 68, 2 * (Y - 2 * h - half - 2), 10, 10)), 100);
     // The hour axis: three rows around axisY at scale 1, six from 2 (axisY - 1) at scale 2.
     EXPECT_EQ(VerticalRun(moon[1], tickX, axisY, black), std::make_pair(axisY - 1, 3));
     EXPECT_EQ(VerticalRun(moon[2], 2 * tickX, 2 * axisY, black), std::make_pair(2 * (axisY - 1), 6));
     EXPECT_EQ(VerticalRun(moon[2], 2 * tickX + 1, 2 * axisY + 1, black),
               std::make_pair(2 * (axisY - 1), 6));
     // The third measured disc: its centre block is light red at both scales.
-    EXPECT_EQ(CountColour(moon[1], ColLightRed, QRect(m3x - 1, m3y - 1, 3, 3)), 9);
-    EXPECT_EQ(CountColour(moon[2], ColLightRed, QRect(2 * m3x - 2, 2 * m3y - 2, 6, 6)), 36);
+    EXPECT_EQ(CountColour(moon[1], LightRed, QRect(m3x - 1, m3y - 1, 3, 3)), 9);
+    EXPECT_EQ(CountColour(moon[2], LightRed, QRect(2 * m3x - 2, 2 * m3y - 2, 6, 6)), 36);
     // Texts anchored left-bottom (title), left-bottom low on the surface
     // (legend) and right-top (hour axis title): the ink of each at scale 2
     // covers twice the box of scale 1, within a pixel or two of smoothing.
@@ -526,9 +528,10 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
     }
 
     SCOPED_TRACE("parallax-effect chart");
-    DrawParallaxEffectChart(study);
+    const ChartMapping effectMap = EffectChartMapping(frame);
     // One-pixel axes through the origin become two pixels wide.
-    const int32_t x0 = ChartX(0), y0 = ChartY(0), xLeft = ChartX(-1.45L), yLow = ChartY(-0.45L);
+    const int32_t x0 = effectMap.X(0), y0 = effectMap.Y(0), xLeft = effectMap.X(-1.45L),
+                  yLow = effectMap.Y(-0.45L);
     EXPECT_EQ(VerticalRun(effect[1], xLeft, y0, black), std::make_pair(y0, 1));
     EXPECT_EQ(VerticalRun(effect[2], 2 * xLeft, 2 * y0, black), std::make_pair(2 * y0, 2));
     EXPECT_TRUE((effect[2].pixel(2 * x0, 2 * yLow) & 0xFFFFFF) == black);

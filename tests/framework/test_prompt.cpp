@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/DrawingList.h"
-#include "framework/Charts.h"
+#include "framework/NumberPrompts.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
 #include "framework/ListRenderer.h"

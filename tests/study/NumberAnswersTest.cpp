@@ -83,3 +83,45 @@ TEST(NumberAnswers, ALongAnswerIsQuotedByItsFirstTwentyCharacters) {
 }
 
 }  // namespace
+
+// The dialogue's field checks, shared by the window's prompts and the page's
+// form: each answer's value or the reason shown beside it.
+TEST(DialogueAnswers, EachFieldGivesItsValueOrItsReason) {
+    using Check = Result<long double> (*)(const std::string&);
+    struct Row { Check check; const char* typed; bool ok; long double value; const char* reason; };
+    const Row rows[] = {
+        {LatitudeAnswer, "48,93", true, 48.93L, ""},
+        {LatitudeAnswer, "-90", true, -90.0L, ""},
+        {LatitudeAnswer, "91", false, 0, "die geographische Breite „91“ liegt nicht zwischen -90° und 90°"},
+        {LongitudeAnswer, "359.5", true, 359.5L, ""},
+        {LongitudeAnswer, "-181", false, 0, "die geographische Länge „-181“ liegt nicht zwischen -180° und 360°"},
+        {DeclinationAnswer, "x", false, 0, "„x“ ist keine Zahl"},
+        {DeclinationAnswer, "", false, 0, "Bitte eine Zahl eingeben"},
+        // 7h 33m 31s = 7.558611… h, 15° per hour
+        {RightAscensionAnswer, "7h 33m 31s", true, (7.0L + 33.0L / 60 + 31.0L / 3600) * 15, ""},
+        {RightAscensionAnswer, " ", false, 0, "Bitte eine Zahl eingeben"},
+        {ClockAnswer, "21.172", true, 21.172L, ""},
+        {ClockAnswer, "", false, 0, "Bitte eine Uhrzeit eingeben"},
+    };
+    for (const Row& r : rows) {
+        const Result<long double> got = r.check(r.typed);
+        EXPECT_EQ(got.ok, r.ok) << r.typed;
+        if (r.ok) EXPECT_NEAR(static_cast<double>(got.value), static_cast<double>(r.value), 1e-12) << r.typed;
+        else EXPECT_EQ(got.message, r.reason) << r.typed;
+    }
+    // The typed reading and its colon form name the same instant, bit for bit.
+    EXPECT_EQ(ClockAnswer("21:17:12").value, ClockAnswer("21.172").value);
+}
+
+TEST(DialogueAnswers, DatesByTheirPiecesAndAsAWhole) {
+    EXPECT_EQ(DayAnswer("31").value, 31);
+    EXPECT_EQ(DayAnswer("32").message, "„32“ ist kein Tag; erlaubt sind 1 bis 31");
+    EXPECT_EQ(MonthAnswer("0").message, "„0“ ist kein Monat; erlaubt sind 1 bis 12");
+    EXPECT_EQ(WholeNumberAnswer("12,0").message, "„12,0“ ist keine ganze Zahl");
+    EXPECT_EQ(WholeNumberAnswer("-44").value, -44);
+    // April has 30 days; 2023 is no leap year; 5 October 1582 fell in the calendar reform's gap.
+    EXPECT_EQ(MissingDateProblem({31, 4, 2024}), "den 31.04.2024 gibt es nicht (der April hat 30 Tage)");
+    EXPECT_NE(MissingDateProblem({29, 2, 2023}), "");
+    EXPECT_NE(MissingDateProblem({5, 10, 1582}), "");
+    EXPECT_EQ(MissingDateProblem({29, 2, 2024}), "");
+}

@@ -75,13 +75,8 @@ after(async () => {
 });
 
 // Two drawing lists item by item: kinds, texts, colours and sizes equal,
-// points within PointTolerance. The axes walk their ticks by adding the step
-// again and again, so a tick that falls on the very end of an axis depends on
-// the last bit of the sum: such a tick (a short solid line) may be in one
-// list only, at most one per axis.
-const MaxLoneTicks = 2;
-const TickLength = 10;
-
+// points within PointTolerance, and not one item more or less (the axes
+// place every tick from its index, the same in both precisions).
 function near(a, b, where) {
   if (typeof a === "number" && typeof b === "number") {
     assert.ok(Math.abs(a - b) <= PointTolerance, `${where}: ${a} against ${b}`);
@@ -96,42 +91,14 @@ function near(a, b, where) {
   }
 }
 
-function close(a, b) {
-  if (a === undefined || b === undefined) return a === b;
-  try {
-    near(a, b, "");
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-const isTick = (item) => item && item.kind === "line" && item.pattern === "solid" &&
-  Math.abs(item.from[0] - item.to[0]) + Math.abs(item.from[1] - item.to[1]) <= TickLength;
-
 function assertSameList(actual, expected, what) {
   assert.equal(actual.width, expected.width, `${what}: width`);
   assert.equal(actual.height, expected.height, `${what}: height`);
   assert.deepEqual(actual.cell, expected.cell, `${what}: text cell`);
   const a = actual.items;
   const e = expected.items;
-  const lone = [];
-  let i = 0;
-  let j = 0;
-  while (i < a.length || j < e.length) {
-    if (close(a[i], e[j])) {
-      i++;
-      j++;
-    } else if (isTick(e[j]) && close(a[i], e[j + 1])) {
-      lone.push(e[j++]);
-    } else if (isTick(a[i]) && close(a[i + 1], e[j])) {
-      lone.push(a[i++]);
-    } else {
-      assert.ok(i < a.length && j < e.length, `${what}: item ${i} (${JSON.stringify(a[i] ?? e[j])}) in one list only`);
-      near(a[i], e[j], `${what} item ${i} (${a[i].kind})`);
-    }
-  }
-  assert.ok(lone.length <= MaxLoneTicks, `${what}: ${JSON.stringify(lone)} in one list only`);
+  for (let i = 0; i < Math.min(a.length, e.length); i++) near(a[i], e[i], `${what} item ${i} (${a[i].kind})`);
+  assert.equal(a.length, e.length, `${what}: items`);
 }
 
 // Two tables cell by cell: texts equal, numbers (decimal comma) within TableTolerance.

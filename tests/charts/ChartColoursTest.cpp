@@ -21,9 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ChartColours.h"
-#include "framework/Surface.h"
-#include "tests/app/AppTestSupport.h"
+#include "charts/ChartColours.h"
 
 namespace {
 
@@ -82,11 +80,8 @@ Lab ToLab(int r, int g, int b, Vision vision) {
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
-// A colour of the table as the surface shows it.
-Lab TableLab(int32_t index, Vision vision) {
-    const uint32_t c = ColourTable[index];  // 0x00BBGGRR
-    return ToLab(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), vision);
-}
+// A colour of the charts as a reader with the vision sees it.
+Lab LabOf(const Rgb& c, Vision vision) { return ToLab(c.r, c.g, c.b, vision); }
 
 double DeltaE(const Lab& p, const Lab& q) {
     return std::hypot(p.L - q.L, p.a - q.a, p.b - q.b);
@@ -117,24 +112,23 @@ TEST(ColourScienceTest, TheConversionGivesKnownValues) {
 // The figures measured on the standard colours when the contrast look was
 // asked for (rounded there to whole numbers): this conversion gives them too.
 TEST(ColourScienceTest, StandardColoursGiveTheFiguresThatWereReported) {
-    apptest::FreshSurface(200, 100);
-    struct Case { const char* what; int32_t a, b; Vision vision; bool lightness; double value; };
+    struct Case { const char* what; Rgb a, b; Vision vision; bool lightness; double value; };
     const Case cases[] = {
-        {"greyscale: light-red curve and light-magenta disc", ColLightRed, ColLightMagenta,
+        {"greyscale: light-red curve and light-magenta disc", LightRed, LightMagenta,
          Vision::Normal, true, 7},
-        {"greyscale: light-blue curve and magenta disc", ColLightBlue, ColMagenta, Vision::Normal,
+        {"greyscale: light-blue curve and magenta disc", LightBlue, Magenta, Vision::Normal,
          true, 6},
-        {"greyscale: the two magenta discs", ColLightMagenta, ColMagenta, Vision::Normal, true, 9},
-        {"protanopia: light-blue curve and light-magenta disc", ColLightBlue, ColLightMagenta,
+        {"greyscale: the two magenta discs", LightMagenta, Magenta, Vision::Normal, true, 9},
+        {"protanopia: light-blue curve and light-magenta disc", LightBlue, LightMagenta,
          Vision::Protan, false, 15},
-        {"protanopia: dark-red track and light-red discs", ColRed, ColLightRed, Vision::Protan,
+        {"protanopia: dark-red track and light-red discs", Red, LightRed, Vision::Protan,
          false, 21},
-        {"deuteranopia: light-red and light-green curves", ColLightRed, ColLightGreen,
+        {"deuteranopia: light-red and light-green curves", LightRed, LightGreen,
          Vision::Deutan, false, 27},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Lab p = TableLab(c.a, c.vision), q = TableLab(c.b, c.vision);
+        const Lab p = LabOf(c.a, c.vision), q = LabOf(c.b, c.vision);
         EXPECT_NEAR(c.lightness ? std::fabs(p.L - q.L) : DeltaE(p, q), c.value, 0.5);
     }
 }
@@ -144,11 +138,10 @@ TEST(ColourScienceTest, StandardColoursGiveTheFiguresThatWereReported) {
 // are chosen so that none has to rely on it, and every pair is held to both
 // limits.
 TEST(ContrastColoursTest, EveryPairStaysApartInGreyscaleAndForEachDeficiency) {
-    apptest::FreshSurface(200, 100);
     const ChartLook contrast{ChartColours::Contrast};
-    const MoonChartColours moon = UseMoonChartColours(contrast);
-    const EffectChartColours effect = UseEffectChartColours(contrast);
-    struct Pair { const char* chart; const char* a; int32_t ia; const char* b; int32_t ib; const char* otherCue; };
+    const MoonChartPalette moon = MoonChartPaletteOf(contrast);
+    const EffectChartPalette effect = EffectChartPaletteOf(contrast);
+    struct Pair { const char* chart; const char* a; Rgb ia; const char* b; Rgb ib; const char* otherCue; };
     const Pair pairs[] = {
         {"Moon", "geocentric track", moon.Geocentric, "topocentric, Sun down", moon.SunDown, ""},
         {"Moon", "geocentric track", moon.Geocentric, "topocentric, Sun up", moon.SunUp, ""},
@@ -178,43 +171,44 @@ TEST(ContrastColoursTest, EveryPairStaysApartInGreyscaleAndForEachDeficiency) {
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(std::string(p.chart) + " chart: " + p.a + " / " + p.b);
-        ASSERT_NE(ColourTable[p.ia], ColourTable[p.ib]);
-        const double dL = std::fabs(TableLab(p.ia, Vision::Normal).L - TableLab(p.ib, Vision::Normal).L);
+        ASSERT_NE(p.ia, p.ib);
+        const double dL = std::fabs(LabOf(p.ia, Vision::Normal).L - LabOf(p.ib, Vision::Normal).L);
         EXPECT_GE(dL, MinDeltaL) << "lightness, as a greyscale print shows it; other cue: "
                                  << (*p.otherCue ? p.otherCue : "none");
         for (Vision v : {Vision::Normal, Vision::Protan, Vision::Deutan, Vision::Tritan}) {
-            const double dE = DeltaE(TableLab(p.ia, v), TableLab(p.ib, v));
+            const double dE = DeltaE(LabOf(p.ia, v), LabOf(p.ib, v));
             EXPECT_GE(dE, MinDeltaE) << VisionNames[int(v)] << "; other cue: "
                                      << (*p.otherCue ? p.otherCue : "none");
         }
     }
     // On white paper every mark must show: none lighter than L* 80.
-    for (int32_t index : {moon.Geocentric, moon.SunDown, moon.SunUp, moon.Measured,
-                          effect.TrueEffect, effect.AngleEffect, effect.LinearEffect,
-                          effect.MeasuredAngle, effect.MeasuredLinear})
-        EXPECT_LE(TableLab(index, Vision::Normal).L, 80) << index;
+    for (const Rgb& c : {moon.Geocentric, moon.SunDown, moon.SunUp, moon.Measured,
+                         effect.TrueEffect, effect.AngleEffect, effect.LinearEffect,
+                         effect.MeasuredAngle, effect.MeasuredLinear})
+        EXPECT_LE(LabOf(c, Vision::Normal).L, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
 }
 
-TEST(ContrastColoursTest, TheStandardLookKeepsTheBaseColoursAndTheirTable) {
-    apptest::FreshSurface(200, 100);
-    uint32_t before[256];
-    std::copy(std::begin(ColourTable), std::end(ColourTable), before);
-    const MoonChartColours moon = UseMoonChartColours(ChartLook{});
-    const EffectChartColours effect = UseEffectChartColours(ChartLook{});
-    EXPECT_TRUE(std::equal(std::begin(ColourTable), std::end(ColourTable), before))
-        << "the standard look writes no colour";
-    EXPECT_EQ(moon.Geocentric, ColBlue);
-    EXPECT_EQ(moon.SunDown, ColRed);
-    EXPECT_EQ(moon.SunUp, ColLightGray);
-    EXPECT_EQ(moon.Measured, ColLightRed);
-    EXPECT_EQ(effect.TrueEffect, ColLightRed);
-    EXPECT_EQ(effect.AngleEffect, ColLightBlue);
-    EXPECT_EQ(effect.LinearEffect, ColLightGreen);
-    EXPECT_EQ(effect.MeasuredAngle, ColLightMagenta);
-    EXPECT_EQ(effect.MeasuredLinear, ColMagenta);
-    // The contrast colours go to entries beyond the sixteen base colours.
-    for (const ContrastColour& c : {ContrastOrange, ContrastGreen, ContrastVermilion, ContrastBlue})
-        EXPECT_GE(c.index, 16);
+// The standard look keeps the colours the charts always had: the program's
+// sixteen-colour palette of 6-bit channels, times 4.
+TEST(ContrastColoursTest, TheStandardLookKeepsTheBaseColours) {
+    struct Case { const char* what; Rgb got, want; };
+    const MoonChartPalette moon = MoonChartPaletteOf(ChartLook{});
+    const EffectChartPalette effect = EffectChartPaletteOf(ChartLook{});
+    const Case cases[] = {
+        {"geocentric track: blue (0, 0, 40)", moon.Geocentric, {0, 0, 160}},
+        {"topocentric, Sun down: red (40, 7, 7)", moon.SunDown, {160, 28, 28}},
+        {"topocentric, Sun up: light grey (49, 49, 49)", moon.SunUp, {196, 196, 196}},
+        {"measured discs: light red (63, 10, 10)", moon.Measured, {252, 40, 40}},
+        {"true effect: light red", effect.TrueEffect, {252, 40, 40}},
+        {"angle interpolation: light blue (0, 0, 63)", effect.AngleEffect, {0, 0, 252}},
+        {"coordinate interpolation: light green (9, 63, 9)", effect.LinearEffect, {36, 252, 36}},
+        {"measured, angle: light magenta (44, 0, 63)", effect.MeasuredAngle, {176, 0, 252}},
+        {"measured, coordinates: magenta (40, 0, 40)", effect.MeasuredLinear, {160, 0, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.got, c.want);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ int32_t Clamped(int64_t v) {
 }
 
 struct OnSurface {
+    const DrawingList& list;
     void operator()(const ClearItem& c) const {
         PaintFill(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1, DisplayColour(c.colour));
     }
@@ -60,6 +61,8 @@ struct OnSurface {
         setting.font = ListFontName;
         setting.size = t.fontSize;
         setting.bold = t.bold;
+        const TextBox box = BoxOfText(t, list.cell);
+        setting.fitWidth = std::max(1, box.right - box.left);
         PaintText(t.at.X, t.at.Y, t.text, setting);
     }
 };
@@ -169,7 +172,7 @@ ChartFrame SurfaceFrame(int32_t textPoints) {
 }
 
 void RenderOnSurface(const DrawingList& list) {
-    const OnSurface paint;
+    const OnSurface paint{list};
     for (const DrawItem& item : list.items) std::visit(paint, item);
 }
 

@@ -356,8 +356,17 @@ void PaintFill(int32_t X, int32_t Y, int32_t Width, int32_t Height, uint32_t Col
 void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting& setting) {
     const CachedFont& cf = FontFor(setting.font, setting.size, setting.bold);
     const QString text = QString::fromStdString(Text);
-    const int32_t w = cf.metrics.horizontalAdvance(text);
+    int32_t w = cf.metrics.horizontalAdvance(text);
     const int32_t h = cf.metrics.height();
+    // A screen font's glyphs advance by their own rounded widths, which at
+    // some sizes exceed what the layout counted: such a text keeps to its
+    // box, so that it meets no other text and no axis.
+    QFont font = cf.font;
+    if (setting.fitWidth > 0 && w > setting.fitWidth && text.size() > 1) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing,
+                              -qreal(w - setting.fitWidth) / qreal(text.size() - 1));
+        w = setting.fitWidth;
+    }
 
     // Anchors other than 1 and 2 act as 0. 64-bit: a chart may place a
     // label at the end of the pixel range.
@@ -384,7 +393,7 @@ void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting&
     const QRect box(int(left), int(top), w, h);
     if (setting.hasBackground) p.fillRect(box, DisplayColour(setting.background));
     if (!shown.isEmpty()) {
-        p.setFont(cf.font);
+        p.setFont(font);
         p.setPen(DisplayColour(setting.colour));
         p.drawText(QPoint(box.left(), box.top() + cf.metrics.ascent()), shown);
     }

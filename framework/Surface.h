@@ -91,6 +91,9 @@ struct TextSetting {
     std::string font = "Courier";
     int32_t size = 10;  // points
     bool bold = false;
+    /// The width the layout gave the text (0: none). A text whose glyphs
+    /// reach further is drawn that wide, its letters moved closer.
+    int32_t fitWidth = 0;
 };
 /// Text is UTF-8; control characters are left out.
 void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting& setting);

@@ -293,6 +293,38 @@ TEST_F(SurfaceTest, TextAnchorsPlaceTheTextBox) {
     }
 }
 
+// The layout measures texts by its cell; where the font's glyphs reach
+// further (hinted advances at some sizes), the text is drawn no wider than
+// the box the layout counted, whatever its anchor.
+TEST_F(SurfaceTest, ATextWhoseGlyphsReachFurtherKeepsToItsBox) {
+    const std::string text = "MMMMMMMMMMMM";
+    const int32_t natural = ListTextWidth(text);
+    DrawingList list;
+    list.width = SurfaceMaxX() + 1;
+    list.height = SurfaceMaxY() + 1;
+    list.cell = ListFontCell();
+    // A cell that counts three quarters of the glyphs' real advance.
+    list.cell.advanceMilli = natural * 1000 * 3 / 4 / CharacterCount(text);
+    const int32_t boxWidth = TextWidthOf(text, list.cell);
+    ASSERT_LT(boxWidth + 4, natural);
+    for (const AnchorH h : {AnchorH::Left, AnchorH::Centre, AnchorH::Right}) {
+        SCOPED_TRACE(static_cast<int>(h));
+        ClearSurface();
+        list.items = {Text(200, 150, text, Black, std::nullopt, h)};
+        RenderOnSurface(list);
+        const TextBox box = BoxOfText(std::get<TextItem>(list.items[0]), list.cell);
+        int inked = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (PixelAt(x, y) != White) {
+                    ++inked;
+                    // One column either side for the smoothing of the first and last glyph.
+                    EXPECT_TRUE(x >= box.left - 1 && x <= box.right) << x << "," << y;
+                }
+        EXPECT_GT(inked, 40);
+    }
+}
+
 TEST_F(SurfaceTest, TransparentTextHasNoBox) {
     Draw({Text(100, 100, "Text", Red, std::nullopt)});
     const int w = ListTextWidth("Text"), h = ListTextHeight();

@@ -53,7 +53,10 @@ step() { STEP=$*; echo "== ${SECONDS} s: $STEP"; }
 start_display() {
     local fifo=$WORK/displayfd n="" end
     mkfifo "$fifo" || return 1
-    Xvfb -displayfd 3 -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp 3>"$fifo" \
+    # -noreset: by default the server starts afresh whenever its last client
+    # leaves (a program ended with Ctrl+C), and a program started in that
+    # moment finds no display.
+    Xvfb -displayfd 3 -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp -noreset 3>"$fifo" \
         >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     read -r -t 10 n <"$fifo"

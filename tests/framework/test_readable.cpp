@@ -22,8 +22,11 @@
 #include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "tests/framework/test_prompt_user.h"
+#include "tests/framework/ListOnSurface.h"
 
 namespace {
+
+using surfacetest::Draw;
 
 TEST(WindowScaleTest, ChosenFromTheRequestAndTheScreen) {
     struct Case {
@@ -64,15 +67,6 @@ TEST(WindowScaleTest, ChosenFromTheRequestAndTheScreen) {
 constexpr Rgb Blue{0, 0, 160}, Red{160, 28, 28};
 
 void FreshSurface(int32_t scale) { CreateSurface(200, 100, scale); }
-
-void Draw(std::vector<DrawItem> items) {
-    DrawingList list;
-    list.width = SurfaceMaxX() + 1;
-    list.height = SurfaceMaxY() + 1;
-    list.cell = ListFontCell();
-    list.items = std::move(items);
-    RenderOnSurface(list);
-}
 
 // Runs of the colour along row y of the image, as (start, length) in image pixels.
 std::vector<std::pair<int, int>> Runs(int y, Rgb colour) {

@@ -11,8 +11,12 @@
 #include "charts/DrawingList.h"
 #include "framework/ListRenderer.h"
 #include "framework/Surface.h"
+#include "tests/framework/ListOnSurface.h"
 
 namespace {
+
+using surfacetest::Draw;
+using surfacetest::Line;
 
 // 0x00BBGGRR of a surface pixel.
 uint32_t PixelAt(int x, int y) {
@@ -43,25 +47,6 @@ int CountNot(uint32_t colour) {
         for (int x = 0; x < img.width(); ++x)
             if (PixelAt(x, y) != colour) ++n;
     return n;
-}
-
-// The items painted on the surface as the window paints a list.
-void Draw(std::vector<DrawItem> items) {
-    DrawingList list;
-    list.width = SurfaceMaxX() + 1;
-    list.height = SurfaceMaxY() + 1;
-    list.cell = ListFontCell();
-    list.items = std::move(items);
-    RenderOnSurface(list);
-}
-
-LineItem Line(int x1, int y1, int x2, int y2, Rgb colour, int32_t width = 1) {
-    LineItem l;
-    l.from = {x1, y1};
-    l.to = {x2, y2};
-    l.colour = colour;
-    l.width = width;
-    return l;
 }
 
 TextItem Text(int x, int y, const std::string& text, Rgb colour, std::optional<Rgb> background,

@@ -9,8 +9,12 @@
 #include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
+#include "tests/framework/ListOnSurface.h"
 
 namespace {
+
+using surfacetest::Draw;
+using surfacetest::Line;
 
 constexpr int32_t W = 100, H = 80;
 constexpr Rgb Red{160, 28, 28}, Yellow{252, 252, 72}, Blue{0, 0, 160}, Green{0, 160, 0},
@@ -19,24 +23,6 @@ constexpr Rgb Red{160, 28, 28}, Yellow{252, 252, 72}, Blue{0, 0, 160}, Green{0, 
 QRgb Shown(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
 void Fresh(int32_t scale) { CreateSurface(W, H, scale); }
-
-void Draw(std::vector<DrawItem> items) {
-    DrawingList list;
-    list.width = W;
-    list.height = H;
-    list.cell = ListFontCell();
-    list.items = std::move(items);
-    RenderOnSurface(list);
-}
-
-LineItem Line(int x1, int y1, int x2, int y2, Rgb colour, int32_t width = 1) {
-    LineItem l;
-    l.from = {x1, y1};
-    l.to = {x2, y2};
-    l.colour = colour;
-    l.width = width;
-    return l;
-}
 
 MarkerItem Dot(int x, int y, Rgb colour) {
     MarkerItem m;

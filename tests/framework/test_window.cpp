@@ -24,8 +24,11 @@
 #include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
+#include "tests/framework/ListOnSurface.h"
 
 namespace {
+
+using surfacetest::Draw;
 
 uint32_t PixelAt(int x, int y) {
     const QRgb p = SurfaceImage().pixel(x, y);
@@ -42,15 +45,6 @@ int CountNotWhite() {
 }
 
 constexpr Rgb Red{160, 28, 28}, Blue{0, 0, 160};
-
-void Draw(std::vector<DrawItem> items) {
-    DrawingList list;
-    list.width = SurfaceMaxX() + 1;
-    list.height = SurfaceMaxY() + 1;
-    list.cell = ListFontCell();
-    list.items = std::move(items);
-    RenderOnSurface(list);
-}
 
 void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent e(QEvent::KeyPress, key, mods, text);

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Items painted on the surface as the window paints a drawing list, for the
+// tests of the renderer and of the window.
+
+#include <utility>
+#include <vector>
+
+#include "charts/DrawingList.h"
+#include "framework/ListRenderer.h"
+#include "framework/Surface.h"
+
+namespace surfacetest {
+
+inline void Draw(std::vector<DrawItem> items) {
+    DrawingList list;
+    list.width = SurfaceMaxX() + 1;
+    list.height = SurfaceMaxY() + 1;
+    list.cell = ListFontCell();
+    list.items = std::move(items);
+    RenderOnSurface(list);
+}
+
+inline LineItem Line(int x1, int y1, int x2, int y2, Rgb colour, int32_t width = 1) {
+    LineItem l;
+    l.from = {x1, y1};
+    l.to = {x2, y2};
+    l.colour = colour;
+    l.width = width;
+    return l;
+}
+
+}  // namespace surfacetest

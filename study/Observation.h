@@ -83,6 +83,9 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// the positions at start and end must span a great circle. On failure the
 /// message names the file's own line number, the field and what was found.
 Result<Observation> ReadMeasurementFile(const std::string& name);
+/// The same for a file's bytes already read (the page, a session); the
+/// messages quote shownName, which becomes the observation's file name.
+Result<Observation> ReadMeasurementText(const std::string& bytes, const std::string& shownName);
 
 /// The observation as a measurement file in the program's own form: 13
 /// lines (14 for the frame J2000), then a heading and one line for each

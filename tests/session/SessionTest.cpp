@@ -76,7 +76,7 @@ TEST(SessionTest, AFailedStudyNamesWhereAndLeavesTheLastStudyAndItsOptions) {
         {"31 April", s.StudyForm(april31, {}), "Anfang des Bezugsintervalls, Tag: "},
         // The reader's message quotes the name the student knows, not a scratch file.
         {"three lines", s.StudyMeasurementFile("a\nb\nc\n", "kurz.csv", {}),
-         "Zeile 4 fehlt: die Datei „kurz.csv“ hat nur 3 Zeilen"},
+         "Zeile 4 fehlt: die Datei \"kurz.csv\" hat nur 3 Zeilen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

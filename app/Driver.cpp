@@ -125,11 +125,12 @@ Result<Observation> DesktopDriver::AskObservation(Observation& o) {
     return Result<Observation>::Fine(o);
 }
 
-// Runs the dialogue; an error escaping it is kept for the user instead of
-// ending the program.
+// Runs the routine the run loop holds as its main routine (this driver's
+// dialogue, which RunProgram installs); an error escaping it is kept for the
+// user instead of ending the program.
 void DesktopDriver::CallMainRoutine() {
     try {
-        MainRoutine();
+        ::MainRoutine();
     } catch (const std::exception& e) {
         session.Note(NextScreen::Dialogue, std::string("Unerwarteter Fehler: ") + e.what());
     }

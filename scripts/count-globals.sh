@@ -9,8 +9,8 @@
 # personality reference) is not ours.
 #   scripts/count-globals.sh [BUILD] [--list]   BUILD defaults to build
 #   scripts/count-globals.sh --check LAYER=N ... BUILD
-#                                    exit 1 when a layer named has more than N
-#                                    (the goal: --check app=0 --check framework=3)
+#                                    only the layers named; exit 1 when one has
+#                                    more than N (the goal: app=0, framework=3)
 set -euo pipefail
 build=build list=0
 declare -A most=()
@@ -87,7 +87,10 @@ PY
 }
 
 status=0
-for layer in astro ephem study photo charts session framework app web; do
+layers=(astro ephem study photo charts session framework app web)
+# A check looks at the layers it names only.
+if [ ${#most[@]} -gt 0 ]; then layers=("${!most[@]}"); fi
+for layer in "${layers[@]}"; do
   lib=$(ls "$build/$layer"/lib*.a 2>/dev/null | head -n 1 || true)
   [ -n "$lib" ] || continue
   symbols=$(mutable_symbols "$lib")

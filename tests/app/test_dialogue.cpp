@@ -381,7 +381,9 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
             EXPECT_EQ(titleInk, 0);
             EXPECT_EQ(apptest::Desk().TextPoints, ListFontPoints);
         }
-        EXPECT_EQ(apptest::Desk().Lists.frame.cell.points, apptest::Desk().TextPoints) << "the charts take it";
+        // The lists the next key shows.
+        EXPECT_EQ(apptest::Desk().ChartLists().frame.cell.points, apptest::Desk().TextPoints)
+            << "the charts take it";
     }
 }
 

@@ -69,7 +69,7 @@ DesktopDriver::DesktopDriver(ProgramStart start, ChartLook look) : Start(std::mo
 void DesktopDriver::ShowDialogueScreen() {
     const ChartFrame frame = DialogueFrame();
     RenderOnSurface(DialogueScreenList(Screen, frame));
-    PromptClearAbove = PromptClearLine(Screen, frame);
+    PromptDialog().ClearAbove = PromptClearLine(Screen, frame);
 }
 
 // Where the rejection would stand; it replaces one that is there.
@@ -128,9 +128,9 @@ Result<Observation> DesktopDriver::AskObservation(Observation& o) {
 // Runs the routine the run loop holds as its main routine (this driver's
 // dialogue, which RunProgram installs); an error escaping it is kept for the
 // user instead of ending the program.
-void DesktopDriver::CallMainRoutine() {
+void DesktopDriver::CallMainRoutine(RunLoop& loop) {
     try {
-        ::MainRoutine();
+        loop.MainRoutine();
     } catch (const std::exception& e) {
         session.Note(NextScreen::Dialogue, std::string("Unerwarteter Fehler: ") + e.what());
     }
@@ -200,7 +200,7 @@ void DesktopDriver::SetDefaults() {
     ShotNumbers.clear();
 }
 
-void DesktopDriver::MainRoutine() {
+void DesktopDriver::MainRoutine(RunLoop& loop) {
     if (Grundfenster == nullptr || !Grundfenster->Active()) return;
     if (InMainRoutine) return;
     Entered entered(InMainRoutine);
@@ -241,38 +241,38 @@ void DesktopDriver::MainRoutine() {
             problem = asked.message;
         }
     }
-    PromptClearAbove = 0;
+    if (EingabeDialog) EingabeDialog->ClearAbove = 0;
     WaitForKey = false;
     session.ShowChart(SessionChart::Moon);
-    MainRoutineDone = true;
+    loop.MainRoutineDone = true;
     Aborting = false;
     Paused = false;
 }
 
-void DesktopDriver::StepRoutine() {
+void DesktopDriver::StepRoutine(RunLoop& loop) {
     if (InStepRoutine) return;  // a tick inside a prompt of this very tick
     Entered entered(InStepRoutine);
 
-    if (!MainRoutineDone) CallMainRoutine();
-    if (Aborting || !MainRoutineDone) return;
-    if (KeyWaiting() && Paused) {
+    if (!loop.MainRoutineDone) CallMainRoutine(loop);
+    if (Aborting || !loop.MainRoutineDone) return;
+    if (loop.KeyWaiting() && Paused) {
         Paused = false;
-        TakeKey();
+        loop.TakeKey();
     }
-    if (Paused || (WaitForKey && !KeyWaiting())) {
+    if (Paused || (WaitForKey && !loop.KeyWaiting())) {
         SleepUntilInput();  // nothing to do before the next key
         return;
     }
-    switch (TakeKey()) {
+    switch (loop.TakeKey()) {
         case KeyEsc:
             Aborting = true;
-            CallMainRoutine();
+            CallMainRoutine(loop);
             if (Aborting) {
                 // Not completed (window not active, or an error): run the
                 // dialogue afresh from the first step of a later tick rather
                 // than ignoring every key from now on.
                 Aborting = false;
-                MainRoutineDone = false;
+                loop.MainRoutineDone = false;
                 return;
             }
             break;
@@ -294,15 +294,17 @@ void DesktopDriver::StepRoutine() {
     DrawNextChart();
 }
 
-int RunProgram(int argc, char** argv, DesktopDriver& driver) {
+int RunProgram(int argc, char** argv, DesktopDriver& driver, const ProgramNames& Names,
+               int32_t WindowScale) {
     QApplication app(argc, argv);
-    SetProgramPath(argc > 0 && argv[0] != nullptr ? argv[0] : "Mondparallaxe");
+    driver.ProgramName = Names.ProgramName;
     driver.DefaultsDone = false;
-    Grundfenster = new TGrundfenster;
+    RunLoop loop;
+    Grundfenster = new TGrundfenster(loop, WindowScale, Names);
     EingabeDialog = new TEingabeDialog;
     InitGraphics(false, false);
-    MainRoutine = [&driver] { driver.MainRoutine(); };
-    StepRoutine = [&driver] { driver.StepRoutine(); };
+    loop.MainRoutine = [&driver, &loop] { driver.MainRoutine(loop); };
+    loop.StepRoutine = [&driver, &loop] { driver.StepRoutine(loop); };
     ShowBaseWindow();
     return app.exec();
 }

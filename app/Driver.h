@@ -9,6 +9,7 @@
 
 #include "app/ProgramStart.h"
 #include "charts/DialogueScreen.h"
+#include "framework/FensterGraf.h"
 #include "framework/ListRenderer.h"
 #include "session/Session.h"
 
@@ -23,10 +24,12 @@ public:
     /// The defaults of the first dialogue, the names of the title page and the
     /// screenshots.
     void SetDefaults();
-    /// The dialogue, until an observation is studied.
-    void MainRoutine();
-    /// One tick of the run loop: a key, a chart.
-    void StepRoutine();
+    /// The dialogue, until an observation is studied; marks the loop's main
+    /// routine done.
+    void MainRoutine(RunLoop& loop);
+    /// One tick of the run loop: runs its main routine until done, then takes
+    /// a key and draws a chart.
+    void StepRoutine(RunLoop& loop);
     /// The charts of the current study for the surface, laid out when the
     /// study, the look or the surface changed since the last call.
     const SessionCharts& ChartLists();
@@ -36,6 +39,8 @@ public:
     Session session;
     /// Where the program's files are and screenshots may go.
     ProgramStart Start;
+    /// The program file's name: the title page's and the screenshots' names.
+    std::string ProgramName = "Mondparallaxe";
 
     bool DefaultsDone = false;     // SetDefaults has run
     bool Aborting = false;         // Esc taken, the dialogue runs again
@@ -67,11 +72,13 @@ private:
     void ShowMissingFile(const std::string& name);
     void ShowHeadings(std::size_t count);
     Result<Observation> AskObservation(Observation& o);
-    void CallMainRoutine();
+    void CallMainRoutine(RunLoop& loop);
     void SaveShot();
     void SaveMeasurements();
     void DrawNextChart();
 };
 
-/// Program start: creates the windows, installs the driver's routines, runs the loop.
-int RunProgram(int argc, char** argv, DesktopDriver& driver);
+/// Program start: creates the windows (the base window at WindowScale, see
+/// WindowScaleDefault), installs the driver's routines, runs the loop.
+int RunProgram(int argc, char** argv, DesktopDriver& driver, const ProgramNames& Names,
+               int32_t WindowScale);

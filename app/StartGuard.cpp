@@ -21,7 +21,7 @@ bool PlatformFailed(const QString& message) {
 void Guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && PlatformFailed(message)) {
         // Qt calls the handler without context: the name is the program's own.
-        const std::string text = NoDisplayText(ProgramName);
+        const std::string text = NoDisplayText(HandlerProgramName);
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
         // The application object is half made: no destructors, no abort.

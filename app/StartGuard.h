@@ -5,7 +5,7 @@
 
 #include <string>
 
-/// From now on: a failed platform start prints NoDisplayText(ProgramName) and
+/// From now on: a failed platform start prints NoDisplayText(the program's name) and
 /// ends the program with status 1. Every other message is written as Qt's
 /// own handler writes it.
 void GuardPlatformStart();

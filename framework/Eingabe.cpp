@@ -21,7 +21,6 @@
 #include "framework/Surface.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
-int32_t PromptClearAbove = 0;
 
 namespace {
 
@@ -39,8 +38,6 @@ constexpr int ButtonPicturePx = 18;
 // The refusal line stands in the free band between the prompt and the edit
 // field, so the dialog keeps its height.
 constexpr int NoticeTop = 44;
-
-std::string PendingNotice;
 
 // "MS Sans Serif" is rarely installed outside Windows; asking for it by name
 // with a sans hint lets fontconfig give the nearest sans font.
@@ -240,15 +237,19 @@ void TEingabeDialog::closeEvent(QCloseEvent* e) {
     EscBtnClick();
 }
 
-void SetPromptNotice(const std::string& Text) { PendingNotice = Text; }
+TEingabeDialog& PromptDialog() {
+    if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
+    return *EingabeDialog;
+}
+
+void SetPromptNotice(const std::string& Text) { PromptDialog().PendingNotice = Text; }
 
 void PromptText(const std::string& Prompt, std::string& Answer) {
-    if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
-    TEingabeDialog& dlg = *EingabeDialog;
-    const QString notice = QString::fromStdString(PendingNotice);
-    PendingNotice.clear();
+    TEingabeDialog& dlg = PromptDialog();
+    const QString notice = QString::fromStdString(dlg.PendingNotice);
+    dlg.PendingNotice.clear();
 
-    dlg.setToolTip(QString::fromStdString(PromptHint));
+    dlg.setToolTip(QString::fromStdString(dlg.Hint));
 
     int dialogWidth = DialogMinWidth;
     const QString prompt = QString::fromStdString(Prompt);
@@ -287,15 +288,15 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
     if (Grundfenster) {
         const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
         int top = (Grundfenster->height() - DialogHeight) / 2;
-        if (top < PromptClearAbove)
-            top = std::max(top, std::min(PromptClearAbove, Grundfenster->height() - DialogHeight));
+        if (top < dlg.ClearAbove)
+            top = std::max(top, std::min(dlg.ClearAbove, Grundfenster->height() - DialogHeight));
         dlg.move(origin.x() + (Grundfenster->width() - dialogWidth) / 2, origin.y() + top);
     }
-    dlg.setWindowTitle(LanguageGerman == 1 ? QStringLiteral("Eingabe")
+    dlg.setWindowTitle(dlg.LanguageGerman == 1 ? QStringLiteral("Eingabe")
                                            : QStringLiteral("Input"));
 
     {
-        ModalTicks keepTicking;
+        ModalTicks keepTicking(Grundfenster);
         ScaledLayout scaled(dlg);
         dlg.exec();
     }

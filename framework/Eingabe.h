@@ -25,6 +25,16 @@ public:
     /// Red line under the prompt: why the previous answer was refused.
     /// Hidden unless SetPromptNotice came before this prompt.
     QLabel* Notice = nullptr;
+    /// Surface rows above this y hold text the prompt must not cover (a title
+    /// page, a message): the dialog, centred on the base window otherwise, then
+    /// stands below them as far as the window allows. 0: always centred.
+    int32_t ClearAbove = 0;
+    /// The refusal the next prompt shows (SetPromptNotice), then forgets.
+    std::string PendingNotice;
+    /// The dialog's tool tip ("" none).
+    std::string Hint;
+    /// 1: the caption is German ("Eingabe"), else English ("Input").
+    uint8_t LanguageGerman = 1;
 
     void Naechster();    // on activation: focus the edit, select all
     void EscBtnClick();  // ends the program
@@ -36,11 +46,8 @@ protected:
 };
 
 extern TEingabeDialog* EingabeDialog;
-
-/// Surface rows above this y hold text the prompt must not cover (a title
-/// page, a message): the dialog, centred on the base window otherwise, then
-/// stands below them as far as the window allows. 0: always centred.
-extern int32_t PromptClearAbove;
+/// The prompt dialog, made at its first use.
+TEingabeDialog& PromptDialog();
 
 /// Answer: default on entry, edited text (UTF-8) on return.
 void PromptText(const std::string& Prompt, std::string& Answer);

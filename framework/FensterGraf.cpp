@@ -20,36 +20,15 @@
 
 void EmptyRoutine() {}
 
-TRoutine MainRoutine = EmptyRoutine;
-TRoutine StepRoutine = EmptyRoutine;
-bool MainRoutineDone = false;
-std::string KeyBuffer;
-bool HelpShown = false;
-int32_t MouseX = 0, MouseY = 0, MouseButtons = 0;
 
 TGrundfenster* Grundfenster = nullptr;
-std::string ProgramName;
-std::string HelpFileName;
-std::string StartPictureName;
-
-void SetProgramPath(const std::string& programPath) {
-    ProgramNames names = DeriveProgramNames(programPath);
-    ProgramName = std::move(names.ProgramName);
-    HelpFileName = std::move(names.HelpFileName);
-    StartPictureName = std::move(names.StartPictureName);
-}
+std::string HandlerProgramName = "Mondparallaxe";
 
 namespace {
 
 constexpr std::size_t KeyBufferLimit = 255;
 constexpr int TickMs = 1;
 
-// The timer was stopped by SleepUntilInput (not by anyone else).
-bool Asleep = false;
-// Prompt loops open (ModalTicks alive): their ticks never sleep.
-int ModalDepth = 0;
-
-int32_t RequestedScale = WindowScaleDefault;
 constexpr int32_t MaxWindowScale = 4;
 // Below this the charts' texts run into each other.
 constexpr int32_t MinSurfaceX = 800, MinSurfaceY = 600;
@@ -74,18 +53,6 @@ bool IsNavigationKey(int key) {
     return false;
 }
 
-void AppendKey(uint8_t code) {
-    if (KeyBuffer.size() < KeyBufferLimit) KeyBuffer.push_back(static_cast<char>(code));
-}
-
-void DismissHelp() {
-    if (HelpShown) {
-        ClearSurface();
-        HelpShown = false;
-        // ClearSurface empties the status, and no tick may follow soon.
-        if (Grundfenster) Grundfenster->ShowCaption();
-    }
-}
 
 int32_t ButtonsCode(Qt::MouseButtons buttons) {
     const bool left = buttons & Qt::LeftButton;
@@ -103,9 +70,34 @@ QScreen* BaseScreen() {
 
 }  // namespace
 
-TGrundfenster::TGrundfenster(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+void TGrundfenster::DismissHelp() {
+    if (HelpShown) {
+        ClearSurface();
+        HelpShown = false;
+        // ClearSurface empties the status, and no tick may follow soon.
+        ShowCaption();
+    }
+}
+
+void RunLoop::AppendKey(uint8_t code) {
+    if (KeyBuffer.size() < KeyBufferLimit) KeyBuffer.push_back(static_cast<char>(code));
+}
+
+int32_t RunLoop::TakeKey() {
+    if (KeyBuffer.empty()) return 0;
+    const uint8_t code = static_cast<uint8_t>(KeyBuffer.front());
+    KeyBuffer.erase(0, 1);
+    return code;
+}
+
+bool RunLoop::KeyWaiting() const { return !KeyBuffer.empty(); }
+
+TGrundfenster::TGrundfenster(RunLoop& Loop, int32_t Scale, ProgramNames Names, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      Loop(Loop),
+      Names(std::move(Names)),
+      requestedScale_(Scale) {
     Grundfenster = this;
-    Asleep = false;  // a sleep of an earlier window is void
     SurfaceShown();  // a request pending for an earlier window is void
     SetSurfaceRepaint([] {
         if (Grundfenster) Grundfenster->update();
@@ -129,14 +121,13 @@ TGrundfenster::~TGrundfenster() {
     if (Grundfenster == this) {
         Grundfenster = nullptr;
         SetSurfaceRepaint(nullptr);
-        Asleep = false;
     }
     SurfaceShown();
 }
 
 // While a prompt's modal loop runs the window counts as inactive even before
 // the window system has moved the focus to the dialog: a tick can come first.
-bool TGrundfenster::Active() const { return ModalDepth == 0 && isActiveWindow(); }
+bool TGrundfenster::Active() const { return modalDepth_ == 0 && isActiveWindow(); }
 
 void TGrundfenster::OnCreate() {
     QScreen* s = BaseScreen();
@@ -146,17 +137,18 @@ void TGrundfenster::OnCreate() {
     const double dpr = s ? s->devicePixelRatio() : 1.0;
     const int32_t pixelsX = int32_t(std::lround(screenRect.width() * dpr));
     const int32_t pixelsY = int32_t(std::lround(screenRect.height() * dpr));
-    const int32_t scale = ChooseWindowScale(RequestedScale, pixelsX, pixelsY, dpr,
+    const int32_t scale = ChooseWindowScale(requestedScale_, pixelsX, pixelsY, dpr,
                                             s ? s->logicalDotsPerInch() : PointsPerInch);
     CreateSurface(pixelsX / scale, pixelsY / scale, scale);
     setGeometry(screenRect);
 
-    setWindowTitle(QString::fromStdString(ProgramName));
-    shownName_ = ProgramName;
+    setWindowTitle(QString::fromStdString(Names.ProgramName));
+    shownName_ = Names.ProgramName;
     shownStatus_.clear();
 }
 
 void TGrundfenster::ShowCaption() {
+    const std::string& ProgramName = Names.ProgramName;
     if (ProgramName == shownName_ && CaptionStatus == shownStatus_) return;
     shownName_ = ProgramName;
     shownStatus_ = CaptionStatus;
@@ -167,11 +159,11 @@ void TGrundfenster::ShowCaption() {
 
 void TGrundfenster::OnTimer() {
     ShowCaption();
-    StepRoutine();
+    Loop.StepRoutine();
     // The tick after a wake-up came at once; the following ones keep the
     // usual pace. Not from a prompt's tick: restarting the timer there would
     // let it fire inside the prompt's loop as well.
-    if (ModalDepth == 0 && Timer->isActive() && Timer->interval() != TickMs)
+    if (modalDepth_ == 0 && Timer->isActive() && Timer->interval() != TickMs)
         Timer->setInterval(TickMs);
 }
 
@@ -198,22 +190,22 @@ void TGrundfenster::OnKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
 
     for (const NavigationKey& n : NavigationKeys) {
         if (n.key == qtKey) {
-            AppendKey(n.code);
+            Loop.AppendKey(n.code);
             return;
         }
     }
     if (IsFunctionKey(qtKey)) {
         const int index = qtKey - Qt::Key_F1;
         if (state == Qt::NoModifier)
-            AppendKey(uint8_t(FirstPlainFKeyCode + index));
+            Loop.AppendKey(uint8_t(FirstPlainFKeyCode + index));
         else if (state == Qt::ShiftModifier)
-            AppendKey(uint8_t(FirstShiftFKeyCode + index));
+            Loop.AppendKey(uint8_t(FirstShiftFKeyCode + index));
     }
 }
 
 void TGrundfenster::OnKeyPressed(int ch) {
     if (ch == 13) ch = 23;
-    AppendKey(static_cast<uint8_t>(ch));
+    Loop.AppendKey(static_cast<uint8_t>(ch));
     DismissHelp();
 }
 
@@ -301,33 +293,22 @@ bool TGrundfenster::focusNextPrevChild(bool) { return false; }
 void TGrundfenster::focusInEvent(QFocusEvent*) {}
 void TGrundfenster::focusOutEvent(QFocusEvent*) {}
 
-int32_t TakeKey() {
-    if (KeyBuffer.empty()) return 0;
-    const uint8_t code = static_cast<uint8_t>(KeyBuffer.front());
-    KeyBuffer.erase(0, 1);
-    return code;
-}
-
-bool KeyWaiting() { return !KeyBuffer.empty(); }
-
 void SleepUntilInput() {
-    if (!Grundfenster || ModalDepth > 0 || !MainRoutineDone) return;
+    if (!Grundfenster || Grundfenster->modalDepth_ > 0 || !Grundfenster->Loop.MainRoutineDone) return;
     if (!Grundfenster->Timer->isActive()) return;  // stopped by someone else: theirs to start
     // A status set in this tick shows before the timer stops.
     Grundfenster->ShowCaption();
     Grundfenster->Timer->stop();
-    Asleep = true;
+    Grundfenster->asleep_ = true;
 }
 
 void WakeTicks() {
-    if (!Asleep || !Grundfenster) return;
-    Asleep = false;
+    if (!Grundfenster || !Grundfenster->asleep_) return;
+    Grundfenster->asleep_ = false;
     Grundfenster->Timer->start(0);
 }
 
-bool TicksAsleep() { return Asleep; }
-
-void SetWindowScale(int32_t Request) { RequestedScale = Request; }
+bool TicksAsleep() { return Grundfenster && Grundfenster->asleep_; }
 
 int32_t ChooseWindowScale(int32_t Request, int32_t PixelsX, int32_t PixelsY, double Dpr,
                           double LogicalDpi) {
@@ -358,17 +339,17 @@ void ActivateBaseWindow() {
     Grundfenster->activateWindow();
 }
 
-ModalTicks::ModalTicks() : extra_(new QTimer) {
-    ++ModalDepth;
+ModalTicks::ModalTicks(TGrundfenster* Window) : window_(Window), extra_(new QTimer) {
+    if (window_) ++window_->modalDepth_;
     extra_->setInterval(TickMs);
-    QObject::connect(extra_, &QTimer::timeout, [] {
-        if (Grundfenster) Grundfenster->OnTimer();
+    QObject::connect(extra_, &QTimer::timeout, [w = window_] {
+        if (w) w->OnTimer();
     });
     extra_->start();
 }
 
 ModalTicks::~ModalTicks() {
-    --ModalDepth;
+    if (window_) --window_->modalDepth_;
     extra_->stop();
     extra_->deleteLater();
 }

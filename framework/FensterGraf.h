@@ -4,11 +4,13 @@
 // offscreen surface, a 1 ms timer as the run loop (asleep while the
 // application waits for a key), the keyboard buffer.
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "study/ProgramNames.h"
 
 class QTimer;
 
@@ -16,20 +18,44 @@ class QTimer;
 using TRoutine = std::function<void()>;
 void EmptyRoutine();
 
-extern TRoutine MainRoutine;   // held for the application; its step routine runs it
-extern TRoutine StepRoutine;   // called on every timer tick
-extern bool MainRoutineDone;
-extern std::string KeyBuffer;  // pending key codes, oldest first, at most 255 bytes
-extern bool HelpShown;
-extern int32_t MouseX, MouseY, MouseButtons;
+/// The run loop's state: what every tick runs and the keys it has not taken yet.
+struct RunLoop {
+    TRoutine MainRoutine = EmptyRoutine;  // held for the application; its step routine runs it
+    TRoutine StepRoutine = EmptyRoutine;  // called on every timer tick
+    bool MainRoutineDone = false;
+    std::string KeyBuffer;  // pending key codes, oldest first, at most 255 bytes
+
+    /// The oldest key code, taken out of the buffer; 0 when none waits.
+    int32_t TakeKey();
+    bool KeyWaiting() const;
+    /// A key code at the end of the buffer; dropped when the buffer is full.
+    void AppendKey(uint8_t code);
+};
+
+/// Image pixels per surface pixel in the window, asked for when the base
+/// window is created: 1..4, or one of these two.
+constexpr int32_t WindowScaleDefault = -1;  // auto where the desktop scales, else 1
+constexpr int32_t WindowScaleAuto = 0;      // from the screen's resolution
 
 class TGrundfenster : public QWidget {
     Q_OBJECT
 public:
-    explicit TGrundfenster(QWidget* parent = nullptr);  // runs OnCreate
+    /// Loop: whose routines the ticks run and where the keys go. Scale: see
+    /// WindowScaleDefault. Runs OnCreate.
+    explicit TGrundfenster(RunLoop& Loop, int32_t Scale = WindowScaleDefault,
+                           ProgramNames Names = {},
+                           QWidget* parent = nullptr);
     ~TGrundfenster() override;
 
+    RunLoop& Loop;
+    /// The caption's name, the help page and start picture beside the program file.
+    ProgramNames Names;
+
     QTimer* Timer = nullptr;
+    /// The help page is on the surface: a key or a click clears it.
+    bool HelpShown = false;
+    /// The mouse in surface pixels; buttons 1 left, 2 right, 3 both.
+    int32_t MouseX = 0, MouseY = 0, MouseButtons = 0;
 
     /// The application's guard: true while this window is the active window
     /// and no prompt is open.
@@ -37,7 +63,7 @@ public:
 
     void OnCreate();
     void OnTimer();
-    /// Sets the caption from ProgramName and CaptionStatus when that text changed.
+    /// Sets the caption from Names.ProgramName and CaptionStatus when that text changed.
     void ShowCaption();
     /// Keys without a character: Ctrl+C, navigation and function keys.
     void OnKeyDown(int qtKey, Qt::KeyboardModifiers mods);
@@ -61,27 +87,27 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    friend class ModalTicks;
+    friend void SleepUntilInput();
+    friend void WakeTicks();
+    friend bool TicksAsleep();
+    void DismissHelp();
+
     std::string shownName_, shownStatus_;  // what the caption was made from
+    int32_t requestedScale_;
+    // The timer was stopped by SleepUntilInput (not by anyone else).
+    bool asleep_ = false;
+    // Prompt loops open (ModalTicks alive): their ticks never sleep.
+    int modalDepth_ = 0;
 };
 
 extern TGrundfenster* Grundfenster;
 
-/// Program file name without directory and extension ("Mondparallaxe"); the
-/// help page and start picture beside the program file.
-extern std::string ProgramName;
-extern std::string HelpFileName;
-extern std::string StartPictureName;
-/// Sets the three names from the program's path (argv[0]).
-void SetProgramPath(const std::string& programPath);
+/// The program's name for Qt's message handler, which is called without
+/// context (a failed platform start names the program): set from argv[0]
+/// before the application object is made.
+extern std::string HandlerProgramName;
 
-int32_t TakeKey();
-bool KeyWaiting();
-
-/// Image pixels per surface pixel in the window, asked for before the base
-/// window is created: 1..4, or one of these two.
-constexpr int32_t WindowScaleDefault = -1;  // auto where the desktop scales, else 1
-constexpr int32_t WindowScaleAuto = 0;      // from the screen's resolution
-void SetWindowScale(int32_t Request);
 /// The scale for a screen of PixelsX x PixelsY device pixels whose desktop
 /// reports the device pixel ratio Dpr and LogicalDpi dots per inch. Auto
 /// rounds Dpr·LogicalDpi/96, the screen's pixels per 96-dpi point. Any
@@ -107,14 +133,15 @@ void WakeTicks();
 bool TicksAsleep();
 
 /// While one of these lives, the timer ticks also arrive inside a nested
-/// modal loop (QDialog::exec entered from a tick).
+/// modal loop (QDialog::exec entered from a tick) of the window's run loop.
 class ModalTicks {
 public:
-    ModalTicks();
+    explicit ModalTicks(TGrundfenster* Window);
     ~ModalTicks();
     ModalTicks(const ModalTicks&) = delete;
     ModalTicks& operator=(const ModalTicks&) = delete;
 private:
+    QPointer<TGrundfenster> window_;
     QTimer* extra_;
 };
 

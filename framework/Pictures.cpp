@@ -22,15 +22,16 @@ constexpr int32_t HelpPagePoints = 10;
 
 }  // namespace
 
-void ShowHelpPage(const std::string& FileName, int32_t Size) {
-    if (!FileThere(FileName)) return;
+bool ShowHelpPage(const std::string& FileName, int32_t Size) {
+    if (!FileThere(FileName)) return false;
     std::vector<std::string> lines;
-    if (!ReadTextLines(FileName, lines)) return;  // unreadable: as if missing
+    if (!ReadTextLines(FileName, lines)) return false;  // unreadable: as if missing
     RenderOnSurface(HelpPageList(lines, SurfaceFrame(Size), Size));
-    HelpShown = true;
+    return true;
 }
 
-void LoadPicture(const std::string& FileName, int32_t X, int32_t Y) {
+void LoadPicture(const std::string& FileName, int32_t X, int32_t Y,
+                 const std::string& StartPictureName) {
     if (!FileThere(FileName)) return;
     QImage picture;
     if (!picture.load(QString::fromStdString(FileName))) return;
@@ -94,8 +95,9 @@ Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t
     return written;
 }
 
-void InitGraphics(bool HelpPage, bool StartPicture) {
+bool InitGraphics(bool HelpPage, bool StartPicture, const ProgramNames& Names) {
     ClearSurface();
-    if (HelpPage) ShowHelpPage(HelpFileName, HelpPagePoints);
-    if (StartPicture) LoadPicture(StartPictureName, 0, 0);
+    const bool help = HelpPage && ShowHelpPage(Names.HelpFileName, HelpPagePoints);
+    if (StartPicture) LoadPicture(Names.StartPictureName, 0, 0, Names.StartPictureName);
+    return help;
 }

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "study/Outcome.h"
+#include "study/ProgramNames.h"
 
 /// The text file in the list font at the size given in points, over the
-/// whole surface (HelpPageList); a key or a click clears it again.
-void ShowHelpPage(const std::string& FileName, int32_t Size);
-/// A picture file drawn at (X, Y); the start picture is centred.
-void LoadPicture(const std::string& FileName, int32_t X, int32_t Y);
+/// whole surface (HelpPageList); a key or a click clears it again. True when
+/// it is shown (the window's HelpShown); a missing or unreadable file shows nothing.
+bool ShowHelpPage(const std::string& FileName, int32_t Size);
+/// A picture file drawn at (X, Y); the start picture (a file named exactly
+/// StartPictureName) is centred.
+void LoadPicture(const std::string& FileName, int32_t X, int32_t Y,
+                 const std::string& StartPictureName);
 /// The surface rectangle (corners included) as the bytes of a BMP file, or
 /// why there is none.
 Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
@@ -19,5 +23,6 @@ Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 /// under a temporary name first; a link of that name is replaced, never
 /// written through.
 Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
-/// A cleared surface, and the help page and start picture if asked for.
-void InitGraphics(bool HelpPage, bool StartPicture);
+/// A cleared surface, and the help page and start picture (of Names) if
+/// asked for. True when the help page is shown.
+bool InitGraphics(bool HelpPage, bool StartPicture, const ProgramNames& Names = {});

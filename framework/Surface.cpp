@@ -17,10 +17,7 @@
 
 #include "study/TextCodec.h"
 
-int32_t ScreenWidth = 0, ScreenHeight = 0;
 std::string CaptionStatus;
-std::string PromptHint;
-uint8_t LanguageGerman = 1;
 
 namespace {
 
@@ -127,8 +124,6 @@ void CreateSurface(int32_t width, int32_t height, int32_t scale) {
     img.fill(ToRgb(WindowColour));
     Image() = img;
     imageScale = s;
-    ScreenWidth = w;
-    ScreenHeight = h;
     SurfaceTouched();
 }
 
@@ -246,12 +241,9 @@ void ClearSurface(const Rgb& Colour) {
     SurfaceTouched();
 }
 
-int32_t SurfaceMaxX() {
-    return Image().isNull() ? ScreenWidth - 1 : Image().width() / imageScale - 1;
-}
-int32_t SurfaceMaxY() {
-    return Image().isNull() ? ScreenHeight - 1 : Image().height() / imageScale - 1;
-}
+// No surface yet: no pixel either.
+int32_t SurfaceMaxX() { return Image().isNull() ? -1 : Image().width() / imageScale - 1; }
+int32_t SurfaceMaxY() { return Image().isNull() ? -1 : Image().height() / imageScale - 1; }
 
 void PaintPixel(int32_t X, int32_t Y, uint32_t Colour) {
     QImage& img = Image();

@@ -17,19 +17,16 @@ class QFont;
 class QColor;
 class QPainter;
 
-extern int32_t ScreenWidth, ScreenHeight;
 extern std::string CaptionStatus;
-extern std::string PromptHint;
-extern uint8_t LanguageGerman;
 
 /// The image every operation draws on and the window shows.
 QImage& SurfaceImage();
 /// Makes a fresh surface of the given size (window creation; tests, benchmarks).
-/// Sets ScreenWidth and ScreenHeight to that size; the surface starts white.
+/// The surface starts white.
 /// With a scale of N (1..8; outside counts as the nearer end) the image holds
 /// N times the pixels in each direction, and every operation draws the same
 /// layout N times larger: positions, pen widths and font sizes. Sizes and
-/// coordinates that the program sees (SurfaceMaxX, ScreenWidth, ...) stay
+/// coordinates that the program sees (SurfaceMaxX, SurfaceMaxY, ...) stay
 /// those of scale 1; only SurfaceImage() has the larger pixels.
 void CreateSurface(int32_t width, int32_t height, int32_t scale = 1);
 /// Image pixels per surface pixel in each direction, as CreateSurface set it.

@@ -21,6 +21,9 @@
 
 namespace benchgui {
 
+/// The run loop of the benchmarks' base window.
+inline RunLoop BenchLoop;
+
 inline double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -84,7 +87,7 @@ inline void QuickDialogue() {
     if (!studied.ok) SetupProblem() = studied.message;
     Desk().WaitForKey = false;
     Desk().session.ShowChart(SessionChart::Moon);
-    MainRoutineDone = true;
+    BenchLoop.MainRoutineDone = true;
     Desk().Aborting = false;
     Desk().Paused = false;
 }
@@ -93,7 +96,7 @@ inline void QuickDialogue() {
 /// offscreen platform is overridden), the driver's routines installed and the
 /// first chart drawn; returns once the ticks sleep.
 inline bool ProgramOnItsFirstChart(benchmark::State& state) {
-    if (!Grundfenster) Grundfenster = new TGrundfenster;
+    if (!Grundfenster) Grundfenster = new TGrundfenster(BenchLoop);
     if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
     ShowBaseWindow();
     if (Grundfenster->width() < 1920 || Grundfenster->height() < 1080) {
@@ -103,10 +106,10 @@ inline bool ProgramOnItsFirstChart(benchmark::State& state) {
     InitGraphics(false, false);
     Desk() = DesktopDriver{};
     Desk().SetDefaults();
-    MainRoutineDone = false;
-    KeyBuffer.clear();
-    MainRoutine = QuickDialogue;
-    StepRoutine = [] { Desk().StepRoutine(); };
+    BenchLoop.MainRoutineDone = false;
+    BenchLoop.KeyBuffer.clear();
+    BenchLoop.MainRoutine = QuickDialogue;
+    BenchLoop.StepRoutine = [] { Desk().StepRoutine(BenchLoop); };
     WakeTicks();
     if (!RunUntil(TicksAsleep) || !SetupProblem().empty()) {
         state.SkipWithError(SetupProblem().empty() ? "the ticks do not sleep on the chart"
@@ -119,9 +122,9 @@ inline bool ProgramOnItsFirstChart(benchmark::State& state) {
 }
 
 inline void ProgramEnds() {
-    StepRoutine = EmptyRoutine;
-    MainRoutine = EmptyRoutine;
-    KeyBuffer.clear();
+    BenchLoop.StepRoutine = EmptyRoutine;
+    BenchLoop.MainRoutine = EmptyRoutine;
+    BenchLoop.KeyBuffer.clear();
     WakeTicks();
 }
 

@@ -43,7 +43,7 @@ void MeasureIdle(benchmark::State& state) {
 
 void CountedStep() {
     ++ticks;
-    Desk().StepRoutine();
+    Desk().StepRoutine(BenchLoop);
 }
 
 // range(0): 0 a chart waits for a key, 1 paused ("p" pressed on the chart).
@@ -57,7 +57,7 @@ void BM_IdleOnChart(benchmark::State& state) {
             return;
         }
     }
-    StepRoutine = CountedStep;
+    BenchLoop.StepRoutine = CountedStep;
     MeasureIdle(state);
     ProgramEnds();
 }

@@ -33,8 +33,8 @@ struct PaintWatch : QObject {
 double tickStart = 0, tickEnd = 0;
 void TimedStep() {
     const double t = WallSeconds();
-    Desk().StepRoutine();
-    if (tickStart == 0 && !KeyWaiting()) {
+    Desk().StepRoutine(BenchLoop);
+    if (tickStart == 0 && !BenchLoop.KeyWaiting()) {
         tickStart = t;
         tickEnd = WallSeconds();
     }
@@ -74,7 +74,7 @@ void BM_KeyToPaintedChart(benchmark::State& state) {
     if (!ProgramOnItsFirstChart(state)) return;
     PaintWatch watch;
     Grundfenster->installEventFilter(&watch);
-    StepRoutine = TimedStep;
+    BenchLoop.StepRoutine = TimedStep;
     double sum[2] = {0, 0}, worst = 0;
     long n[2] = {0, 0};
     KeyTimes parts;

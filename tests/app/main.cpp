@@ -10,8 +10,6 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    // The names the program derives from its own file: screenshots and title page.
-    SetProgramPath("/opt/kurs/Mondparallaxe");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -27,6 +27,7 @@
 #include "framework/Surface.h"
 #include "charts/ChartColours.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/framework/TestLoop.h"
 
 namespace fs = std::filesystem;
 using apptest::CountColour;
@@ -99,25 +100,25 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 class DialogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StepRoutine = EmptyRoutine;  // no dialogue before the script is ready
-        if (!Grundfenster) Grundfenster = new TGrundfenster;
+        TestLoop.StepRoutine = EmptyRoutine;  // no dialogue before the script is ready
+        if (!Grundfenster) Grundfenster = new TGrundfenster(TestLoop);
         if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
         ShowBaseWindow();
         ASSERT_TRUE(WaitUntilActive());
 
         InitGraphics(false, false);
         apptest::Desk() = DesktopDriver{};
-        MainRoutineDone = false;
-        KeyBuffer.clear();
-        MainRoutine = [] { apptest::Desk().MainRoutine(); };
+        TestLoop.MainRoutineDone = false;
+        TestLoop.KeyBuffer.clear();
+        TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(TestLoop); };
         // Ticks of the prompts' own loops reach the step routine as in the program.
-        StepRoutine = [] { apptest::Desk().StepRoutine(); };
+        TestLoop.StepRoutine = [] { apptest::Desk().StepRoutine(TestLoop); };
         fs::copy_file(apptest::ShippedFile("Mondparallaxe.txt"), dir_.Path() / "Mondparallaxe.txt");
     }
     void TearDown() override {
-        StepRoutine = EmptyRoutine;
-        MainRoutine = EmptyRoutine;
-        KeyBuffer.clear();
+        TestLoop.StepRoutine = EmptyRoutine;
+        TestLoop.MainRoutine = EmptyRoutine;
+        TestLoop.KeyBuffer.clear();
     }
 
     static bool WaitUntilActive() {
@@ -129,7 +130,7 @@ protected:
     }
 
     /// A tick from the window's run loop.
-    static void Tick() { apptest::Desk().StepRoutine(); }
+    static void Tick() { apptest::Desk().StepRoutine(TestLoop); }
 
     apptest::ScratchDir dir_;
 };
@@ -193,7 +194,7 @@ TEST_F(DialogueTest, PromptsComeInOrderWithTheirDefaultsUnderTheirHeadings) {
         SCOPED_TRACE(i);
         EXPECT_EQ(headings[i], (1 << (blockOfPrompt[i] + 1)) - 1);
     }
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
     EXPECT_TRUE(apptest::Desk().DefaultsDone);
     EXPECT_EQ(apptest::Desk().UseFileAnswer, "n");
     EXPECT_GT(CountColour(Blue), 500) << "the Moon chart follows in the same tick";
@@ -209,14 +210,14 @@ TEST_F(DialogueTest, OnlyAnAnswerEndingInJOrCapitalJSelectsTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(WaitUntilActive());  // the dialogue starts only then
-        MainRoutineDone = false;
+        TestLoop.MainRoutineDone = false;
         ScriptedUser user(std::vector<std::string>{c.typed} +
                           (c.file ? std::vector<std::string>{shipped} : Repeat(20, "")));
         Tick();
         ASSERT_GE(user.seen.size(), 2u);
         EXPECT_EQ(user.seen[1].prompt, c.file ? FilePrompt : " geogr. Breite in Grad");
         EXPECT_EQ(apptest::Desk().UseFileAnswer, c.kept);
-        EXPECT_TRUE(MainRoutineDone);
+        EXPECT_TRUE(TestLoop.MainRoutineDone);
     }
 }
 
@@ -241,7 +242,7 @@ TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain)
     }
     EXPECT_GT(redOnRetry, 100) << "the reason is shown in red below the headings";
     EXPECT_EQ(blueOnRetry, 0) << "nothing was drawn from the rejected observation";
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
     EXPECT_GT(CountColour(Blue), 500);
 }
 
@@ -273,7 +274,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
         EXPECT_EQ(user.seen[4].offered, "kopfzeile.csv");
     }
     EXPECT_GT(redOnRetry, 100);
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
     EXPECT_EQ(apptest::Desk().session.Offered().StartClockText.find("21.172") != std::string::npos, true);
     EXPECT_GT(CountColour(Blue), 500);
 }
@@ -318,7 +319,7 @@ TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
     // as low as it goes.
     EXPECT_TRUE(places[2].top > places[2].ink || places[2].bottom == windowHeight)
         << places[2].top << " " << places[2].ink << " " << windowHeight;
-    EXPECT_EQ(PromptClearAbove, 0) << "nothing kept clear after the dialogue";
+    EXPECT_EQ(PromptDialog().ClearAbove, 0) << "nothing kept clear after the dialogue";
 }
 
 TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
@@ -326,10 +327,10 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
         ScriptedUser user(std::vector<std::string>{"n", "50.5"} + Repeat(19, ""));
         Tick();
     }
-    ASSERT_TRUE(MainRoutineDone);
+    ASSERT_TRUE(TestLoop.MainRoutineDone);
     // Keys reach the base window only while it is active again.
     ASSERT_TRUE(WaitUntilActive());
-    KeyBuffer = std::string(1, char(27));
+    TestLoop.KeyBuffer = std::string(1, char(27));
     {
         ScriptedUser user(Repeat(21, ""));
         Tick();
@@ -337,9 +338,9 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
         EXPECT_EQ(user.seen[0].offered, "n");
         EXPECT_EQ(user.seen[1].offered, "50.5");
     }
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
     EXPECT_FALSE(apptest::Desk().Aborting);
-    EXPECT_TRUE(KeyBuffer.empty());
+    EXPECT_TRUE(TestLoop.KeyBuffer.empty());
     EXPECT_GT(CountColour(Blue), 500);
 }
 
@@ -360,7 +361,7 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
         c.make();
         ASSERT_TRUE(WaitUntilActive());
         apptest::Desk().DefaultsDone = false;
-        MainRoutineDone = false;
+        TestLoop.MainRoutineDone = false;
         int titleInk = -1;
         {
             ScriptedUser user({"j", shipped});
@@ -370,7 +371,7 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
             };
             Tick();
         }
-        ASSERT_TRUE(MainRoutineDone);
+        ASSERT_TRUE(TestLoop.MainRoutineDone);
         EXPECT_EQ(apptest::Desk().Screen.title.has_value(), c.drawn);
         EXPECT_EQ(titleInk > 100, c.drawn) << titleInk << " dark pixels";
         if (c.drawn) {
@@ -399,17 +400,17 @@ TEST_F(DialogueTest, TypedAnswersAfterAFileKeepNoneOfItsFurtherPositions) {
         ScriptedUser user({"j", "weitere.csv"});
         Tick();
     }
-    ASSERT_TRUE(MainRoutineDone);
+    ASSERT_TRUE(TestLoop.MainRoutineDone);
     ASSERT_TRUE(apptest::Desk().session.HasStudy());
     EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Parallax.MeasuredFurther.size(), 1u);
     ASSERT_TRUE(WaitUntilActive());
-    KeyBuffer = std::string(1, char(27));
+    TestLoop.KeyBuffer = std::string(1, char(27));
     {
         ScriptedUser user(std::vector<std::string>{"n"} + Repeat(20, ""));
         Tick();
         ASSERT_EQ(user.seen.size(), 21u);
     }
-    ASSERT_TRUE(MainRoutineDone);
+    ASSERT_TRUE(TestLoop.MainRoutineDone);
     ASSERT_TRUE(apptest::Desk().session.HasStudy());
     EXPECT_TRUE(apptest::Desk().session.CurrentStudy()->Obs.Further.empty());
     EXPECT_TRUE(apptest::Desk().session.CurrentStudy()->Parallax.MeasuredFurther.empty());
@@ -443,7 +444,7 @@ TEST_F(StartedFromElsewhereTest, TheOfferedFileIsTheOneNamedOrTheOneFound) {
         ASSERT_TRUE(WaitUntilActive());
         apptest::Desk().SetProgramStart(c.start);
         apptest::Desk().DefaultsDone = false;
-        MainRoutineDone = false;
+        TestLoop.MainRoutineDone = false;
         // Enter at both questions; a name that is not there needs a third answer.
         ScriptedUser user(c.exists ? std::vector<std::string>{"", ""}
                                    : std::vector<std::string>{"", "", shipped});
@@ -452,7 +453,7 @@ TEST_F(StartedFromElsewhereTest, TheOfferedFileIsTheOneNamedOrTheOneFound) {
         EXPECT_EQ(user.seen[0].offered, "j");
         EXPECT_EQ(user.seen[1].prompt, FilePrompt);
         EXPECT_EQ(user.seen[1].offered, c.offered);
-        EXPECT_TRUE(MainRoutineDone);
+        EXPECT_TRUE(TestLoop.MainRoutineDone);
     }
 }
 
@@ -471,10 +472,10 @@ TEST_F(StartedFromElsewhereTest, TheEquinoxOfTheCommandLineHoldsForTheFileAndThe
         ASSERT_TRUE(WaitUntilActive());
         apptest::Desk().SetProgramStart(start);
         apptest::Desk().DefaultsDone = false;
-        MainRoutineDone = false;
+        TestLoop.MainRoutineDone = false;
         ScriptedUser user(c.answers);
         Tick();
-        ASSERT_TRUE(MainRoutineDone);
+        ASSERT_TRUE(TestLoop.MainRoutineDone);
         ASSERT_TRUE(apptest::Desk().session.HasStudy());
         EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Parallax.Frame, Equinox::J2000);
     }
@@ -494,10 +495,10 @@ TEST_F(StartedFromElsewhereTest, TheMeasurementErrorOfTheCommandLineHoldsForTheF
         ASSERT_TRUE(WaitUntilActive());
         apptest::Desk().SetProgramStart(start);
         apptest::Desk().DefaultsDone = false;
-        MainRoutineDone = false;
+        TestLoop.MainRoutineDone = false;
         ScriptedUser user(c.answers);
         Tick();
-        ASSERT_TRUE(MainRoutineDone);
+        ASSERT_TRUE(TestLoop.MainRoutineDone);
         ASSERT_TRUE(apptest::Desk().session.HasStudy());
         EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Distance.MeasurementErrorDeg, 0.05L);
         EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Obs.MeasurementErrorDeg, 0.05L);
@@ -524,7 +525,7 @@ TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
     // The second message replaces the first: about as much red, not twice as much.
     EXPECT_GT(red[3], red[2] * 2 / 3);
     EXPECT_LT(red[3], red[2] * 3 / 2);
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
 }
 
 TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
@@ -550,5 +551,5 @@ TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
     ASSERT_EQ(red.size(), 4u);
     EXPECT_GT(red[2], 100) << "the folder is named";
     EXPECT_GT(red[3], 100) << "the pipe is named";
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
 }

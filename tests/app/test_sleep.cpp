@@ -23,6 +23,7 @@
 #include "framework/Surface.h"
 #include "charts/ChartColours.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/framework/TestLoop.h"
 
 namespace fs = std::filesystem;
 
@@ -56,13 +57,13 @@ const QColor Marker(1, 2, 3);
 void WatchedStep() {
     if (Depth > 0) {
         ++NestedTicks;
-        apptest::Desk().StepRoutine();
+        apptest::Desk().StepRoutine(TestLoop);
         return;
     }
     ++Depth;
     ++Ticks;
     SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-    apptest::Desk().StepRoutine();
+    apptest::Desk().StepRoutine(TestLoop);
     if ((SurfaceImage().pixel(1, 1) & 0xFFFFFF) != (Marker.rgb() & 0xFFFFFF))
         // Each chart leaves the flag pointing at the other one.
         Drawings.push_back({apptest::Desk().session.ShownChart() == SessionChart::Effect ? Drawn::MoonChart : Drawn::EffectChart, Ticks});
@@ -76,7 +77,7 @@ void QuickDialogue() {
     apptest::LoadDefaultObservation();
     apptest::Desk().WaitForKey = false;
     apptest::Desk().session.ShowChart(SessionChart::Moon);
-    MainRoutineDone = true;
+    TestLoop.MainRoutineDone = true;
     apptest::Desk().Aborting = false;
     apptest::Desk().Paused = false;
 }
@@ -84,7 +85,7 @@ void QuickDialogue() {
 // The real dialogue counts its runs here.
 void RealDialogue() {
     ++DialogueRuns;
-    apptest::Desk().MainRoutine();
+    apptest::Desk().MainRoutine(TestLoop);
 }
 
 /// Clicks OK on every prompt once it is active: the answers offered stand.
@@ -140,30 +141,30 @@ constexpr char Esc = 27;
 class SleepingTicksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StepRoutine = EmptyRoutine;
-        if (!Grundfenster) Grundfenster = new TGrundfenster;
+        TestLoop.StepRoutine = EmptyRoutine;
+        if (!Grundfenster) Grundfenster = new TGrundfenster(TestLoop);
         if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
         ShowBaseWindow();
         ASSERT_TRUE(RunUntil([] { return Grundfenster->Active(); }, 3000));
 
         InitGraphics(false, false);
         apptest::Desk() = DesktopDriver{};
-        MainRoutineDone = false;
+        TestLoop.MainRoutineDone = false;
         apptest::Desk().Aborting = false;
         apptest::Desk().Paused = false;
         apptest::Desk().WaitForKey = false;
         apptest::Desk().session.ShowChart(SessionChart::Moon);
-        KeyBuffer.clear();
+        TestLoop.KeyBuffer.clear();
         Ticks = NestedTicks = Depth = DialogueRuns = 0;
         Drawings.clear();
-        MainRoutine = QuickDialogue;
-        StepRoutine = WatchedStep;
+        TestLoop.MainRoutine = QuickDialogue;
+        TestLoop.StepRoutine = WatchedStep;
         WakeTicks();  // a sleep left by another test
     }
     void TearDown() override {
-        StepRoutine = EmptyRoutine;
-        MainRoutine = EmptyRoutine;
-        KeyBuffer.clear();
+        TestLoop.StepRoutine = EmptyRoutine;
+        TestLoop.MainRoutine = EmptyRoutine;
+        TestLoop.KeyBuffer.clear();
         WakeTicks();
     }
 
@@ -201,7 +202,7 @@ TEST_F(SleepingTicksTest, AKeyAfterALongIdleIsActedOnAtTheNextTick) {
     EXPECT_FALSE(TimerStopped()) << "the key starts the ticks again";
     ASSERT_TRUE(RunUntil(TicksAsleep));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::EffectChart, 1}}));
-    EXPECT_TRUE(KeyBuffer.empty());
+    EXPECT_TRUE(TestLoop.KeyBuffer.empty());
     EXPECT_LE(Ticks, 2) << "one tick for the key, one that finds nothing to do";
 
     // Keys typed in one go: one per tick, in their order, then asleep again.
@@ -253,7 +254,7 @@ TEST_F(SleepingTicksTest, APauseSleepsAndEndsOnTheNextKey) {
     EXPECT_FALSE(apptest::Desk().Paused);
     EXPECT_TRUE(Drawings.empty());
     EXPECT_EQ(DialogueRuns, 1);
-    EXPECT_TRUE(KeyBuffer.empty());
+    EXPECT_TRUE(TestLoop.KeyBuffer.empty());
     ResetCount();
     Press(' ');
     ASSERT_TRUE(RunUntil(TicksAsleep));
@@ -266,9 +267,9 @@ TEST_F(SleepingTicksTest, EscFromASleepingChartRunsTheDialogue) {
     fs::copy_file(apptest::ShippedFile("MesswerteMondparallaxe.csv"),
                   dir.Path() / "MesswerteMondparallaxe.csv");
     fs::copy_file(apptest::ShippedFile("Mondparallaxe.txt"), dir.Path() / "Mondparallaxe.txt");
-    MainRoutine = RealDialogue;
+    TestLoop.MainRoutine = RealDialogue;
     AcceptingUser user;
-    ASSERT_TRUE(RunUntil([] { return MainRoutineDone && TicksAsleep(); }, 20000));
+    ASSERT_TRUE(RunUntil([] { return TestLoop.MainRoutineDone && TicksAsleep(); }, 20000));
     EXPECT_EQ(user.prompts, 2) << "question and file name";
     ResetCount();
     RunFor(300);
@@ -281,7 +282,7 @@ TEST_F(SleepingTicksTest, EscFromASleepingChartRunsTheDialogue) {
     EXPECT_GT(NestedTicks, nestedBefore) << "ticks go on inside the prompts";
     EXPECT_EQ(Drawings.front(), (Drawing{Drawn::MoonChart, 1}))
         << "dialogue, computation and the Moon chart in the tick of the Esc";
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
     EXPECT_FALSE(apptest::Desk().Aborting);
     EXPECT_GT(apptest::CountColour(Blue), 500);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The step routine's state machine: keys put into KeyBuffer, one tick at a
+// The step routine's state machine: keys put into TestLoop.KeyBuffer, one tick at a
 // time, with the dialogue replaced by a stand-in that fills in the default
 // observation (or fails the way the real one can).
 
@@ -22,6 +22,7 @@
 #include "framework/Surface.h"
 #include "charts/ChartColours.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/framework/TestLoop.h"
 
 namespace fs = std::filesystem;
 using apptest::CountColour;
@@ -52,12 +53,12 @@ void StandInDialogue() {
     case Dialogue::Throws:
         throw std::runtime_error("Lesefehler");
     case Dialogue::TickInsideIt: {
-        const std::string keys = KeyBuffer;
+        const std::string keys = TestLoop.KeyBuffer;
         const int runs = DialogueRuns;
         SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-        apptest::Desk().StepRoutine();
+        apptest::Desk().StepRoutine(TestLoop);
         NestedTickChangedSomething =
-            KeyBuffer != keys || DialogueRuns != runs || !SurfaceUntouched();
+            TestLoop.KeyBuffer != keys || DialogueRuns != runs || !SurfaceUntouched();
         break;
     }
     case Dialogue::Completes:
@@ -67,7 +68,7 @@ void StandInDialogue() {
     apptest::LoadDefaultObservation();
     apptest::Desk().WaitForKey = false;
     apptest::Desk().session.ShowChart(SessionChart::Moon);
-    MainRoutineDone = true;
+    TestLoop.MainRoutineDone = true;
     apptest::Desk().Aborting = false;
     apptest::Desk().Paused = false;
 }
@@ -84,33 +85,33 @@ class StepTest : public ::testing::Test {
 protected:
     void SetUp() override {
         apptest::FreshSurface(640, 480);
-        KeyBuffer.clear();
-        MainRoutineDone = false;
+        TestLoop.KeyBuffer.clear();
+        TestLoop.MainRoutineDone = false;
         apptest::Desk().Aborting = false;
         apptest::Desk().Paused = false;
         apptest::Desk().WaitForKey = false;
         apptest::Desk().session.ShowChart(SessionChart::Moon);
-        MainRoutine = StandInDialogue;
-        StepRoutine = EmptyRoutine;  // ticks come from the test alone
+        TestLoop.MainRoutine = StandInDialogue;
+        TestLoop.StepRoutine = EmptyRoutine;  // ticks come from the test alone
         StandIn = Dialogue::Completes;
         DialogueRuns = 0;
         NestedTickChangedSomething = false;
     }
     void TearDown() override {
-        MainRoutine = EmptyRoutine;
-        KeyBuffer.clear();
+        TestLoop.MainRoutine = EmptyRoutine;
+        TestLoop.KeyBuffer.clear();
     }
 
     /// One timer tick; tells which chart it drew, if any.
     static Drawn Tick() {
         SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-        apptest::Desk().StepRoutine();
+        apptest::Desk().StepRoutine(TestLoop);
         if (SurfaceUntouched()) return Drawn::Nothing;
         // Each chart leaves the flag pointing at the other one.
         return apptest::Desk().session.ShownChart() == SessionChart::Effect ? Drawn::MoonChart : Drawn::EffectChart;
     }
     static Drawn Press(const std::string& keys) {
-        KeyBuffer += keys;
+        TestLoop.KeyBuffer += keys;
         return Tick();
     }
     static bool Exists(const char* name) { return fs::exists(name); }
@@ -138,7 +139,7 @@ TEST_F(StepTest, EveryOtherKeyDrawsTheOtherChart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Press(std::string(1, c.key)), c.expected);
-        EXPECT_TRUE(KeyBuffer.empty());
+        EXPECT_TRUE(TestLoop.KeyBuffer.empty());
         EXPECT_FALSE(apptest::Desk().Paused);
         EXPECT_TRUE(apptest::Desk().WaitForKey);
         EXPECT_EQ(Tick(), Drawn::Nothing);
@@ -156,7 +157,7 @@ TEST_F(StepTest, PauseThenEscOnlyEndsThePause) {
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
     EXPECT_FALSE(apptest::Desk().Paused);
     EXPECT_FALSE(apptest::Desk().Aborting);
-    EXPECT_TRUE(KeyBuffer.empty());
+    EXPECT_TRUE(TestLoop.KeyBuffer.empty());
     EXPECT_EQ(DialogueRuns, 1) << "the Esc was swallowed by the pause";
     EXPECT_EQ(Press(" "), Drawn::MoonChart);
 }
@@ -166,7 +167,7 @@ TEST_F(StepTest, AKeyAlreadyWaitingBehindThePauseEndingKeyActsAtOnce) {
     ASSERT_EQ(Press("p"), Drawn::EffectChart);
     EXPECT_EQ(Press("x "), Drawn::MoonChart);
     EXPECT_FALSE(apptest::Desk().Paused);
-    EXPECT_TRUE(KeyBuffer.empty());
+    EXPECT_TRUE(TestLoop.KeyBuffer.empty());
 }
 
 TEST_F(StepTest, ESwitchesTheWaitingForAKey) {
@@ -188,7 +189,7 @@ TEST_F(StepTest, ESwitchesTheWaitingForAKey) {
 TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
     apptest::ScratchDir dir;
     ASSERT_EQ(Tick(), Drawn::MoonChart);
-    KeyBuffer += "sss";
+    TestLoop.KeyBuffer += "sss";
     EXPECT_EQ(Tick(), Drawn::EffectChart);
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Tick(), Drawn::EffectChart);
@@ -254,7 +255,7 @@ TEST_F(StepTest, EscRunsTheDialogueAgainAndTheNumberingGoesOn) {
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::MoonChart);
     EXPECT_EQ(DialogueRuns, 2);
     EXPECT_FALSE(apptest::Desk().Aborting);
-    EXPECT_TRUE(MainRoutineDone);
+    EXPECT_TRUE(TestLoop.MainRoutineDone);
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
     EXPECT_TRUE(Exists("Mondparallaxe02.bmp"));
     EXPECT_EQ(apptest::Desk().ShotCounter, 2);
@@ -266,12 +267,12 @@ TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
     // Not stuck with Aborting set: the dialogue is due again.
     EXPECT_FALSE(apptest::Desk().Aborting);
-    EXPECT_FALSE(MainRoutineDone);
+    EXPECT_FALSE(TestLoop.MainRoutineDone);
     EXPECT_EQ(DialogueRuns, 2);
     // While it cannot start, ticks try again and keep the keys for later.
     EXPECT_EQ(Press(" "), Drawn::Nothing);
     EXPECT_EQ(DialogueRuns, 3);
-    EXPECT_EQ(KeyBuffer, " ");
+    EXPECT_EQ(TestLoop.KeyBuffer, " ");
     StandIn = Dialogue::Completes;
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(DialogueRuns, 4);
@@ -283,9 +284,9 @@ TEST_F(StepTest, TheRealDialogueDoesNotStartWhileTheWindowIsNotActive) {
     TGrundfenster* const window = Grundfenster;
     Grundfenster = nullptr;  // no base window, so certainly not the active one
     apptest::Desk().DefaultsDone = false;
-    MainRoutine = [] { apptest::Desk().MainRoutine(); };
+    TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(TestLoop); };
     EXPECT_EQ(Tick(), Drawn::Nothing);
-    EXPECT_FALSE(MainRoutineDone);
+    EXPECT_FALSE(TestLoop.MainRoutineDone);
     EXPECT_FALSE(apptest::Desk().DefaultsDone) << "returned before anything else";
     Grundfenster = window;
 }
@@ -293,14 +294,14 @@ TEST_F(StepTest, TheRealDialogueDoesNotStartWhileTheWindowIsNotActive) {
 TEST_F(StepTest, AnErrorEscapingTheDialogueLeavesTheProgramResponsive) {
     StandIn = Dialogue::Throws;
     EXPECT_EQ(Tick(), Drawn::Nothing);
-    EXPECT_FALSE(MainRoutineDone);
+    EXPECT_FALSE(TestLoop.MainRoutineDone);
     StandIn = Dialogue::Completes;
     EXPECT_EQ(Tick(), Drawn::MoonChart) << "the first dialogue starts again";
 
     StandIn = Dialogue::Throws;
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
     EXPECT_FALSE(apptest::Desk().Aborting);
-    EXPECT_FALSE(MainRoutineDone);
+    EXPECT_FALSE(TestLoop.MainRoutineDone);
     StandIn = Dialogue::Completes;
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press(" "), Drawn::EffectChart);
@@ -323,7 +324,7 @@ TEST_F(StepTest, AScreenshotThatCannotBeWrittenIsShownAndTheChartsGoOn) {
 TEST_F(StepTest, ATickArrivingInsideTheFirstDialogueDoesNothing) {
     apptest::ScratchDir dir;
     StandIn = Dialogue::TickInsideIt;
-    KeyBuffer = "s";
+    TestLoop.KeyBuffer = "s";
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_FALSE(NestedTickChangedSomething);
     EXPECT_EQ(DialogueRuns, 1);
@@ -333,11 +334,11 @@ TEST_F(StepTest, ATickArrivingInsideTheDialogueOfEscDoesNothing) {
     apptest::ScratchDir dir;
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     StandIn = Dialogue::TickInsideIt;
-    KeyBuffer = std::string(1, Esc) + "s";
+    TestLoop.KeyBuffer = std::string(1, Esc) + "s";
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_FALSE(NestedTickChangedSomething);
     EXPECT_EQ(DialogueRuns, 2);
-    EXPECT_EQ(KeyBuffer, "s");
+    EXPECT_EQ(TestLoop.KeyBuffer, "s");
     EXPECT_FALSE(Exists("Mondparallaxe01.bmp"));
     EXPECT_EQ(Tick(), Drawn::EffectChart);
     EXPECT_TRUE(Exists("Mondparallaxe01.bmp"));

@@ -133,37 +133,35 @@ TEST_F(PictureTest, LoadPictureAtItsPlaceOrCentred) {
     const QRgb blue = qRgb(0, 0, 160);
 
     ClearSurface();
-    StartPictureName = Path("sub/Anders.bmp");
-    LoadPicture(name, 30, 40);
+    LoadPicture(name, 30, 40, Path("sub/Anders.bmp"));
     EXPECT_EQ(SurfaceImage().pixel(30, 40), blue);
     EXPECT_EQ(SurfaceImage().pixel(39, 45), qRgb(160, 28, 28));
     EXPECT_EQ(SurfaceImage().pixel(40, 45), qRgb(255, 255, 255));
 
     // Named exactly as the start picture: centred, X and Y ignored.
     ClearSurface();
-    StartPictureName = name;
-    LoadPicture(name, 30, 40);
+    LoadPicture(name, 30, 40, name);
     const int x = (SurfaceMaxX() - 10) / 2, y = (SurfaceMaxY() - 6) / 2;  // 154, 96
     EXPECT_EQ(SurfaceImage().pixel(x, y), blue);
     EXPECT_EQ(SurfaceImage().pixel(30, 40), qRgb(255, 255, 255));
 
     // The same file under another spelling of its path is not the start picture.
     ClearSurface();
-    LoadPicture(Path("sub/./Start.bmp"), 0, 0);
+    LoadPicture(Path("sub/./Start.bmp"), 0, 0, name);
     EXPECT_EQ(SurfaceImage().pixel(0, 0), blue);
     EXPECT_EQ(SurfaceImage().pixel(x, y), qRgb(255, 255, 255));
 }
 
 TEST_F(PictureTest, MissingOrBrokenPictureDrawsNothing) {
     ClearSurface();
-    LoadPicture(Path("fehlt.bmp"), 0, 0);
+    LoadPicture(Path("fehlt.bmp"), 0, 0, "");
     const std::string broken = Path("kaputt.bmp");
     {
         QFile f(QString::fromStdString(broken));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("BM not really a bitmap");
     }
-    LoadPicture(broken, 0, 0);
+    LoadPicture(broken, 0, 0, "");
     const QImage& img = SurfaceImage();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255));

@@ -16,6 +16,7 @@
 #include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "test_prompt_user.h"
+#include "tests/framework/TestLoop.h"
 
 using namespace prompttest;
 
@@ -29,10 +30,7 @@ protected:
         delete EingabeDialog;
         EingabeDialog = new TEingabeDialog;
         CreateSurface(640, 480);
-        LanguageGerman = 1;
-        PromptHint.clear();
     }
-    void TearDown() override { LanguageGerman = 1; }
 };
 
 TEST_F(PromptTest, StoredLayoutBeforeTheFirstPrompt) {
@@ -84,10 +82,10 @@ TEST_F(PromptTest, OffersTheDefaultAndReturnsTheEditedText) {
 
 TEST_F(PromptTest, CaptionFollowsLanguageButtonsDoNot) {
     ScriptedUser user({Ok("1"), Ok("2")});
-    LanguageGerman = 0;
+    EingabeDialog->LanguageGerman = 0;
     std::string a = "0";
     PromptText("Frage", a);
-    LanguageGerman = 1;
+    EingabeDialog->LanguageGerman = 1;
     PromptText("Frage", a);
     ASSERT_EQ(user.seen.size(), 2u);
     EXPECT_EQ(user.seen[0].caption, "Input");
@@ -99,9 +97,9 @@ TEST_F(PromptTest, CaptionFollowsLanguageButtonsDoNot) {
 TEST_F(PromptTest, HintOfTheDialogIsPromptHint) {
     ScriptedUser user({Ok("1"), Ok("2")});
     std::string a = "0";
-    PromptHint = "Zahl eingeben";
+    EingabeDialog->Hint = "Zahl eingeben";
     PromptText("Frage", a);
-    PromptHint.clear();
+    EingabeDialog->Hint.clear();
     PromptText("Frage", a);
     ASSERT_EQ(user.seen.size(), 2u);
     EXPECT_EQ(user.seen[0].hint, "Zahl eingeben");
@@ -229,7 +227,7 @@ TEST_F(PromptTest, ALongAnswerScrollsInItsFieldAndTheDialogKeepsItsSize) {
 class BaseWindowScope {
 public:
     BaseWindowScope() : own_(Grundfenster == nullptr) {
-        if (own_) new TGrundfenster;  // sets Grundfenster
+        if (own_) new TGrundfenster(TestLoop);  // sets Grundfenster
         ShowBaseWindow();
     }
     ~BaseWindowScope() {
@@ -271,11 +269,11 @@ TEST_F(PromptTest, StandsBelowTextItMustNotCover) {
     for (std::size_t i = 0; i < std::size(cases); ++i) replies.push_back(Ok("1"));
     ScriptedUser user(replies);
     for (const Case& c : cases) {
-        PromptClearAbove = c.clearAbove;
+        PromptDialog().ClearAbove = c.clearAbove;
         std::string a = "0";
         PromptText("Frage", a);
     }
-    PromptClearAbove = 0;
+    PromptDialog().ClearAbove = 0;
     ASSERT_EQ(user.seen.size(), std::size(cases));
     const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -502,10 +500,10 @@ TEST_F(PromptTest, TicksGoOnWhileAPromptIsOpen) {
 
     ScriptedUser user({Ok("nachher")});
     user.waitFor = [] { return TickProbe::nestedTicks >= 5; };
-    StepRoutine = &TickProbe::Step;
+    TestLoop.StepRoutine = &TickProbe::Step;
     const bool finished = SpinUntil([] { return TickProbe::done; }, 20000);
     const bool reactivated = SpinUntil([] { return Grundfenster->Active(); }, 2000);
-    StepRoutine = &EmptyRoutine;
+    TestLoop.StepRoutine = &EmptyRoutine;
 
     ASSERT_TRUE(finished) << "the prompt never opened or never closed; ticks seen: "
                           << TickProbe::nestedTicks;

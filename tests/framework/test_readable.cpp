@@ -23,6 +23,7 @@
 #include "framework/Surface.h"
 #include "tests/framework/test_prompt_user.h"
 #include "tests/framework/ListOnSurface.h"
+#include "tests/framework/TestLoop.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ TEST(PenStyleTest, APolylineKeepsItsDashesAcrossTheCorners) {
 // The base window for a prompt; made here, it goes again at the end.
 class BaseWindowScope {
 public:
-    BaseWindowScope() : own_(Grundfenster == nullptr) {
-        if (own_) new TGrundfenster;
+    explicit BaseWindowScope(int32_t scale = WindowScaleDefault) : own_(Grundfenster == nullptr) {
+        if (own_) new TGrundfenster(TestLoop, scale);
         ShowBaseWindow();
     }
     ~BaseWindowScope() {
@@ -214,8 +215,7 @@ TEST(PromptScaleTest, TheDialogGrowsWithTheWindowsScaleAndComesBackAfterwards) {
 // Runs only in the child of the next test: a 3840x2160 screen whose desktop
 // doubles its points.
 TEST(WindowAtDesktopScale, DISABLED_InTheChild) {
-    SetWindowScale(WindowScaleDefault);
-    BaseWindowScope base;
+    BaseWindowScope base(WindowScaleDefault);
     ASSERT_NE(Grundfenster, nullptr);
     ASSERT_EQ(Grundfenster->devicePixelRatioF(), 2.0);
     // The default on such a desktop: scale 2, one surface point per window point.

@@ -18,6 +18,7 @@
 #include "framework/FensterGraf.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
+#include "tests/framework/TestLoop.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ std::string Taken;
 // A step routine that waits for keys as the application's charts do.
 void WaitingStep() {
     ++Steps;
-    if (!KeyWaiting()) {
+    if (!TestLoop.KeyWaiting()) {
         SleepUntilInput();
         return;
     }
-    Taken.push_back(static_cast<char>(TakeKey()));
+    Taken.push_back(static_cast<char>(TestLoop.TakeKey()));
 }
 
 void RunFor(int ms) {
@@ -52,22 +53,21 @@ class SleepTest : public ::testing::Test {
 protected:
     std::unique_ptr<TGrundfenster> window;
     void SetUp() override {
-        StepRoutine = EmptyRoutine;
-        KeyBuffer.clear();
+        TestLoop.StepRoutine = EmptyRoutine;
+        TestLoop.KeyBuffer.clear();
         CaptionStatus.clear();
-        HelpShown = false;
-        window = std::make_unique<TGrundfenster>();
+        window = std::make_unique<TGrundfenster>(TestLoop);
         InitGraphics(false, false);
-        MainRoutineDone = true;
+        TestLoop.MainRoutineDone = true;
         Steps = 0;
         Taken.clear();
-        StepRoutine = WaitingStep;
+        TestLoop.StepRoutine = WaitingStep;
     }
     void TearDown() override {
-        StepRoutine = EmptyRoutine;
+        TestLoop.StepRoutine = EmptyRoutine;
         window.reset();
-        MainRoutineDone = false;
-        KeyBuffer.clear();
+        TestLoop.MainRoutineDone = false;
+        TestLoop.KeyBuffer.clear();
     }
     bool Asleep() const { return TicksAsleep() && !window->Timer->isActive(); }
     void FallAsleep() {
@@ -122,12 +122,12 @@ TEST_F(SleepTest, FocusActivationAndShowingWakeTheTicks) {
 }
 
 TEST_F(SleepTest, NoSleepBeforeTheMainRoutineIsDone) {
-    MainRoutineDone = false;
+    TestLoop.MainRoutineDone = false;
     RunFor(200);
     EXPECT_FALSE(TicksAsleep());
     EXPECT_TRUE(window->Timer->isActive());
     EXPECT_GT(Steps, 5);  // 200 at 1 ms a tick; a loaded machine delivers fewer
-    MainRoutineDone = true;
+    TestLoop.MainRoutineDone = true;
     FallAsleep();
 }
 
@@ -143,19 +143,19 @@ void PromptingStep() {
     InPrompt = true;
     {
         QDialog dialog;
-        ModalTicks ticks;
+        ModalTicks ticks(Grundfenster);
         QTimer::singleShot(150, &dialog, &QDialog::accept);
         dialog.exec();
     }
     InPrompt = false;
-    StepRoutine = WaitingStep;
+    TestLoop.StepRoutine = WaitingStep;
 }
 
 TEST_F(SleepTest, APromptsTicksNeverSleep) {
     NestedSteps = 0;
-    StepRoutine = PromptingStep;
+    TestLoop.StepRoutine = PromptingStep;
     ASSERT_TRUE(RunUntil([] {
-        const auto* routine = StepRoutine.target<void (*)()>();
+        const auto* routine = TestLoop.StepRoutine.target<void (*)()>();
         return routine != nullptr && *routine == WaitingStep;
     }, 5000));
     EXPECT_GE(NestedSteps, 10) << "150 ms at 1 ms a tick; a loaded machine delivers fewer";
@@ -171,8 +171,8 @@ void PausingStep() {
 }
 
 TEST_F(SleepTest, TheCaptionFollowsTheStatusAlsoAcrossASleep) {
-    ProgramName = "Demo";
-    StepRoutine = PausingStep;
+    window->Names.ProgramName = "Demo";
+    TestLoop.StepRoutine = PausingStep;
     ASSERT_TRUE(RunUntil([this] { return Asleep(); }));
     EXPECT_EQ(window->windowTitle(), "Demo: Pause");
 
@@ -183,14 +183,14 @@ TEST_F(SleepTest, TheCaptionFollowsTheStatusAlsoAcrossASleep) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Hilfe\r\n");
     }
-    ShowHelpPage(help, 10);
-    ASSERT_TRUE(HelpShown);
+    window->HelpShown = ShowHelpPage(help, 10);
+    ASSERT_TRUE(window->HelpShown);
     // A mouse release takes the help page away (and with it the status)
     // without waking the ticks.
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     Send(release);
-    EXPECT_FALSE(HelpShown);
+    EXPECT_FALSE(window->HelpShown);
     EXPECT_TRUE(TicksAsleep());
     EXPECT_EQ(window->windowTitle(), "Demo");
 }
@@ -228,7 +228,7 @@ TEST_F(SleepTest, FocusAndActivationChangesAskForNoRepaint) {
 
 TEST_F(SleepTest, ANewWindowStartsAwake) {
     FallAsleep();
-    window = std::make_unique<TGrundfenster>();
+    window = std::make_unique<TGrundfenster>(TestLoop);
     EXPECT_FALSE(TicksAsleep());
     EXPECT_TRUE(window->Timer->isActive());
 }

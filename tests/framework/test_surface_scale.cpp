@@ -75,8 +75,6 @@ TEST(SurfaceScaleTest, SizesStayThoseOfScaleOne) {
         EXPECT_EQ(SurfaceImage().size(), QSize(W * c.scale, H * c.scale));
         EXPECT_EQ(SurfaceMaxX(), W - 1);
         EXPECT_EQ(SurfaceMaxY(), H - 1);
-        EXPECT_EQ(ScreenWidth, W);
-        EXPECT_EQ(ScreenHeight, H);
         EXPECT_EQ(ListFontCell().width, cell.width);
         EXPECT_EQ(ListFontCell().height, cell.height);
         EXPECT_EQ(Count(SurfaceImage(), SurfaceImage().rect(), 0xFFFFFF),

@@ -25,6 +25,7 @@
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "tests/framework/ListOnSurface.h"
+#include "tests/framework/TestLoop.h"
 
 namespace {
 
@@ -61,18 +62,17 @@ class WindowTest : public ::testing::Test {
 protected:
     std::unique_ptr<TGrundfenster> window;
     void SetUp() override {
-        StepRoutine = EmptyRoutine;
-        MainRoutine = EmptyRoutine;
-        KeyBuffer.clear();
-        HelpShown = false;
+        TestLoop.StepRoutine = EmptyRoutine;
+        TestLoop.MainRoutine = EmptyRoutine;
+        TestLoop.KeyBuffer.clear();
         CaptionStatus.clear();
-        window = std::make_unique<TGrundfenster>();
+        window = std::make_unique<TGrundfenster>(TestLoop);
         InitGraphics(false, false);
     }
     void TearDown() override {
         window.reset();
-        StepRoutine = EmptyRoutine;
-        KeyBuffer.clear();
+        TestLoop.StepRoutine = EmptyRoutine;
+        TestLoop.KeyBuffer.clear();
     }
 };
 
@@ -129,45 +129,45 @@ TEST_F(WindowTest, KeyCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KeyBuffer.clear();
+        TestLoop.KeyBuffer.clear();
         Key(c.key, c.mods, c.text);
-        EXPECT_EQ(KeyBuffer, c.codes);
+        EXPECT_EQ(TestLoop.KeyBuffer, c.codes);
     }
 }
 
 TEST_F(WindowTest, KeyBufferHoldsAtMost255Codes) {
-    EXPECT_EQ(TakeKey(), 0) << "empty buffer";
-    EXPECT_FALSE(KeyWaiting());
+    EXPECT_EQ(TestLoop.TakeKey(), 0) << "empty buffer";
+    EXPECT_FALSE(TestLoop.KeyWaiting());
     for (int i = 0; i < 300; ++i) Key(Qt::Key_A, Qt::NoModifier, i < 255 ? "a" : "b");
-    EXPECT_EQ(KeyBuffer.size(), 255u);
-    EXPECT_EQ(KeyBuffer.find('b'), std::string::npos) << "the later keys were dropped";
-    EXPECT_EQ(TakeKey(), 'a');
+    EXPECT_EQ(TestLoop.KeyBuffer.size(), 255u);
+    EXPECT_EQ(TestLoop.KeyBuffer.find('b'), std::string::npos) << "the later keys were dropped";
+    EXPECT_EQ(TestLoop.TakeKey(), 'a');
     Key(Qt::Key_F2);
-    EXPECT_EQ(KeyBuffer.size(), 255u);
-    EXPECT_EQ(static_cast<uint8_t>(KeyBuffer.back()), 2) << "one free place takes one key";
+    EXPECT_EQ(TestLoop.KeyBuffer.size(), 255u);
+    EXPECT_EQ(static_cast<uint8_t>(TestLoop.KeyBuffer.back()), 2) << "one free place takes one key";
     Key(Qt::Key_F3);
-    EXPECT_EQ(static_cast<uint8_t>(KeyBuffer.back()), 2);
+    EXPECT_EQ(static_cast<uint8_t>(TestLoop.KeyBuffer.back()), 2);
 }
 
 TEST_F(WindowTest, KeysComeOutOldestFirstAndCodeZeroIsStored) {
     Key(Qt::Key_E, Qt::NoModifier, "e");
     Key(Qt::Key_Left);
     Key(Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));  // Ctrl+Space types NUL
-    ASSERT_EQ(KeyBuffer.size(), 3u);
-    EXPECT_TRUE(KeyWaiting());
-    EXPECT_EQ(TakeKey(), 101);
-    EXPECT_EQ(TakeKey(), 13);
-    EXPECT_TRUE(KeyWaiting());
-    EXPECT_EQ(TakeKey(), 0) << "the typed NUL";
-    EXPECT_FALSE(KeyWaiting());
+    ASSERT_EQ(TestLoop.KeyBuffer.size(), 3u);
+    EXPECT_TRUE(TestLoop.KeyWaiting());
+    EXPECT_EQ(TestLoop.TakeKey(), 101);
+    EXPECT_EQ(TestLoop.TakeKey(), 13);
+    EXPECT_TRUE(TestLoop.KeyWaiting());
+    EXPECT_EQ(TestLoop.TakeKey(), 0) << "the typed NUL";
+    EXPECT_FALSE(TestLoop.KeyWaiting());
 }
 
 TEST_F(WindowTest, CaptionShowsTheStatusBehindTheName) {
-    ProgramName = "Demo";
+    window->Names.ProgramName = "Demo";
     int steps = 0;
     static int* counter;
     counter = &steps;
-    StepRoutine = [] { ++*counter; };
+    TestLoop.StepRoutine = [] { ++*counter; };
     window->OnTimer();
     EXPECT_EQ(window->windowTitle(), "Demo");
     CaptionStatus = "Pause";
@@ -181,8 +181,6 @@ TEST_F(WindowTest, CaptionShowsTheStatusBehindTheName) {
 
 TEST_F(WindowTest, CreationTakesTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(ScreenWidth, screen.width());
-    EXPECT_EQ(ScreenHeight, screen.height());
     EXPECT_EQ(SurfaceMaxX(), screen.width() - 1);
     EXPECT_EQ(SurfaceMaxY(), screen.height() - 1);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
@@ -196,7 +194,7 @@ TEST_F(WindowTest, AFreshWindowShowsAWhiteSurface) {
     Draw({BoxItem{0, 0, 200, 100, Red, Blue}});
     ASSERT_GT(CountNotWhite(), 0);
     window.reset();
-    window = std::make_unique<TGrundfenster>();
+    window = std::make_unique<TGrundfenster>(TestLoop);
     EXPECT_EQ(CountNotWhite(), 0);
     const QImage shown = window->grab(QRect(0, 0, 200, 100)).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(200, 100));
@@ -285,18 +283,18 @@ TEST_F(WindowTest, MouseButtonsAndPosition) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MouseButtons = -1;
+        window->MouseButtons = -1;
         const QPoint pos(10 + n, 20 + 2 * n);
         Mouse(c.type, pos, c.button, c.held);
-        EXPECT_EQ(MouseX, pos.x());
-        EXPECT_EQ(MouseY, pos.y());
-        EXPECT_EQ(MouseButtons, c.buttons);
+        EXPECT_EQ(window->MouseX, pos.x());
+        EXPECT_EQ(window->MouseY, pos.y());
+        EXPECT_EQ(window->MouseButtons, c.buttons);
         ++n;
     }
     // A press alone is not reported.
-    MouseX = -7;
+    window->MouseX = -7;
     Mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(MouseX, -7);
+    EXPECT_EQ(window->MouseX, -7);
 }
 
 class HelpPageTest : public WindowTest {
@@ -311,8 +309,8 @@ protected:
         f.write("Hilfe\r\nTasten: p Pause, Esc neu\r\n");
     }
     void ShowHelp() {
-        ShowHelpPage(helpFile, 10);
-        ASSERT_TRUE(HelpShown);
+        window->HelpShown = ShowHelpPage(helpFile, 10);
+        ASSERT_TRUE(window->HelpShown);
         ASSERT_GT(CountNotWhite(), 50);
     }
 };
@@ -342,8 +340,7 @@ TEST_F(HelpPageTest, ShowsTheLinesFromOneLineDown) {
 
 TEST_F(HelpPageTest, MissingFileLeavesTheSurface) {
     Draw({BoxItem{5, 5, 10, 10, Red, std::nullopt}});
-    ShowHelpPage(dir.filePath("fehlt.txt").toStdString(), 10);
-    EXPECT_FALSE(HelpShown);
+    EXPECT_FALSE(ShowHelpPage(dir.filePath("fehlt.txt").toStdString(), 10));
     EXPECT_EQ(CountNotWhite(), 100);
 }
 
@@ -351,30 +348,29 @@ TEST_F(HelpPageTest, CharacterKeyDismissesButArrowDoesNot) {
     ShowHelp();
     Key(Qt::Key_Left);
     Key(Qt::Key_F5);
-    EXPECT_TRUE(HelpShown) << "navigation and function keys leave the help page";
+    EXPECT_TRUE(window->HelpShown) << "navigation and function keys leave the help page";
     EXPECT_GT(CountNotWhite(), 50);
     CaptionStatus = "x";
     Key(Qt::Key_X, Qt::NoModifier, "x");
-    EXPECT_FALSE(HelpShown);
+    EXPECT_FALSE(window->HelpShown);
     EXPECT_EQ(CountNotWhite(), 0);
     EXPECT_EQ(CaptionStatus, "");
-    EXPECT_EQ(KeyBuffer, Codes({13, 5, 'x'})) << "the character still enters the buffer";
+    EXPECT_EQ(TestLoop.KeyBuffer, Codes({13, 5, 'x'})) << "the character still enters the buffer";
 }
 
 TEST_F(HelpPageTest, MouseReleaseDismissesButMoveDoesNot) {
     ShowHelp();
     Mouse(QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::LeftButton);
     Mouse(QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(HelpShown);
+    EXPECT_TRUE(window->HelpShown);
     Mouse(QEvent::MouseButtonRelease, QPoint(3, 3), Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(HelpShown);
+    EXPECT_FALSE(window->HelpShown);
     EXPECT_EQ(CountNotWhite(), 0);
 }
 
 TEST_F(HelpPageTest, InitGraphicsShowsTheHelpPageOnRequest) {
-    HelpFileName = helpFile;
-    InitGraphics(true, false);
-    EXPECT_TRUE(HelpShown);
+    window->Names.HelpFileName = helpFile;
+    EXPECT_TRUE(InitGraphics(true, false, window->Names));
     EXPECT_GT(CountNotWhite(), 50);
 }
 
@@ -397,7 +393,7 @@ void NestedStep() {
     probe->inDialog = true;
     {
         QDialog dialog;
-        ModalTicks ticks;
+        ModalTicks ticks(Grundfenster);
         QTimer::singleShot(150, &dialog, &QDialog::accept);
         dialog.exec();
     }
@@ -408,11 +404,11 @@ void NestedStep() {
 TEST_F(WindowTest, TicksArriveInsideAModalLoop) {
     NestedProbe p;
     probe = &p;
-    StepRoutine = NestedStep;
+    TestLoop.StepRoutine = NestedStep;
     QElapsedTimer t;
     t.start();
     while (!p.done && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    StepRoutine = EmptyRoutine;
+    TestLoop.StepRoutine = EmptyRoutine;
     probe = nullptr;
     ASSERT_TRUE(p.done);
     EXPECT_EQ(p.outer, 1);
@@ -425,15 +421,15 @@ TEST_F(WindowTest, TicksArriveInsideAModalLoop) {
 TEST(EndProgramChild, SendsTheKey) {
     const char* which = std::getenv("MOND_END_CHILD");
     if (!which) GTEST_SKIP() << "runs only as a child of EndProgram tests";
-    TGrundfenster window;
-    KeyBuffer.clear();
+    TGrundfenster window(TestLoop);
+    TestLoop.KeyBuffer.clear();
     std::printf("vor dem Ende");  // no line end: stays in the buffer of a pipe
     const std::string w = which;
     if (w == "ctrl-c") Key(Qt::Key_C, Qt::ControlModifier, "\x03");
     if (w == "ctrl-shift-c") Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "\x03");
     if (w == "close") window.close();
     // Still running: tell the parent what the buffer holds.
-    std::_Exit(KeyBuffer == "\x03" ? 7 : 8);
+    std::_Exit(TestLoop.KeyBuffer == "\x03" ? 7 : 8);
 }
 
 int RunChild(const char* which, QByteArray* output = nullptr) {

@@ -19,9 +19,12 @@ constexpr int MostFitRounds = 40;
 // would stand inside or at the Earth); a fit that goes there has no answer.
 constexpr long double NearestEarthRadii = 3;
 // A distance is given when the geometry and the stated error fix the
-// parallax to within this share of the series' parallax (with the range's
-// probability): beyond it the range would reach from near to unbounded.
-constexpr long double WidestParallaxShare = 0.5L;
+// parallax to within its own size (with the range's probability): beyond
+// that not even a least distance can be told.
+constexpr long double WidestParallaxShare = 1;
+// The step in q over which the positions' dependence on the distance is
+// taken as a straight line.
+constexpr long double ScatterStep = 0.01L;
 // The standard normal quantiles of the range (95 %, two-sided) and of the
 // test of the distance against the series' (0.1 %, two-sided).
 constexpr long double RangeQuantile = 1.959964L;
@@ -258,8 +261,8 @@ std::string Names(const std::vector<std::string>& labels) {
 // Each measured position against the computed Moon at the series' distance.
 std::vector<PositionCheck> CheckPositions(const ParallaxResults& p,
                                           const std::vector<MeasuredPoint>& measured,
+                                          const std::vector<ScaledOffset>& off,
                                           long double sigma) {
-    const std::vector<ScaledOffset> off = OffsetsFromComputed(p, measured, 1, sigma);
     std::vector<PositionCheck> checks;
     for (std::size_t k = 0; k < measured.size(); ++k) {
         PositionCheck c;
@@ -293,13 +296,18 @@ std::string LowMoon(const std::vector<PositionCheck>& checks) {
         if (c.AltitudeDeg < LowestClearAltitudeDeg && (!low || c.AltitudeDeg < low->AltitudeDeg))
             low = &c;
     if (!low) return "";
-    return "Bei " + low->Label + " stand der Mond nur " + Fixed(low->AltitudeDeg, 0) +
-           "° über dem Horizont: so tief hebt ihn die Brechung des Lichts in der Luft "
+    return "Der Mond stand nur " + Fixed(low->AltitudeDeg, 0) + "° über dem Horizont, als " +
+           low->Label + " gemessen wurde: so tief hebt ihn die Brechung des Lichts in der Luft "
            "(Refraktion) merklich an, das verfälscht die Entfernung.";
 }
 
-// The positions against the model at the fitted distance: χ² with its
-// degrees of freedom, and the shared offset of all of them.
+// The positions against the computed ones at the distance that fits them
+// best (least squares in q, which moves every position along its parallax
+// almost in proportion): χ² with 2n - 1 degrees of freedom. And the offset
+// all of them share at the series' distance: the fit in q would take up
+// much of it (the parallax moves all positions much the same way), and a
+// clock an hour off bends the distance just so. at1 and atStep are the
+// offsets at q = 1 and 1 + step.
 struct Scatter {
     long double chi2 = 0;
     int freedom = 0;
@@ -307,15 +315,26 @@ struct Scatter {
     long double sharedChi2 = 0;
 };
 
-Scatter ScatterAbout(const std::vector<ScaledOffset>& off, bool fitted) {
-    Scatter s;
-    for (const ScaledOffset& o : off) {
-        s.chi2 += o.Ra * o.Ra + o.Dec * o.Dec;
-        s.mean.Ra += o.Ra;
-        s.mean.Dec += o.Dec;
+Scatter ScatterAbout(const std::vector<ScaledOffset>& at1,
+                     const std::vector<ScaledOffset>& atStep) {
+    long double num = 0, den = 0;
+    for (std::size_t k = 0; k < at1.size(); ++k) {
+        const long double gRa = (atStep[k].Ra - at1[k].Ra) / ScatterStep;
+        const long double gDec = (atStep[k].Dec - at1[k].Dec) / ScatterStep;
+        num -= gRa * at1[k].Ra + gDec * at1[k].Dec;
+        den += gRa * gRa + gDec * gDec;
     }
-    const long double n = static_cast<long double>(off.size());
-    s.freedom = 2 * static_cast<int>(off.size()) - (fitted ? 1 : 0);
+    const long double shift = den > 0 ? num / den : 0;
+    Scatter s;
+    for (std::size_t k = 0; k < at1.size(); ++k) {
+        const ScaledOffset r{at1[k].Ra + shift * (atStep[k].Ra - at1[k].Ra) / ScatterStep,
+                             at1[k].Dec + shift * (atStep[k].Dec - at1[k].Dec) / ScatterStep};
+        s.chi2 += r.Ra * r.Ra + r.Dec * r.Dec;
+        s.mean.Ra += at1[k].Ra;
+        s.mean.Dec += at1[k].Dec;
+    }
+    const long double n = static_cast<long double>(at1.size());
+    s.freedom = 2 * static_cast<int>(at1.size()) - 1;
     s.mean.Ra /= n;
     s.mean.Dec /= n;
     s.sharedChi2 = n * (s.mean.Ra * s.mean.Ra + s.mean.Dec * s.mean.Dec);
@@ -353,7 +372,8 @@ MoonDistance MeasureIn(const ParallaxResults& p, long double measurementErrorDeg
     };
 
     // The sky first: a position the Moon cannot have had gives no distance.
-    d.Positions = CheckPositions(p, measured, sigma);
+    const std::vector<ScaledOffset> atSeries = OffsetsFromComputed(p, measured, 1, sigma);
+    d.Positions = CheckPositions(p, measured, atSeries, sigma);
     const std::string below = BelowHorizon(d.Positions);
     if (!below.empty())
         return none(Joined({below, LikelySlip(p, measured, sigma),
@@ -387,58 +407,65 @@ MoonDistance MeasureIn(const ParallaxResults& p, long double measurementErrorDeg
 
     const long double qMax = d.SeriesEarthRadii / NearestEarthRadii;
     const Fit fit = SolveParallaxFactor(p, model, qMax);
-    const bool fitted = fit.ok && fit.q > 0;
-    // The positions about the model at the fitted distance: a distance that
-    // differs from the series' is the fit's business, not a scatter.
+    // A distance that differs from the series' is the fit's business, not a
+    // scatter: the positions are judged at the distance that suits them.
     const Scatter scatter =
-        ScatterAbout(OffsetsFromComputed(p, measured, fitted ? fit.q : 1, sigma), fitted);
+        ScatterAbout(atSeries, OffsetsFromComputed(p, measured, 1 + ScatterStep, sigma));
     const bool scattered = scatter.chi2 > ChiSquareBound(scatter.freedom);
     d.ScatterFactor = scattered ? std::sqrt(scatter.chi2 / scatter.freedom) : 1;
     const long double dq = d.DesignParallaxError * d.ScatterFactor;
     const bool shared = scatter.sharedChi2 > ChiSquareBound(2);
-    const bool otherDistance =
-        fitted && std::fabs(fit.q - 1) > DistanceTestQuantile * dq;
-    if (scattered || shared || otherDistance || !fitted) {
+    const bool otherDistance = fit.ok && std::fabs(fit.q - 1) > DistanceTestQuantile * dq;
+    if (scattered || shared || otherDistance || !fit.ok) {
         const std::string slip = LikelySlip(p, measured, sigma);
         if (!slip.empty())
             return none(slip + " Ohne diese Korrektur wird keine Entfernung angegeben.");
     }
-    if (!fit.ok)
-        return none("Zu diesen Messwerten passt keine Entfernung des Mondes: die Ausgleichsrechnung "
-                    "führt näher als " + Fixed(NearestEarthRadii, 0) +
-                    " Erdradien an die Erde oder findet keinen Wert. Bitte die Messwerte prüfen.");
-    if (fit.q <= 0)
-        return none("Die gemessene Abweichung weist gegen den parallaktischen Effekt, zu ihr "
-                    "passt keine Entfernung des Mondes. Bitte die Messwerte prüfen.");
     const std::string scatterText =
         "Die Messwerte streuen etwa " + Fixed(d.ScatterFactor, 1) +
         "-mal so stark um die Bahn des Mondes, wie " + sigmaText + " Messfehler erwarten lassen";
-    if (RangeQuantile * dq > WidestParallaxShare) {
+    const bool tooWide = RangeQuantile * dq > WidestParallaxShare;
+    if (scattered && tooWide) {
+        const PositionCheck& far = FarthestPosition(d.Positions);
+        return none(scatterText + ", am weitesten von der berechneten Position liegt " +
+                    far.Label + " mit " + Fixed(far.OffsetDeg, 2) +
+                    "°. Bei dieser Streuung lässt sich die Entfernung nicht bestimmen.");
+    }
+    if (tooWide) {
         const std::string precision =
             "bestimmen diese Messwerte die Parallaxe nur auf ±" +
             Fixed(100 * RangeQuantile * dq, 0) + " % genau (mit 95 % Wahrscheinlichkeit)";
-        if (scattered) {
-            const PositionCheck& far = FarthestPosition(d.Positions);
-            return none(scatterText + ", am weitesten von der berechneten Position liegt " +
-                        far.Label + " mit " + Fixed(far.OffsetDeg, 2) +
-                        "°. Bei dieser Streuung lässt sich die Entfernung nicht bestimmen.");
-        }
         return none("Bei " + sigmaText + " Messfehler " + precision +
                     ", daher lässt sich die Entfernung nicht bestimmen. Weitere Messungen zwischen "
                     "Anfang und Ende oder ein kleinerer Messfehler helfen.");
     }
 
+    if (!fit.ok)
+        return none("Zu diesen Messwerten passt keine Entfernung des Mondes: die Ausgleichsrechnung "
+                    "führt näher als " + Fixed(NearestEarthRadii, 0) +
+                    " Erdradien an die Erde oder findet keinen Wert. Bitte die Messwerte prüfen.");
+    // Only where even the range's far end of the parallax is not positive
+    // does no distance fit; else a small or negative estimate still bounds
+    // the distance from below.
+    if (fit.q + RangeQuantile * dq <= 0)
+        return none("Die gemessene Abweichung weist gegen den parallaktischen Effekt, zu ihr "
+                    "passt keine Entfernung des Mondes. Bitte die Messwerte prüfen.");
+
     // The parallax is estimated linearly, so its range holds the truth with
     // the stated probability, and each end turns into a distance; 1/q
     // itself is the median of the distances the noise allows.
+    // Where the range is open upwards the estimate itself may be absurd
+    // (or negative): it is kept only where it means a distance.
     const long double q = fit.q;
     const long double r = d.SeriesEarthRadii;
-    d.Scale = 1 / q;
-    d.EarthRadii = r / q;
-    d.Km = d.EarthRadii * KmPerEarthRadius;
     d.LowerEarthRadii = r / (q + RangeQuantile * dq);
     d.UpperOpen = q - RangeQuantile * dq <= 0;
     d.UpperEarthRadii = d.UpperOpen ? 0 : r / (q - RangeQuantile * dq);
+    if (q > 0) {
+        d.Scale = 1 / q;
+        d.EarthRadii = r / q;
+        d.Km = d.EarthRadii * KmPerEarthRadius;
+    }
 
     std::vector<std::string> warnings = {frameNote};
     if (scattered) {
@@ -496,15 +523,20 @@ std::vector<std::string> DistanceLines(const MoonDistance& d) {
         return {"Entfernung des Mondes aus den Messwerten: nicht zu bestimmen.", d.Reason,
                 "Entfernung " + series + "."};
     const long double width = d.UpperEarthRadii - d.LowerEarthRadii;
-    const std::string range =
-        d.UpperOpen ? "mindestens " + Fixed(d.LowerEarthRadii, 0)
-                    : RangeFigure(d.LowerEarthRadii, width) + " bis " +
-                          RangeFigure(d.UpperEarthRadii, width);
-    std::vector<std::string> lines = {
-        "Entfernung des Mondes aus den Messwerten: " + Fixed(d.EarthRadii, 1) + " Erdradien (" +
-            KmText(d.Km) + " km),",
-        range + " Erdradien (" + Fixed(100 * RangeConfidence, 0) + " %) bei " +
-            MeasurementErrorText(d.MeasurementErrorDeg) + "° Messfehler; " + series};
+    const std::string chance = " (" + Fixed(100 * RangeConfidence, 0) + " %) bei " +
+                               MeasurementErrorText(d.MeasurementErrorDeg) + "° Messfehler; ";
+    std::vector<std::string> lines =
+        d.UpperOpen
+            ? std::vector<std::string>{"Entfernung des Mondes aus den Messwerten: mindestens " +
+                                           Fixed(d.LowerEarthRadii, 0) + " Erdradien (" +
+                                           KmText(d.LowerEarthRadii * KmPerEarthRadius) + " km),",
+                                       "nach oben offen" + chance + series + "."}
+            : std::vector<std::string>{
+                  "Entfernung des Mondes aus den Messwerten: " + Fixed(d.EarthRadii, 1) +
+                      " Erdradien (" + KmText(d.Km) + " km),",
+                  RangeFigure(d.LowerEarthRadii, width) + " bis " +
+                      RangeFigure(d.UpperEarthRadii, width) + " Erdradien" + chance + series +
+                      "."};
     const std::string note = DistanceNote(d);
     if (!note.empty()) lines.push_back(note);
     return lines;

@@ -138,8 +138,10 @@ std::string EffectWorksheet(const Study& study, const WorksheetFormat& format) {
     out += JoinRow({"Mondentfernung", "Erdradien", "km", "untere Grenze", "obere Grenze",
                     "Messfehler (°)", "Hinweis"});
     if (d.Found)
-        out += JoinRow({"Mondentfernung aus den Messwerten", number(d.EarthRadii), number(d.Km),
-                        number(d.LowerEarthRadii), d.UpperOpen ? "" : number(d.UpperEarthRadii),
+        // Open upwards, the estimate may be absurd: only the lower bound stands.
+        out += JoinRow({"Mondentfernung aus den Messwerten", d.UpperOpen ? "" : number(d.EarthRadii),
+                        d.UpperOpen ? "" : number(d.Km), number(d.LowerEarthRadii),
+                        d.UpperOpen ? "" : number(d.UpperEarthRadii),
                         number(d.MeasurementErrorDeg), DistanceNote(d)});
     else
         out += JoinRow({"Mondentfernung aus den Messwerten", "", "", "", "",

@@ -33,8 +33,8 @@ std::string MoonTrackWorksheet(const Study& study, const WorksheetFormat& format
 /// first two), in the same columns. Last, after an empty row, the distance of
 /// the Moon under its own heading "Mondentfernung;Erdradien;km;untere
 /// Grenze;obere Grenze;Messfehler (°);Hinweis": "Mondentfernung aus den
-/// Messwerten" with its figures (the upper bound empty where the range is
-/// open) and DistanceNote, or empty figures and the reason there is none;
+/// Messwerten" with its figures (only the lower bound where the range is
+/// open upwards) and DistanceNote, or empty figures and the reason there is none;
 /// "Mondentfernung nach den Reihen" with Earth radii and km at the instant
 /// of interest.
 std::string EffectWorksheet(const Study& study, const WorksheetFormat& format);

@@ -33,6 +33,11 @@ constexpr long double DistanceTestQuantile = 3.290527L;
 constexpr long double HorizonDeg = 0;
 // Labels named in a reason before "und N weitere".
 constexpr std::size_t MostNamedPositions = 3;
+// Farther than this from the computed Moon (and that many stated errors) a
+// position is none of the Moon's at any distance: the parallax moves it by
+// about 1° at most.
+constexpr long double GrossOffsetDeg = 2;
+constexpr long double GrossOffsetSigmas = 5;
 
 // The geocentric Moon at an instant, with the CET date and clock that give
 // the site's sidereal time: the series are asked once per instant.
@@ -480,6 +485,13 @@ MoonDistance MeasureIn(const ParallaxResults& p, long double measurementErrorDeg
                                      measurementErrorDeg, 2) +
                            "° neben den berechneten, wie bei einer falsch gehenden Uhr oder "
                            "einer verschobenen Karte, das verfälscht die Entfernung.");
+    const PositionCheck& farthest = FarthestPosition(d.Positions);
+    if (!scattered && farthest.OffsetDeg > GrossOffsetDeg &&
+        farthest.OffsetSigmas > GrossOffsetSigmas)
+        warnings.push_back(Capitalised(farthest.Label) + " liegt " +
+                           Fixed(farthest.OffsetDeg, 2) +
+                           "° von der berechneten Position, weiter als die Parallaxe den Mond "
+                           "verschieben kann. Bitte die Messwerte prüfen.");
     if (otherDistance)
         warnings.push_back("Die Entfernung weicht um mehr als das Dreifache ihrer Unsicherheit "
                            "von der nach den Reihen ab. Bitte die Messwerte prüfen.");

@@ -275,9 +275,10 @@ TEST(DistanceChecks, WhetherANumberIsShownDoesNotDependOnTheNoise) {
             DistanceOf(simulated::TypedObservation(shipped, Clock::Right, 0.5L, 0.5L, noise));
         EXPECT_TRUE(fair.Found) << fair.Reason;
         // Open upwards, the texts give the lower bound alone.
-        if (fair.UpperOpen)
+        if (fair.UpperOpen) {
             EXPECT_EQ(DistanceLines(fair)[0].rfind(
                           "Entfernung des Mondes aus den Messwerten: mindestens ", 0),
                       0u);
+        }
     }
 }

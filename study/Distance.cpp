@@ -22,6 +22,10 @@ constexpr long double NearestEarthRadii = 3;
 // parallax to within its own size (with the range's probability): beyond
 // that not even a least distance can be told.
 constexpr long double WidestParallaxShare = 1;
+// An upper end beyond ten times the series' distance (the parallax's
+// range reaching below a tenth of the series') tells a student nothing but
+// "far": the range counts as open upwards.
+constexpr long double LeastParallaxShare = 0.1L;
 // The step in q over which the positions' dependence on the distance is
 // taken as a straight line.
 constexpr long double ScatterStep = 0.01L;
@@ -464,7 +468,7 @@ MoonDistance MeasureIn(const ParallaxResults& p, long double measurementErrorDeg
     const long double q = fit.q;
     const long double r = d.SeriesEarthRadii;
     d.LowerEarthRadii = r / (q + RangeQuantile * dq);
-    d.UpperOpen = q - RangeQuantile * dq <= 0;
+    d.UpperOpen = q - RangeQuantile * dq <= LeastParallaxShare;
     d.UpperEarthRadii = d.UpperOpen ? 0 : r / (q - RangeQuantile * dq);
     if (q > 0) {
         d.Scale = 1 / q;

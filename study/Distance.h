@@ -39,7 +39,7 @@ struct MoonDistance {
     /// The distances that hold the true one with the probability
     /// RangeConfidence: the parallax (1/k) that many standard errors either
     /// side, each end turned into a distance. UpperOpen when the parallax's
-    /// range reaches zero: no distance however large is ruled out,
+    /// range reaches (nearly) zero: no distance however large is ruled out,
     /// UpperEarthRadii is 0, and the texts give the lower bound alone (Scale,
     /// EarthRadii and Km are 0 where the estimate is no distance at all).
     long double LowerEarthRadii = 0, UpperEarthRadii = 0;

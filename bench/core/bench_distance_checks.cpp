@@ -20,9 +20,9 @@ MoonDistance DistanceOf(const Observation& o) {
 }
 
 void BM_DistanceChecksOverEvenings(benchmark::State& state) {
-    int silentWrong = 0, noNumberWrong = 0, flaggedRight = 0, shownRight = 0;
+    int silentWrong = 0, noNumberWrong = 0, flaggedRight = 0, shownRight = 0, openRight = 0;
     for (auto _ : state) {
-        silentWrong = noNumberWrong = flaggedRight = shownRight = 0;
+        silentWrong = noNumberWrong = flaggedRight = shownRight = openRight = 0;
         simulated::Noise draw(20240716), noise(20240717);
         for (int n = 0; n < Evenings; ++n) {
             // Half summer, half winter; within each, clocks in CEST and in UT.
@@ -36,8 +36,9 @@ void BM_DistanceChecksOverEvenings(benchmark::State& state) {
             if (!off.Found) ++noNumberWrong;
             const MoonDistance fine = DistanceOf(simulated::TypedObservation(
                 e, simulated::Clock::Right, ErrorDeg, ErrorDeg, noise));
-            if (!DistanceNote(fine).empty()) ++flaggedRight;
+            if (simulated::Doubted(fine)) ++flaggedRight;
             if (fine.Found) ++shownRight;
+            if (fine.Found && fine.UpperOpen) ++openRight;
         }
     }
     state.counters["silent_wrong"] = silentWrong;
@@ -45,6 +46,7 @@ void BM_DistanceChecksOverEvenings(benchmark::State& state) {
     state.counters["flagged_right"] = flaggedRight;
     state.counters["flagged_right_pct"] = 100.0 * flaggedRight / Evenings;
     state.counters["shown_right"] = shownRight;
+    state.counters["open_right"] = openRight;
 }
 BENCHMARK(BM_DistanceChecksOverEvenings)->Iterations(1)->Unit(benchmark::kSecond);
 

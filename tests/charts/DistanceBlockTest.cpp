@@ -156,7 +156,7 @@ TEST(DistanceBlock, KeepsClearOfEverythingOnTheEffectChart) {
          [] {
              Observation o = DefaultObservation();
              o.MeasurementErrorDeg = 0.5L;
-             o.Measured3.Lat += 0.3L;
+             o.Measured3.Lon += 0.3L;
              return o;
          }()},
     };

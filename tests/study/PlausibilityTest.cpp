@@ -172,13 +172,16 @@ TEST(DistanceChecks, SimulatedObservationsGetTheirWord) {
         EXPECT_EQ(note.find(';'), std::string::npos) << note;
         // Whatever the case, the chart's lines say it.
         const std::vector<std::string> lines = DistanceLines(d);
-        if (!note.empty()) EXPECT_EQ(lines.back() == note || lines[1] == note, true) << note;
+        if (!note.empty()) {
+            EXPECT_TRUE(lines.back() == note || lines[1] == note) << note;
+        }
     }
 }
 
 // The goal over many evenings: with a clock an hour off (summer and winter,
 // both ways) no distance stands without a word; with right clocks and noise
-// at the stated error, at most 1 % get a word. 200 evenings each keep the
+// at the stated error, at most 1 % are doubted (a warning, or no distance
+// for a reason other than the geometry, which is known before measuring). 200 evenings each keep the
 // test short; bench_distance_checks runs 1,000.
 TEST(DistanceChecks, ClockAnHourOffNeverGoesUnnoticed) {
     constexpr int PerGroup = 50;
@@ -194,7 +197,7 @@ TEST(DistanceChecks, ClockAnHourOffNeverGoesUnnoticed) {
             const MoonDistance fine =
                 DistanceOf(simulated::TypedObservation(e, Clock::Right, 0.1L, 0.1L, noise));
             ++right;
-            if (!DistanceNote(fine).empty()) ++flaggedRight;
+            if (simulated::Doubted(fine)) ++flaggedRight;
         }
     EXPECT_EQ(silentWrong, 0);
     EXPECT_LE(flaggedRight, right / 100) << flaggedRight << " of " << right;

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "study/Distance.h"
 #include "study/Parallax.h"
 #include "study/Plausibility.h"
 
@@ -18,6 +19,8 @@ namespace simulated {
 
 constexpr long double HourInDays = 1.0L / 24;
 constexpr long double DegPerRad = 57.295779513082320876798L;
+// 95 % of the normal distribution lie within this many standard deviations.
+constexpr long double RangeConfidenceQuantile = 1.959964L;
 
 // Seeded normal deviates by the Box-Muller transform of the generator's own
 // uniform integers, so the draws are the same with every standard library.
@@ -140,6 +143,16 @@ inline Evening DrawEvening(Noise& draw, bool summer) {
                 high = high && HighEnough(p, jd + shift, 15);
         if (high) return e;
     }
+}
+
+/// Whether the program doubts a distance: a warning beside it, or none for
+/// a reason other than a geometry too weak for the stated error (that is
+/// known before measuring, and an open range is no doubt either).
+inline bool Doubted(const MoonDistance& d) {
+    if (d.Found) return !d.Warning.empty();
+    const bool weakGeometry = d.ScatterFactor == 1 && d.DesignParallaxError > 0 &&
+                              RangeConfidenceQuantile * d.DesignParallaxError > 1;
+    return !weakGeometry;
 }
 
 }  // namespace simulated

@@ -311,7 +311,7 @@ TEST(WorksheetTest, NoDistanceLeavesTheNumbersEmptyAndGivesTheReason) {
 TEST(WorksheetTest, AnOpenRangeGivesItsLowerBoundAndSaysSo) {
     Observation o = DefaultObservation();
     o.MeasurementErrorDeg = 0.5L;  // the parallax known to ±98 %: near zero at its far end
-    o.Measured3.Lat += 0.3L;       // an estimate far off towards no parallax
+    o.Measured3.Lon += 0.3L;       // an estimate towards less parallax (0.79 of the series')
     const Result<Study> s = StudyObservation(o);
     ASSERT_TRUE(s.ok) << s.message;
     const MoonDistance& d = s.value.Distance;
@@ -346,6 +346,22 @@ TEST(WorksheetTest, DecimalPointChangesOnlyTheMarkOfTheNumbers) {
         for (std::size_t i = 1; i < a.size(); ++i) {
             const std::vector<std::string> ca = Cells(a[i]), cb = Cells(b[i]);
             ASSERT_EQ(ca.size(), cb.size());
+            // The distance's heading is the same; in its rows the figures
+            // change their mark, the note (German text) does not.
+            if (ca[0].rfind("Mondentfernung", 0) == 0) {
+                EXPECT_EQ(ca.back(), cb.back());
+                if (ca[0] == "Mondentfernung") {
+                    EXPECT_EQ(a[i], b[i]);
+                    continue;
+                }
+                for (std::size_t k = 1; k + 1 < ca.size(); ++k) {
+                    std::string swapped = ca[k];
+                    for (char& ch : swapped)
+                        if (ch == ',') ch = '.';
+                    EXPECT_EQ(cb[k], swapped);
+                }
+                continue;
+            }
             for (std::size_t k = 3; k < ca.size(); ++k) {  // after number, date and clock
                 std::string swapped = ca[k];
                 for (char& ch : swapped)

@@ -430,15 +430,14 @@ MoonDistance MeasureIn(const ParallaxResults& p, long double measurementErrorDeg
         if (!slip.empty())
             return none(slip + " Ohne diese Korrektur wird keine Entfernung angegeben.");
     }
-    const std::string scatterText =
-        "Die Messwerte streuen etwa " + Fixed(d.ScatterFactor, 1) +
-        "-mal so stark um die Bahn des Mondes, wie " + sigmaText + " Messfehler erwarten lassen";
+    const std::string scatterText = "Die Messwerte streuen " + Fixed(d.ScatterFactor, 1) +
+                                    "-mal so stark wie bei " + sigmaText + " Messfehler erwartet";
     const bool tooWide = RangeQuantile * dq > WidestParallaxShare;
     if (scattered && tooWide) {
         const PositionCheck& far = FarthestPosition(d.Positions);
-        return none(scatterText + ", am weitesten von der berechneten Position liegt " +
-                    far.Label + " mit " + Fixed(far.OffsetDeg, 2) +
-                    "°. Bei dieser Streuung lässt sich die Entfernung nicht bestimmen.");
+        return none(scatterText + " (am weitesten ab: " + far.Label + ", " +
+                    Fixed(far.OffsetDeg, 2) +
+                    "°). Bei dieser Streuung lässt sich die Entfernung nicht bestimmen.");
     }
     if (tooWide) {
         const std::string precision =
@@ -479,9 +478,8 @@ MoonDistance MeasureIn(const ParallaxResults& p, long double measurementErrorDeg
     std::vector<std::string> warnings = {frameNote};
     if (scattered) {
         const PositionCheck& far = FarthestPosition(d.Positions);
-        warnings.push_back(scatterText + ", der Bereich ist um diesen Faktor vergrößert. Am "
-                           "weitesten von der berechneten Position liegt " + far.Label + " mit " +
-                           Fixed(far.OffsetDeg, 2) + "°.");
+        warnings.push_back(scatterText + ", der Bereich ist entsprechend vergrößert (am "
+                           "weitesten ab: " + far.Label + ", " + Fixed(far.OffsetDeg, 2) + "°).");
     }
     if (shared)
         warnings.push_back("Alle Positionen liegen gemeinsam um etwa " +
@@ -560,9 +558,7 @@ std::vector<std::string> DistanceLines(const MoonDistance& d) {
 
 std::string DistanceNote(const MoonDistance& d) {
     if (!d.Found) return d.Reason;
-    return Joined({d.UpperOpen ? "Nach oben ist der Bereich offen: bei diesem Messfehler "
-                                 "schließen die Messwerte keine noch so große Entfernung aus."
-                               : "",
+    return Joined({d.UpperOpen ? "Nach oben offen: jede größere Entfernung ist möglich." : "",
                    d.Warning});
 }
 

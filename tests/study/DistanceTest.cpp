@@ -284,14 +284,13 @@ TEST(MoonDistance, CasesWithoutADistanceSayWhy) {
          },
          // Turned round it lies 2.15° from the computed position: a scatter
          // far beyond the stated error, said before any fit.
-         "Die Messwerte streuen etwa ",
-         "am weitesten von der berechneten Position liegt die Position zum interessierenden "
-         "Zeitpunkt mit 2.15°", "60.2"},
+         "Die Messwerte streuen ",
+         "(am weitesten ab: die Position zum interessierenden Zeitpunkt, 2.15°)", "60.2"},
         {"third position 40° off: nearer than the Earth allows",
          [](Observation& o) { o.Measured3.Lon -= 40; },
          // The position lies far off: its scatter is named before the fit is tried.
-         "Die Messwerte streuen etwa ", "am weitesten von der berechneten Position liegt die "
-         "Position zum interessierenden Zeitpunkt mit 40.", "60.2"},
+         "Die Messwerte streuen ",
+         "(am weitesten ab: die Position zum interessierenden Zeitpunkt, 40.", "60.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

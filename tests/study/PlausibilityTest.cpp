@@ -117,7 +117,7 @@ TEST(DistanceChecks, SimulatedObservationsGetTheirWord) {
     }
     // Noise twenty times the stated error: no confident number.
     cases.push_back({"noise 20 times the stated error", typed(Clock::Right, 2), false,
-                     "-mal so stark um die Bahn des Mondes, wie 0.1° Messfehler erwarten lassen"});
+                     "-mal so stark wie bei 0.1° Messfehler erwartet"});
     {
         // All positions 0.25° north: across the track, no clock explains it.
         Observation o = typed(Clock::Right, 0);

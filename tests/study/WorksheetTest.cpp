@@ -324,7 +324,7 @@ TEST(WorksheetTest, AnOpenRangeGivesItsLowerBoundAndSaysSo) {
     EXPECT_EQ(measured[2], "");
     EXPECT_NEAR(Number(measured[3], ','), d.LowerEarthRadii, SixDecimals);
     EXPECT_EQ(measured[4], "");
-    EXPECT_NE(measured[6].find("Nach oben ist der Bereich offen"), std::string::npos) << measured[6];
+    EXPECT_NE(measured[6].find("Nach oben offen"), std::string::npos) << measured[6];
     EXPECT_EQ(DistanceLines(d)[0].rfind("Entfernung des Mondes aus den Messwerten: mindestens ", 0),
               0u);
 }

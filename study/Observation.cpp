@@ -678,6 +678,10 @@ Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines, 
                        " mit Inhalt, erwartet werden 13; es fehlt die Zeile mit " +
                        FileLayout[n].content + ".");
     }
+    // Where the positions stood, for the checks of the distance.
+    o.StartPositionLine = content[10].number;
+    o.InterestPositionLine = content[11].number;
+    o.EndPositionLine = content[12].number;
     // The interval's ends are measured in lines 11 and 13.
     const std::string endLines = "Zeilen " + std::to_string(content[10].number) + " und " +
                                  std::to_string(content[12].number) + ": ";

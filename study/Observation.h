@@ -48,6 +48,8 @@ struct Observation {
     Equinox Frame = Equinox::OfDate;
     /// Further measured positions, in the file's order.
     std::vector<FurtherMeasurement> Further;
+    /// The file's lines of the positions at start, interest and end; 0 when typed.
+    int StartPositionLine = 0, InterestPositionLine = 0, EndPositionLine = 0;
     /// The error of each measured coordinate (degrees), which bounds the
     /// distance of the Moon; from the command line, not from the file.
     long double MeasurementErrorDeg = DefaultMeasurementErrorDeg;

@@ -27,9 +27,16 @@ constexpr long double TriangleLongestMinDeg = 2;
 constexpr long double MoonPriorDeg = 2;
 constexpr int32_t MaxVerifications = 300;
 constexpr long double FirstTolerancePx = 8, FirstToleranceShare = 0.006L;  // of the diagonal
-constexpr long double FinalTolerancePx = 3;
+constexpr long double FinalTolerancePx = 3, LoosestFinalTolerancePx = 8;
 constexpr long double ToleranceInRms = 4;
+/// A camera whose stars scatter more than this (pixels) explains them by
+/// chance, not by the sky.
+constexpr long double LargestRmsPx = 2;
 constexpr int32_t StarsForDistortion = 10;
+/// The optical axis may miss the photo's centre by a few tens of pixels; the
+/// fit frees it with this much play (share of the diagonal, one sigma)
+/// against a star's typical error (pixels).
+constexpr long double AxisPlayShare = 0.02L, StarErrorPx = 0.3L;
 /// Errors the fit cannot see: the catalogue without proper motions and
 /// aberration, the pinhole model (degrees).
 constexpr long double ModelFloorDeg = 0.002L;
@@ -53,7 +60,7 @@ struct Detection {
 
 // --- small linear algebra ----------------------------------------------------
 
-constexpr int MaxParams = 5;
+constexpr int MaxParams = 7;
 using Matrix = std::array<std::array<long double, MaxParams>, MaxParams>;
 
 // Inverse of the leading n x n block by Gauss-Jordan; false when singular.
@@ -85,15 +92,27 @@ bool Inverse(Matrix a, int n, Matrix& inv) {
 
 // --- the camera fit --------------------------------------------------------------
 
-// Parameters: a small rotation (3), the focal length's relative change, K1.
+// Parameters: a small rotation (3), the focal length's relative change, K1,
+// the optical axis on the photo (2).
 CameraModel Perturbed(const CameraModel& cam, const std::array<long double, MaxParams>& p) {
     CameraModel c = Rotated(cam, {p[0], p[1], p[2]});
     c.FocalPx = cam.FocalPx * (1 + p[3]);
     c.K1 = cam.K1 + p[4];
+    c.Cx = cam.Cx + p[5];
+    c.Cy = cam.Cy + p[6];
     return c;
 }
 
-constexpr std::array<long double, MaxParams> DerivativeSteps = {1e-7L, 1e-7L, 1e-7L, 1e-7L, 1e-6L};
+constexpr std::array<long double, MaxParams> DerivativeSteps = {1e-7L, 1e-7L, 1e-7L, 1e-7L, 1e-6L, 1e-3L, 1e-3L};
+
+// The photo's centre, towards which the optical axis is held.
+struct AxisPrior {
+    long double X = 0, Y = 0, Weight = 0;
+};
+
+AxisPrior PhotoCentre(int32_t width, int32_t height) {
+    return {(width - 1) / 2.0L, (height - 1) / 2.0L, StarErrorPx / (AxisPlayShare * std::hypot(width, height))};
+}
 
 struct CameraFit {
     CameraModel Cam;
@@ -104,8 +123,10 @@ struct CameraFit {
 };
 
 bool Residuals(const CameraModel& cam, const std::vector<Detection>& px, const std::vector<Vec3>& sky,
-               std::vector<long double>& r) {
-    r.resize(2 * px.size());
+               const AxisPrior& prior, std::vector<long double>& r) {
+    r.resize(2 * px.size() + 2);
+    r[2 * px.size()] = (cam.Cx - prior.X) * prior.Weight;
+    r[2 * px.size() + 1] = (cam.Cy - prior.Y) * prior.Weight;
     for (std::size_t i = 0; i < px.size(); ++i) {
         long double x = 0, y = 0;
         if (!ProjectToPixel(cam, sky[i], x, y))
@@ -116,10 +137,12 @@ bool Residuals(const CameraModel& cam, const std::vector<Detection>& px, const s
     return true;
 }
 
+// Stars enough for the distortion and the optical axis: all seven
+// parameters; else the rotation and the focal length.
 bool FitCamera(const CameraModel& start, const std::vector<Detection>& px, const std::vector<Vec3>& sky,
-               bool withK1, CameraFit& fit) {
-    const int n = withK1 ? 5 : 4;
-    const std::size_t m = 2 * px.size();
+               bool full, const AxisPrior& prior, CameraFit& fit) {
+    const int n = full ? 7 : 4;
+    const std::size_t m = 2 * px.size() + 2;
     if (m < static_cast<std::size_t>(n) + 1)
         return false;
     CameraModel cam = start;
@@ -127,15 +150,15 @@ bool FitCamera(const CameraModel& start, const std::vector<Detection>& px, const
     std::vector<std::array<long double, MaxParams>> jac(m);
     Matrix normal{};
     for (int iter = 0; iter < 12; ++iter) {
-        if (!Residuals(cam, px, sky, r))
+        if (!Residuals(cam, px, sky, prior, r))
             return false;
         for (int k = 0; k < n; ++k) {
             std::array<long double, MaxParams> p{};
             p[k] = DerivativeSteps[k];
-            if (!Residuals(Perturbed(cam, p), px, sky, rp))
+            if (!Residuals(Perturbed(cam, p), px, sky, prior, rp))
                 return false;
             p[k] = -DerivativeSteps[k];
-            if (!Residuals(Perturbed(cam, p), px, sky, rm))
+            if (!Residuals(Perturbed(cam, p), px, sky, prior, rm))
                 return false;
             for (std::size_t i = 0; i < m; ++i)
                 jac[i][k] = (rp[i] - rm[i]) / (2 * DerivativeSteps[k]);
@@ -162,15 +185,15 @@ bool FitCamera(const CameraModel& start, const std::vector<Detection>& px, const
         if (size < 1e-12L)
             break;
     }
-    if (!Residuals(cam, px, sky, r))
+    if (!Residuals(cam, px, sky, prior, r))
         return false;
     long double ss = 0;
-    for (long double v : r)
-        ss += v * v;
+    for (std::size_t i = 0; i < 2 * px.size(); ++i)
+        ss += r[i] * r[i];
     Matrix inv{};
     if (!Inverse(normal, n, inv))
         return false;
-    const long double dof = static_cast<long double>(m) - n;
+    const long double dof = static_cast<long double>(2 * px.size()) - n;
     const long double s2 = dof > 0 ? ss / dof : 0;
     fit.Cam = cam;
     fit.Params = n;
@@ -249,6 +272,10 @@ struct Verified {
     long double TolerancePx = 0;
 };
 
+long double FinalTolerance(long double rmsPx) {
+    return std::clamp(ToleranceInRms * rmsPx, FinalTolerancePx, LoosestFinalTolerancePx);
+}
+
 // Grows a camera guessed from three stars into one that explains as many
 // detections as it can, tightening the tolerance as the fit improves.
 bool Verify(const CameraModel& guess, const std::vector<Detection>& dets, const std::vector<SkyStar>& cat,
@@ -263,18 +290,23 @@ bool Verify(const CameraModel& guess, const std::vector<Detection>& dets, const 
     std::vector<Vec3> sky;
     Pairing pairs;
     for (int round = 0; round < 6; ++round) {
-        tol = round < 3 ? first * Shrink[static_cast<std::size_t>(round)]
-                        : std::max(FinalTolerancePx, ToleranceInRms * fit.RmsPx);
+        tol = round < 3 ? first * Shrink[static_cast<std::size_t>(round)] : FinalTolerance(fit.RmsPx);
         pairs = Pair(cam, dets, cat, width, height, tol);
         if (pairs.Count < 4)
             return false;
         PairedLists(pairs, dets, cat, px, sky);
-        if (!FitCamera(cam, px, sky, pairs.Count >= StarsForDistortion, fit))
+        if (!FitCamera(cam, px, sky, pairs.Count >= StarsForDistortion, PhotoCentre(width, height), fit))
             return false;
         cam = fit.Cam;
     }
-    tol = std::max(FinalTolerancePx, ToleranceInRms * fit.RmsPx);
+    tol = FinalTolerance(fit.RmsPx);
     pairs = Pair(cam, dets, cat, width, height, tol);
+    if (pairs.Count < 4)
+        return false;
+    PairedLists(pairs, dets, cat, px, sky);
+    if (!FitCamera(cam, px, sky, pairs.Count >= StarsForDistortion, PhotoCentre(width, height), fit) ||
+        fit.RmsPx > LargestRmsPx)
+        return false;
     out.Fit = fit;
     out.Pairs = pairs;
     out.TolerancePx = tol;
@@ -530,7 +562,8 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
     std::vector<Vec3> skyDirs;
     PairedLists(id.Best.Pairs, dets, cat, px, skyDirs);
     CameraFit fit;
-    if (!FitCamera(id.Best.Fit.Cam, px, skyDirs, static_cast<int32_t>(px.size()) >= StarsForDistortion, fit))
+    if (!FitCamera(id.Best.Fit.Cam, px, skyDirs, static_cast<int32_t>(px.size()) >= StarsForDistortion,
+                   PhotoCentre(image.Width, image.Height), fit))
         return Refused(m, UnidentifiedStarsReason);
     std::vector<int32_t> kept;
     {
@@ -549,7 +582,8 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
             ++k;
         }
         if (static_cast<int32_t>(px2.size()) < MinAgreeingStars ||
-            !FitCamera(fit.Cam, px2, sky2, static_cast<int32_t>(px2.size()) >= StarsForDistortion, fit))
+            !FitCamera(fit.Cam, px2, sky2, static_cast<int32_t>(px2.size()) >= StarsForDistortion,
+                           PhotoCentre(image.Width, image.Height), fit))
             return Refused(m, UnidentifiedStarsReason);
         px = px2;
         skyDirs = sky2;
@@ -570,6 +604,12 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
         circle.Y + circle.Radius > image.Height - 1)
         return Refused(m, "Der Mond ist vom Bildrand angeschnitten; so lässt sich sein Mittelpunkt nicht bestimmen.");
     m.Limb = circle;
+    // The limb's size is a check of the stars' scale: glow widens it a little.
+    constexpr long double LimbSizePlay = 0.3L;
+    const long double expectedRadiusPx = std::tan(skyState.MoonSemidiameterRad) * cam.FocalPx;
+    if (std::fabs(circle.Radius / expectedRadiusPx - 1) > LimbSizePlay)
+        return Refused(m, "Der vermessene Mondrand passt nicht zum Maßstab, den die Sterne ergeben; "
+                          "das Foto gibt keine sichere Position.");
 
     auto moonAt = [&](const CameraModel& c, long double x, long double y) {
         return Unrefracted(PixelToSky(c, x, y), skyState.Zenith);

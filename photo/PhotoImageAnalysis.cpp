@@ -331,20 +331,26 @@ std::vector<DetectedStar> DetectStars(const PhotoImage& image, const SkyBackgrou
             const float v = smooth[i];
             if (v < darkest + StarMinimumExcess)
                 continue;
+            bool peak = true;
+            for (int32_t dy = -1; dy <= 1 && peak; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    // Of two equal neighbours the first in reading order is the peak.
+                    const float n = smooth[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + dy * bw + dx)];
+                    const bool before = dy < 0 || (dy == 0 && dx < 0);
+                    if ((dx || dy) && (n > v || (n == v && before))) {
+                        peak = false;
+                        break;
+                    }
+                }
+            if (!peak)
+                continue;
             const long double fx = StarBin * x + 0.5L, fy = StarBin * y + 0.5L;
             const float bg = sky.LevelAt(fx, fy);
             // Noise of a mean of 36 pixels.
             const float threshold = bg + std::max(StarMinimumExcess, StarThresholdSigmas * sky.NoiseAt(fx, fy) / 6);
             if (v < threshold)
                 continue;
-            bool peak = true;
-            for (int32_t dy = -1; dy <= 1 && peak; ++dy)
-                for (int32_t dx = -1; dx <= 1; ++dx)
-                    if ((dx || dy) && smooth[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + dy * bw + dx)] > v - ((dy < 0 || (dy == 0 && dx < 0)) ? 0.0F : 1e-6F)) {
-                        peak = false;
-                        break;
-                    }
-            if (!peak || InsideAny(masked, fx, fy))
+            if (InsideAny(masked, fx, fy))
                 continue;
             if (IsHotPixel(image, sky, StarBin * x, StarBin * y))
                 continue;

@@ -70,6 +70,12 @@ std::vector<PhotoCase> Cases() {
          }), Expect::Measured, 0.03L, ""},
         {"few stars", With(GibbousTele(), [](SyntheticPhotoSpec& s) { s.StarMagLimit = 2.5L; }),
          Expect::Refused, 0, "Sterne auf dem Foto ließen sich nicht sicher zuordnen"},
+        // Never a position from a wrong identification: a mirror-image sky
+        // and a sky no catalogue knows hold plenty of stars, none that agree.
+        {"mirrored photo", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.Mirrored = true; }),
+         Expect::Refused, 0, "Sterne auf dem Foto ließen sich nicht sicher zuordnen"},
+        {"random stars", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.RandomStars = 150; }),
+         Expect::Refused, 0, "Sterne auf dem Foto ließen sich nicht sicher zuordnen"},
         {"no Moon: camera turned away", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.MoonAtX = -0.6L; }),
          Expect::Refused, 0, "kein Mond"},
         {"star field only", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.DrawMoon = false; }),

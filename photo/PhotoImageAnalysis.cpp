@@ -12,6 +12,7 @@ namespace {
 constexpr int32_t BackgroundSampleStep = 2;   // every other pixel and row of a cell
 constexpr float NoiseFloor = 0.5F;            // the 8-bit steps themselves
 constexpr float MadToSigma = 1.4826F;
+constexpr float ClipSigmas = 3;               // the sky's values around its median
 constexpr int32_t MoonBin = 4;                // the Moon is searched on 4x4 means
 constexpr long double NoMoonRadiusPx = 3;     // smaller bright patches are stars or planets
 constexpr int32_t StarBin = 2;                // stars are found on 2x2 means, smoothed 3x3
@@ -121,8 +122,17 @@ SkyBackground EstimateBackground(const PhotoImage& image) {
                 }
             float median = 0, mad = 0;
             HistogramMedian(h, n, median, mad);
-            level[static_cast<std::size_t>(gy * s.GridW + gx)] = median;
-            noise[static_cast<std::size_t>(gy * s.GridW + gx)] = std::max(NoiseFloor, mad * MadToSigma);
+            const float sigma = std::max(NoiseFloor, mad * MadToSigma);
+            // The median of whole steps misses the sky's level by up to half a
+            // step: the mean of the values near it does not.
+            const int32_t lo = std::max(0, static_cast<int32_t>(std::floor(median - ClipSigmas * sigma)));
+            const int32_t hi = std::min(255, static_cast<int32_t>(std::ceil(median + ClipSigmas * sigma)));
+            long double sum = 0;
+            int32_t count = 0;
+            for (int32_t v = lo; v <= hi; ++v)
+                sum += static_cast<long double>(v) * h[static_cast<std::size_t>(v)], count += h[static_cast<std::size_t>(v)];
+            level[static_cast<std::size_t>(gy * s.GridW + gx)] = count > 0 ? static_cast<float>(sum / count) : median;
+            noise[static_cast<std::size_t>(gy * s.GridW + gx)] = sigma;
         }
     s.Level = MedianFiltered(level, s.GridW, s.GridH);
     s.Noise = MedianFiltered(noise, s.GridW, s.GridH);

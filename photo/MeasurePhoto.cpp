@@ -634,7 +634,10 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
     long double sx = 0, sy = 0, mx = 0, my = 0;
     if (!ProjectToPixel(cam, towardsSun, sx, sy) || !ProjectToPixel(cam, moonOnPhoto, mx, my))
         return Refused(m, UnidentifiedStarsReason);
-    const LimbFit limb = FitLitLimb(image, blob, sx - mx, sy - my);
+    // A crescent's horns are too thin to show the limb: a narrower arc then.
+    constexpr long double FullArcDeg = 80, CrescentArcDeg = 60;
+    const bool crescent = AngleBetween(skyState.Moon, skyState.Sun) < HalfPi;
+    const LimbFit limb = FitLitLimb(image, blob, sx - mx, sy - my, (crescent ? CrescentArcDeg : FullArcDeg) * RadPerDeg);
     if (!limb.Fitted)
         return Refused(m, "Der Rand des Mondes ließ sich auf dem Foto nicht sicher vermessen.");
     const LimbCircle& circle = limb.Circle;

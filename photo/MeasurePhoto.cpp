@@ -390,6 +390,22 @@ bool MoonAgrees(const CameraModel& cam, const Vec3& moonApparent, const MoonBlob
     return std::hypot(x - blob.X, y - blob.Y) < std::tan(MoonPriorDeg * RadPerDeg) * cam.FocalPx;
 }
 
+// Two cameras that read the sky alike: the same pointing within a degree
+// and the same focal length within 5 %.
+bool SameReading(const CameraModel& a, const CameraModel& b) {
+    constexpr long double SamePointingDeg = 1, SameFocalShare = 0.05L;
+    return AngleBetween(a.AxisZ, b.AxisZ) <= SamePointingDeg * RadPerDeg &&
+           std::fabs(a.FocalPx / b.FocalPx - 1) <= SameFocalShare;
+}
+
+// An identification holds with enough stars and no rival within two stars.
+Identification Decided(Identification id, int32_t rivalCount) {
+    constexpr int32_t RivalMargin = 2;
+    if (id.Found && (id.Best.Pairs.Count < MinAgreeingStars || rivalCount >= id.Best.Pairs.Count - RivalMargin))
+        id.Found = false;
+    return id;
+}
+
 Identification Identify(const std::vector<Detection>& dets, const std::vector<SkyStar>& cat, const MoonBlob& blob,
                         const Vec3& moonApparent, int32_t width, int32_t height, long double fLow, long double fHigh) {
     Identification id;
@@ -425,7 +441,6 @@ Identification Identify(const std::vector<Detection>& dets, const std::vector<Sk
     std::sort(catTriangles.begin(), catTriangles.end(), [](const Triangle& a, const Triangle& b) { return a.R1 < b.R1; });
     const long double fMid = std::sqrt(fLow * fHigh);
     int32_t verifications = 0;
-    long double bestDirectionRad = 0;
     int32_t rivalCount = 0;
     for (std::size_t a = 0; a < nd; ++a)
         for (std::size_t b = a + 1; b < nd; ++b)
@@ -451,30 +466,28 @@ Identification Identify(const std::vector<Detection>& dets, const std::vector<Sk
                     if (!CameraFromTriangle(px, sky, cx, cy, fLow, fHigh, cam) || !MoonAgrees(cam, moonApparent, blob))
                         continue;
                     if (++verifications > MaxVerifications)
-                        return id;
+                        return Decided(id, rivalCount);
                     Verified v2;
                     if (!Verify(cam, dets, cat, width, height, v2) || !MoonAgrees(v2.Fit.Cam, moonApparent, blob) ||
                         v2.Fit.Cam.FocalPx < fLow || v2.Fit.Cam.FocalPx > fHigh)
                         continue;
+                    // Another reading of the sky that explains nearly as
+                    // much is a rival: then neither is sure.
+                    const bool same = id.Found && SameReading(id.Best.Fit.Cam, v2.Fit.Cam);
                     if (!id.Found || v2.Pairs.Count > id.Best.Pairs.Count) {
-                        // A different pointing that explains nearly as much is a rival.
-                        if (id.Found && AngleBetween(id.Best.Fit.Cam.AxisZ, v2.Fit.Cam.AxisZ) > bestDirectionRad)
+                        if (id.Found && !same)
                             rivalCount = std::max(rivalCount, id.Best.Pairs.Count);
                         id.Found = true;
                         id.Best = v2;
-                        bestDirectionRad = std::tan(1 * RadPerDeg);
-                    } else if (AngleBetween(id.Best.Fit.Cam.AxisZ, v2.Fit.Cam.AxisZ) > bestDirectionRad ||
-                               std::fabs(std::log(v2.Fit.Cam.FocalPx / id.Best.Fit.Cam.FocalPx)) > 0.05L) {
+                    } else if (!same) {
                         rivalCount = std::max(rivalCount, v2.Pairs.Count);
                     }
-                    // Enough agreement that no other reading could compete.
+                    // So much agreement that no other reading could compete.
                     if (id.Best.Pairs.Count >= 3 * MinAgreeingStars && rivalCount < MinAgreeingStars)
-                        return id;
+                        return Decided(id, rivalCount);
                 }
             }
-    if (id.Found && (id.Best.Pairs.Count < MinAgreeingStars || rivalCount >= id.Best.Pairs.Count - 2))
-        id.Found = false;
-    return id;
+    return Decided(id, rivalCount);
 }
 
 // --- the Moon's position -------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Whole photos, rendered with known truth, measured or refused.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -100,53 +101,64 @@ long double RaArcDeg(long double measuredRa, long double trueRa, long double dec
     return std::remainder(measuredRa - trueRa, 360.0L) * std::cos(decDeg * RadPerDeg);
 }
 
-TEST(MeasurePhoto, SyntheticPhotosAreMeasuredWithinToleranceOrRefusedWithReason) {
-    for (const PhotoCase& c : Cases()) {
-        SCOPED_TRACE(c.Name);
-        const SyntheticPhoto photo = RenderSyntheticPhoto(c.Spec);
-        const PhotoMeasurement m = MeasurePhoto(photo.Image, c.Spec.When, Equinox::OfDate);
-        EXPECT_TRUE(m.HaveCircumstances);
-        if (c.Outcome == Expect::Refused) {
-            EXPECT_FALSE(m.Measured);
-            EXPECT_NE(m.Reason.find(c.ReasonPart), std::string::npos) << m.Reason;
-            continue;
-        }
-        ASSERT_TRUE(m.Measured) << m.Reason;
-        EXPECT_TRUE(m.Reason.empty());
-        const long double raErr = RaArcDeg(m.RaDeg, photo.TrueRaDeg, photo.TrueDecDeg);
-        const long double decErr = m.DecDeg - photo.TrueDecDeg;
-        EXPECT_LE(std::fabs(raErr), c.ToleranceDeg);
-        EXPECT_LE(std::fabs(decErr), c.ToleranceDeg);
-        // Honest uncertainty: the true error within three standard deviations,
-        // and no claim finer than the pixels allow.
-        EXPECT_LE(std::fabs(raErr), 3 * m.SigmaRaDeg);
-        EXPECT_LE(std::fabs(decErr), 3 * m.SigmaDecDeg);
-        EXPECT_GT(m.SigmaRaDeg, 0.0005L);
-        EXPECT_LT(m.SigmaRaDeg, c.ToleranceDeg);
-        EXPECT_GE(static_cast<int32_t>(m.Stars.size()), MinAgreeingStars);
-        // The photo was measured, not the series: the Moon was drawn 0.36°
-        // from where the series put it.
-        const PhotoSkyState sky = SkyOfPhoto(c.Spec.When);
-        long double seriesRa = 0, seriesDec = 0;
-        RaDecFromUnit(sky.Moon, seriesRa, seriesDec);
-        EXPECT_GT(std::hypot(RaArcDeg(m.RaDeg, seriesRa / RadPerDeg, photo.TrueDecDeg), m.DecDeg - seriesDec / RadPerDeg),
-                  0.25L);
-        // The limb circle lies on the drawn Moon; glow widens it a little.
-        ASSERT_TRUE(m.Limb.has_value());
-        EXPECT_NEAR(m.Limb->X, photo.MoonXPx, 0.1L * photo.MoonRadiusPx);
-        EXPECT_NEAR(m.Limb->Y, photo.MoonYPx, 0.1L * photo.MoonRadiusPx);
-        EXPECT_NEAR(m.Limb->Radius, photo.MoonRadiusPx, 0.15L * photo.MoonRadiusPx);
-        EXPECT_NEAR(m.DegPerPixel, std::atan(43.2666L / c.Spec.Focal35mm / std::hypot(c.Spec.Width, c.Spec.Height)) / RadPerDeg,
-                    0.01L * m.DegPerPixel);
-        // The planet and the hot pixel are never taken for catalogue stars.
-        for (const PhotoStar& s : m.Stars) {
-            EXPECT_GT(s.Hip, 0);
-            EXPECT_FALSE(s.Name.empty());
-            EXPECT_LT(s.ResidualArcsec, 3 * 3600 * m.DegPerPixel);
-            EXPECT_GT(std::hypot(s.X - c.Spec.Width * 3 / 10, s.Y - c.Spec.Height * 7 / 10), 3.0L);
-        }
+// One test per photo, so that each stays short.
+class SyntheticPhotos : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(SyntheticPhotos, AreMeasuredWithinToleranceOrRefusedWithReason) {
+    const PhotoCase c = Cases()[GetParam()];
+    SCOPED_TRACE(c.Name);
+    const SyntheticPhoto photo = RenderSyntheticPhoto(c.Spec);
+    const PhotoMeasurement m = MeasurePhoto(photo.Image, c.Spec.When, Equinox::OfDate);
+    EXPECT_TRUE(m.HaveCircumstances);
+    if (c.Outcome == Expect::Refused) {
+        EXPECT_FALSE(m.Measured);
+        EXPECT_NE(m.Reason.find(c.ReasonPart), std::string::npos) << m.Reason;
+        return;
+    }
+    ASSERT_TRUE(m.Measured) << m.Reason;
+    EXPECT_TRUE(m.Reason.empty());
+    const long double raErr = RaArcDeg(m.RaDeg, photo.TrueRaDeg, photo.TrueDecDeg);
+    const long double decErr = m.DecDeg - photo.TrueDecDeg;
+    EXPECT_LE(std::fabs(raErr), c.ToleranceDeg);
+    EXPECT_LE(std::fabs(decErr), c.ToleranceDeg);
+    // Honest uncertainty: the true error within three standard deviations,
+    // and no claim finer than the pixels allow.
+    EXPECT_LE(std::fabs(raErr), 3 * m.SigmaRaDeg);
+    EXPECT_LE(std::fabs(decErr), 3 * m.SigmaDecDeg);
+    EXPECT_GT(m.SigmaRaDeg, 0.0005L);
+    EXPECT_LT(m.SigmaRaDeg, c.ToleranceDeg);
+    EXPECT_GE(static_cast<int32_t>(m.Stars.size()), MinAgreeingStars);
+    // The photo was measured, not the series: the Moon was drawn 0.36°
+    // from where the series put it.
+    const PhotoSkyState sky = SkyOfPhoto(c.Spec.When);
+    long double seriesRa = 0, seriesDec = 0;
+    RaDecFromUnit(sky.Moon, seriesRa, seriesDec);
+    EXPECT_GT(std::hypot(RaArcDeg(m.RaDeg, seriesRa / RadPerDeg, photo.TrueDecDeg), m.DecDeg - seriesDec / RadPerDeg),
+              0.25L);
+    // The limb circle lies on the drawn Moon; glow widens it a little.
+    ASSERT_TRUE(m.Limb.has_value());
+    EXPECT_NEAR(m.Limb->X, photo.MoonXPx, 0.1L * photo.MoonRadiusPx);
+    EXPECT_NEAR(m.Limb->Y, photo.MoonYPx, 0.1L * photo.MoonRadiusPx);
+    EXPECT_NEAR(m.Limb->Radius, photo.MoonRadiusPx, 0.15L * photo.MoonRadiusPx);
+    EXPECT_NEAR(m.DegPerPixel, std::atan(43.2666L / c.Spec.Focal35mm / std::hypot(c.Spec.Width, c.Spec.Height)) / RadPerDeg,
+                0.01L * m.DegPerPixel);
+    // The planet and the hot pixel are never taken for catalogue stars.
+    for (const PhotoStar& s : m.Stars) {
+        EXPECT_GT(s.Hip, 0);
+        EXPECT_FALSE(s.Name.empty());
+        EXPECT_LT(s.ResidualArcsec, 3 * 3600 * m.DegPerPixel);
+        EXPECT_GT(std::hypot(s.X - c.Spec.Width * 3 / 10, s.Y - c.Spec.Height * 7 / 10), 3.0L);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MeasurePhoto, SyntheticPhotos, ::testing::Range<std::size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char* p = Cases()[info.param].Name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
 
 TEST(MeasurePhoto, J2000IsTheSamePositionCarriedBackByTheProgramsPrecession) {
     const SyntheticPhotoSpec spec = FirstQuarter();

@@ -50,7 +50,7 @@ PhotoMeasurement Refused(PhotoMeasurement m, const std::string& why) {
 }
 
 struct SkyStar {
-    const CatalogueStar* Star;
+    CatalogueStar Star;
     Vec3 Apparent;  // of date, refracted
 };
 
@@ -422,7 +422,7 @@ Identification Identify(const std::vector<Detection>& dets, const std::vector<Sk
         if (AngleBetween(cat[c].Apparent, moonApparent) <= reach)
             near.push_back(static_cast<int32_t>(c));
     std::sort(near.begin(), near.end(), [&](int32_t a, int32_t b) {
-        return cat[static_cast<std::size_t>(a)].Star->Mag < cat[static_cast<std::size_t>(b)].Star->Mag;
+        return cat[static_cast<std::size_t>(a)].Star.Mag < cat[static_cast<std::size_t>(b)].Star.Mag;
     });
     if (near.size() > TriangleCatalogue)
         near.resize(TriangleCatalogue);
@@ -547,14 +547,13 @@ long double NorthRollDeg(const CameraModel& cam, int32_t width, int32_t height) 
 // instant: carried to the date and lifted by refraction.
 std::vector<SkyStar> SkyCatalogue(const PhotoCircumstances& when, const PhotoSkyState& sky) {
     std::vector<SkyStar> cat;
-    const CatalogueView all = BrightStars();
-    for (std::size_t i = 0; i < all.Count; ++i) {
-        const CatalogueStar& s = all.Stars[i];
+    for (std::size_t i = 0; i < CatalogueSize(); ++i) {
+        const CatalogueStar s = CatalogueEntry(i);
         if (s.Mag > CatalogueMagLimit)
             continue;
         const Vec3 ofDate = J2000ToDate(UnitFromRaDec(s.RaDeg * RadPerDeg, s.DecDeg * RadPerDeg), when.JdUt);
         if (AltitudeRad(ofDate, sky.Zenith) >= 0)
-            cat.push_back({&s, Refracted(ofDate, sky.Zenith)});
+            cat.push_back({s, Refracted(ofDate, sky.Zenith)});
     }
     return cat;
 }
@@ -651,9 +650,9 @@ std::vector<PhotoStar> StarsUsed(const CameraFit& fit, const Identification& id,
         const std::size_t d = static_cast<std::size_t>(kept[k]);
         const SkyStar& s = cat[static_cast<std::size_t>(id.Best.Pairs.CatOfDet[d])];
         PhotoStar star;
-        star.Hip = s.Star->Hip;
-        star.Name = StarName(*s.Star);
-        star.Mag = s.Star->Mag;
+        star.Hip = s.Star.Hip;
+        star.Name = StarName(s.Star);
+        star.Mag = s.Star.Mag;
         star.X = dets[d].X;
         star.Y = dets[d].Y;
         star.ResidualArcsec = fit.ResidualPx[k] / fit.Cam.FocalPx * ArcsecPerRad;

@@ -153,9 +153,8 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
         const long double mag = 4.5L - 4 * places.Uniform();
         canvas.Spot(x, y, spec.FluxOfMag4 * std::pow(10.0L, -0.4L * (mag - 4)), spec.PsfSigmaPx);
     }
-    const CatalogueView all = BrightStars();
-    for (std::size_t i = 0; i < (spec.RandomStars > 0 ? 0 : all.Count); ++i) {
-        const CatalogueStar& s = all.Stars[i];
+    for (std::size_t i = 0; i < (spec.RandomStars > 0 ? 0 : CatalogueSize()); ++i) {
+        const CatalogueStar s = CatalogueEntry(i);
         if (s.Mag > spec.StarMagLimit)
             continue;
         const Vec3 ofDate = J2000ToDate(UnitFromRaDec(s.RaDeg * RadPerDeg, s.DecDeg * RadPerDeg), spec.When.JdUt);

@@ -135,7 +135,9 @@ TEST_P(SyntheticPhotos, AreMeasuredWithinToleranceOrRefusedWithReason) {
     RaDecFromUnit(sky.Moon, seriesRa, seriesDec);
     EXPECT_GT(std::hypot(RaArcDeg(m.RaDeg, seriesRa / RadPerDeg, photo.TrueDecDeg), m.DecDeg - seriesDec / RadPerDeg),
               0.25L);
-    // The limb circle lies on the drawn Moon; glow widens it a little.
+    // The limb circle lies on the drawn Moon; glow widens it a little. Off
+    // the axis the limb is an ellipse on the photo (the position comes from
+    // a circle on the sky), so the photo's circle is shown within a tenth.
     ASSERT_TRUE(m.Limb.has_value());
     EXPECT_NEAR(m.Limb->X, photo.MoonXPx, 0.1L * photo.MoonRadiusPx);
     EXPECT_NEAR(m.Limb->Y, photo.MoonYPx, 0.1L * photo.MoonRadiusPx);
@@ -147,7 +149,8 @@ TEST_P(SyntheticPhotos, AreMeasuredWithinToleranceOrRefusedWithReason) {
         EXPECT_GT(s.Hip, 0);
         EXPECT_FALSE(s.Name.empty());
         EXPECT_LT(s.ResidualArcsec, 3 * 3600 * m.DegPerPixel);
-        EXPECT_GT(std::hypot(s.X - c.Spec.Width * 3 / 10, s.Y - c.Spec.Height * 7 / 10), 3.0L);
+        EXPECT_GT(std::hypot(s.X - photo.HotPixelX, s.Y - photo.HotPixelY), 3.0L);
+        EXPECT_GT(std::hypot(s.X - photo.PlanetXPx, s.Y - photo.PlanetYPx), 3.0L);
     }
 }
 

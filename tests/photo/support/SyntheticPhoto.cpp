@@ -220,9 +220,12 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
         const long double px = out.MoonXPx + 0.12L * spec.Width * (out.MoonXPx < spec.Width / 2 ? 1 : -1);
         const long double py = out.MoonYPx + 0.15L * spec.Height * (out.MoonYPx < spec.Height / 2 ? 1 : -1);
         canvas.Spot(px, py, spec.FluxOfMag4 * std::pow(10.0L, -0.4L * (-2 - 4)), spec.PsfSigmaPx);
+        out.PlanetXPx = px, out.PlanetYPx = py;
     }
-    if (spec.HotPixel)
-        canvas.Max(spec.Width * 3 / 10, spec.Height * 7 / 10, 255);
+    if (spec.HotPixel) {
+        out.HotPixelX = spec.Width * 3 / 10, out.HotPixelY = spec.Height * 7 / 10;
+        canvas.Max(out.HotPixelX, out.HotPixelY, 255);
+    }
     if (spec.Trail) {
         const long double x0 = 0.1L * spec.Width, y0 = 0.2L * spec.Height, x1 = 0.45L * spec.Width, y1 = 0.3L * spec.Height;
         const long double len = std::hypot(x1 - x0, y1 - y0);
@@ -239,10 +242,14 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
         const float v = canvas.Px[i] + sigma * noise.Gauss() + 0.5F;
         out.Image.Grey[i] = static_cast<uint8_t>(std::clamp(v, 0.0F, 255.0F));
     }
-    if (spec.Mirrored)
+    if (spec.Mirrored) {
+        out.PlanetXPx = spec.Width - 1 - out.PlanetXPx;
+        out.HotPixelX = spec.Width - 1 - out.HotPixelX;
+        out.MoonXPx = spec.Width - 1 - out.MoonXPx;
         for (int32_t y = 0; y < spec.Height; ++y) {
             auto row = out.Image.Grey.begin() + static_cast<std::ptrdiff_t>(y) * spec.Width;
             std::reverse(row, row + spec.Width);
         }
+    }
     return out;
 }

@@ -269,7 +269,6 @@ void PairedLists(const Pairing& p, const std::vector<Detection>& dets, const std
 struct Verified {
     CameraFit Fit;
     Pairing Pairs;
-    long double TolerancePx = 0;
 };
 
 long double FinalTolerance(long double rmsPx) {
@@ -309,7 +308,6 @@ bool Verify(const CameraModel& guess, const std::vector<Detection>& dets, const 
         return false;
     out.Fit = fit;
     out.Pairs = pairs;
-    out.TolerancePx = tol;
     return true;
 }
 
@@ -407,7 +405,8 @@ Identification Decided(Identification id, int32_t rivalCount) {
 }
 
 Identification Identify(const std::vector<Detection>& dets, const std::vector<SkyStar>& cat, const MoonBlob& blob,
-                        const Vec3& moonApparent, int32_t width, int32_t height, long double fLow, long double fHigh) {
+                        const Vec3& moonApparent, int32_t width, int32_t height, long double fLow,
+                        long double fGuess, long double fHigh) {
     Identification id;
     const long double cx = (width - 1) / 2.0L, cy = (height - 1) / 2.0L;
     const std::size_t nd = std::min(dets.size(), TriangleDetected);
@@ -439,15 +438,14 @@ Identification Identify(const std::vector<Detection>& dets, const std::vector<Sk
                     catTriangles.push_back(t);
             }
     std::sort(catTriangles.begin(), catTriangles.end(), [](const Triangle& a, const Triangle& b) { return a.R1 < b.R1; });
-    const long double fMid = std::sqrt(fLow * fHigh);
     int32_t verifications = 0;
     int32_t rivalCount = 0;
     for (std::size_t a = 0; a < nd; ++a)
         for (std::size_t b = a + 1; b < nd; ++b)
             for (std::size_t c = b + 1; c < nd; ++c) {
                 const std::array<int32_t, 3> idx = {static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)};
-                const std::array<Vec3, 3> v = {CameraRay(dets[a], cx, cy, fMid), CameraRay(dets[b], cx, cy, fMid),
-                                               CameraRay(dets[c], cx, cy, fMid)};
+                const std::array<Vec3, 3> v = {CameraRay(dets[a], cx, cy, fGuess), CameraRay(dets[b], cx, cy, fGuess),
+                                               CameraRay(dets[c], cx, cy, fGuess)};
                 Triangle t;
                 if (!MakeTriangle(v, idx, t))
                     continue;
@@ -558,17 +556,18 @@ std::vector<SkyStar> SkyCatalogue(const PhotoCircumstances& when, const PhotoSky
     return cat;
 }
 
-// The focal lengths (pixels) the photo may have been taken with.
+// The focal lengths (pixels) the photo may have been taken with, and the
+// likeliest.
 struct FocalRange {
-    long double Low = 0, High = 0;
+    long double Low = 0, Guess = 0, High = 0;
 };
 
 FocalRange FocalRangeOf(const PhotoImage& image, const PhotoCircumstances& when) {
-    const long double diagonal = std::hypot(image.Width, image.Height);
+    const long double pxPerMm = std::hypot(image.Width, image.Height) / Diagonal35mm;
     const long double f35 = when.FocalLength35mm.value_or(0);
     if (f35 > 0)
-        return {KnownFocalLow * f35 / Diagonal35mm * diagonal, KnownFocalHigh * f35 / Diagonal35mm * diagonal};
-    return {UnknownFocalLow35mm / Diagonal35mm * diagonal, UnknownFocalHigh35mm / Diagonal35mm * diagonal};
+        return {KnownFocalLow * f35 * pxPerMm, f35 * pxPerMm, KnownFocalHigh * f35 * pxPerMm};
+    return {UnknownFocalLow35mm * pxPerMm, DefaultFocalLength35mm * pxPerMm, UnknownFocalHigh35mm * pxPerMm};
 }
 
 // The final fit on every star the identification paired: stars that stand
@@ -709,7 +708,7 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
         return Refused(m, UnidentifiedStarsReason);
     const std::vector<SkyStar> cat = SkyCatalogue(when, skyState);
     const Identification id = Identify(dets, cat, blob, Refracted(skyState.Moon, skyState.Zenith), image.Width,
-                                       image.Height, focal.Low, focal.High);
+                                       image.Height, focal.Low, focal.Guess, focal.High);
     CameraFit fit;
     std::vector<int32_t> kept;
     if (!id.Found || !FinalCameraFit(id, dets, cat, PhotoCentre(image.Width, image.Height), fit, kept))

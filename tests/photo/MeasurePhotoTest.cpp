@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "photo/MeasurePhoto.h"
 #include "photo/PhotoSky.h"
@@ -200,6 +201,24 @@ TEST(MeasurePhoto, ImagesThatAreNoPhotosAreRefusedWithoutCrash) {
     const PhotoMeasurement dark = MeasurePhoto(black, when, Equinox::OfDate);
     EXPECT_FALSE(dark.Measured);
     EXPECT_NE(dark.Reason.find("kein Mond"), std::string::npos);
+    // Odd shapes and patterns: a reason each, never a crash.
+    for (const auto& [w, h] : {std::pair{64, 5000}, std::pair{5000, 64}, std::pair{64, 64}, std::pair{1000, 700}}) {
+        PhotoImage odd;
+        odd.Width = w, odd.Height = h;
+        odd.Grey.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        uint32_t state = 12345;
+        for (std::size_t i = 0; i < odd.Grey.size(); ++i) {
+            state = state * 1664525U + 1013904223U;
+            // Checkerboard of 8-pixel squares under noise, a white disc at the corner.
+            const bool square = ((i % static_cast<std::size_t>(w)) / 8 + (i / static_cast<std::size_t>(w)) / 8) % 2 == 0;
+            odd.Grey[i] = static_cast<uint8_t>((square ? 90 : 20) + (state >> 28));
+            if (i < static_cast<std::size_t>(w) * 20 && i % static_cast<std::size_t>(w) < 20)
+                odd.Grey[i] = 255;
+        }
+        const PhotoMeasurement m = MeasurePhoto(odd, when, Equinox::OfDate);
+        EXPECT_FALSE(m.Measured) << w << "x" << h;
+        EXPECT_FALSE(m.Reason.empty());
+    }
 }
 
 }  // namespace

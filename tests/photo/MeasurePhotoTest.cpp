@@ -42,7 +42,7 @@ enum class Expect { Measured, Refused };
 
 struct PhotoCase {
     const char* Name;
-    SyntheticPhotoSpec Spec;
+    SyntheticPhotoSpec Scene;
     Expect Outcome;
     long double ToleranceDeg;  // per coordinate, when measured
     const char* ReasonPart;    // when refused
@@ -108,8 +108,8 @@ class SyntheticPhotos : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(SyntheticPhotos, AreMeasuredWithinToleranceOrRefusedWithReason) {
     const PhotoCase c = Cases()[GetParam()];
     SCOPED_TRACE(c.Name);
-    const SyntheticPhoto photo = RenderSyntheticPhoto(c.Spec);
-    const PhotoMeasurement m = MeasurePhoto(photo.Image, c.Spec.When, Equinox::OfDate);
+    const SyntheticPhoto photo = RenderSyntheticPhoto(c.Scene);
+    const PhotoMeasurement m = MeasurePhoto(photo.Image, c.Scene.When, Equinox::OfDate);
     EXPECT_TRUE(m.HaveCircumstances);
     if (c.Outcome == Expect::Refused) {
         EXPECT_FALSE(m.Measured);
@@ -131,7 +131,7 @@ TEST_P(SyntheticPhotos, AreMeasuredWithinToleranceOrRefusedWithReason) {
     EXPECT_GE(static_cast<int32_t>(m.Stars.size()), MinAgreeingStars);
     // The photo was measured, not the series: the Moon was drawn 0.36°
     // from where the series put it.
-    const PhotoSkyState sky = SkyOfPhoto(c.Spec.When);
+    const PhotoSkyState sky = SkyOfPhoto(c.Scene.When);
     long double seriesRa = 0, seriesDec = 0;
     RaDecFromUnit(sky.Moon, seriesRa, seriesDec);
     EXPECT_GT(std::hypot(RaArcDeg(m.RaDeg, seriesRa / RadPerDeg, photo.TrueDecDeg), m.DecDeg - seriesDec / RadPerDeg),
@@ -143,7 +143,7 @@ TEST_P(SyntheticPhotos, AreMeasuredWithinToleranceOrRefusedWithReason) {
     EXPECT_NEAR(m.Limb->X, photo.MoonXPx, 0.1L * photo.MoonRadiusPx);
     EXPECT_NEAR(m.Limb->Y, photo.MoonYPx, 0.1L * photo.MoonRadiusPx);
     EXPECT_NEAR(m.Limb->Radius, photo.MoonRadiusPx, 0.15L * photo.MoonRadiusPx);
-    EXPECT_NEAR(m.DegPerPixel, std::atan(43.2666L / c.Spec.Focal35mm / std::hypot(c.Spec.Width, c.Spec.Height)) / RadPerDeg,
+    EXPECT_NEAR(m.DegPerPixel, std::atan(43.2666L / c.Scene.Focal35mm / std::hypot(c.Scene.Width, c.Scene.Height)) / RadPerDeg,
                 0.01L * m.DegPerPixel);
     // The planet and the hot pixel are never taken for catalogue stars.
     for (const PhotoStar& s : m.Stars) {
@@ -165,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(MeasurePhoto, SyntheticPhotos, ::testing::Range<std::si
                          });
 
 TEST(MeasurePhoto, J2000IsTheSamePositionCarriedBackByTheProgramsPrecession) {
-    const SyntheticPhotoSpec spec = FirstQuarter();
-    const SyntheticPhoto photo = RenderSyntheticPhoto(spec);
-    const PhotoMeasurement ofDate = MeasurePhoto(photo.Image, spec.When, Equinox::OfDate);
-    const PhotoMeasurement j2000 = MeasurePhoto(photo.Image, spec.When, Equinox::J2000);
+    const SyntheticPhotoSpec scene = FirstQuarter();
+    const SyntheticPhoto photo = RenderSyntheticPhoto(scene);
+    const PhotoMeasurement ofDate = MeasurePhoto(photo.Image, scene.When, Equinox::OfDate);
+    const PhotoMeasurement j2000 = MeasurePhoto(photo.Image, scene.When, Equinox::J2000);
     ASSERT_TRUE(ofDate.Measured && j2000.Measured);
     EXPECT_EQ(j2000.Frame, Equinox::J2000);
-    const TPolar back = ToJ2000({1, ofDate.RaDeg * RadPerDeg, ofDate.DecDeg * RadPerDeg}, spec.When.JdUt);
+    const TPolar back = ToJ2000({1, ofDate.RaDeg * RadPerDeg, ofDate.DecDeg * RadPerDeg}, scene.When.JdUt);
     EXPECT_NEAR(j2000.RaDeg, back.Lon / RadPerDeg, 1e-9L);
     EXPECT_NEAR(j2000.DecDeg, back.Lat / RadPerDeg, 1e-9L);
     // 24 years of precession move it by about a third of a degree.

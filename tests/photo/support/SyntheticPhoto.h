@@ -51,7 +51,7 @@ struct SyntheticPhoto {
     int32_t BrightStarsDrawn = 0;
 };
 
-SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec);
+SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& scene);
 
 /// When and where, from a CET date and clock as a camera would give them.
 PhotoCircumstances SyntheticCircumstances(const TCalDate& dateCet, int32_t hour, int32_t minute, int32_t second,

@@ -87,7 +87,8 @@ Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
         const Equinox frame = o.Frame;  // the command line's, when it chose one
         o = read.value;
         if (Driver().Start.frameGiven) o.Frame = frame;
-        o.MeasurementErrorDeg = Driver().Start.measurementErrorDeg;
+        if (Driver().Start.measurementErrorGiven)
+            o.MeasurementErrorDeg = Driver().Start.measurementErrorDeg;
         return Result<Observation>::Fine(o);
     }
     // The prompts ask for three positions; further ones of an earlier file

@@ -163,7 +163,9 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
         return ExitRejected;
     }
     if (line.frameGiven) observation.value.Frame = line.frame;
-    observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
+    // A file's own "Messfehler" stands unless the command line names one.
+    if (line.measurementErrorGiven || o.MeasurementFile.empty())
+        observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
     const Result<Study> study = StudyObservation(observation.value);
     if (!study.ok) {
         std::cerr << rejected << study.message << "\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/AstrRout.h"
+#include "study/InputChecks.h"
 #include "study/Outcome.h"
 
 /// The equinox of the computed right ascensions and declinations: the
@@ -49,7 +50,8 @@ struct Observation {
     /// Further measured positions, in the file's order.
     std::vector<FurtherMeasurement> Further;
     /// The error of each measured coordinate (degrees), which bounds the
-    /// distance of the Moon; from the command line, not from the file.
+    /// distance of the Moon; from the file's "Messfehler" line, which the
+    /// command line's --messfehler overrides.
     long double MeasurementErrorDeg = DefaultMeasurementErrorDeg;
 };
 
@@ -74,7 +76,11 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// wherever they stand; the others are taken in order: three headings, the
 /// site, a heading, the instants of start, interest and end, two headings,
 /// the positions at start, interest and end, and optionally
-/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame. Every
+/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame, and then
+/// optionally "Messfehler;0.03" (or "Messfehler (°);0,03"), the error of each
+/// measured coordinate in degrees. A clock may carry its zone ("21:17 MESZ",
+/// "21:17:12 UT", "21:17 +02:00"); without one it is CET, and every instant
+/// is turned into CET as it is read (the texts keep the zone). Every
 /// further line with a digit is a further measured position
 /// "Datum;Uhrzeit;Rektaszension;Deklination" (the same field forms), read
 /// into Further in file order; further lines without a digit are headings. A line that holds what another line should (a
@@ -85,7 +91,8 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 Result<Observation> ReadMeasurementFile(const std::string& name);
 
 /// The observation as a measurement file in the program's own form: 13
-/// lines (14 for the frame J2000), then a heading and one line for each
+/// lines (14 for the frame J2000, then "Messfehler;…" when the error is not
+/// DefaultMeasurementErrorDeg), then a heading and one line for each
 /// further measured position, ";" between fields, decimal point,
 /// UTF-8, dates TT.MM.JJJJ, clocks hh:mm:ss, angles in degrees. Every number
 /// is written with the fewest digits that ReadMeasurementFile turns back into
@@ -126,4 +133,9 @@ Outcome ParseDateField(const std::string& field, std::string& dayText, std::stri
 /// to 24:00; the reading is hours.minutes and the text is that reading with
 /// three decimals (FormatReal code 2.3), or more where the reading has more.
 Outcome ParseClockField(const std::string& field, std::string& clockText, long double& clock);
+/// As ParseClockField, and a zone may follow the clock ("21:17 MESZ",
+/// "21:17:12 UT", "21:17 +02:00"). The text is the reading as above, then
+/// the zone as ZoneText names it when one was given ("21.170 MESZ"); the
+/// clock stays in that zone (ToCet turns it, with its date, into CET).
+Outcome ParseZonedClockField(const std::string& field, std::string& clockText, ZonedClock& clock);
 }  // namespace detail

@@ -75,9 +75,21 @@ struct PageItems {
         const bool above = at.Y < plot->top, below = at.Y > plot->bottom;
         const AnchorH h = left ? AnchorH::Left : right ? AnchorH::Right : AnchorH::Centre;
         const AnchorV v = above ? AnchorV::Top : below ? AnchorV::Bottom : AnchorV::Middle;
-        const SurfacePoint textAt{edge.X + (left ? gap : right ? -gap : 0),
-                                  edge.Y + (above ? gap : below ? -gap : 0)};
-        Text(textAt, value, colour, ItemRole::Data, h, v);
+        SurfacePoint textAt{edge.X + (left ? gap : right ? -gap : 0),
+                            edge.Y + (above ? gap : below ? -gap : 0)};
+        // Points that leave at the same place: their values one row apart,
+        // further into the chart.
+        const int32_t step = below ? -list.cell.height : list.cell.height;
+        TextItem probe;
+        probe.at = textAt;
+        probe.anchorH = h;
+        probe.anchorV = v;
+        probe.text = value;
+        probe.fontSize = list.cell.points;
+        for (int tries = 0; tries < MaxStackedValues && MeetsEdgeValue(BoxOfText(probe, list.cell)); ++tries)
+            probe.at.Y += step;
+        edgeValues.push_back(BoxOfText(probe, list.cell));
+        Text(probe.at, value, colour, ItemRole::Data, h, v);
     }
     /// One stroke through the points, as runs of what lies inside.
     void DataPolyline(const std::vector<SurfacePoint>& points, int32_t width, PenPattern pattern, Rgb colour) {
@@ -104,7 +116,14 @@ struct PageItems {
     DrawingList Done() { return std::move(list); }
 
 private:
+    static constexpr int MaxStackedValues = 20;
     std::optional<ChartMapping> plot;
+    std::vector<TextBox> edgeValues;  // the values of marks on the edge, so far
+    bool MeetsEdgeValue(const TextBox& b) const {
+        for (const TextBox& o : edgeValues)
+            if (b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom) return true;
+        return false;
+    }
     bool Inside(SurfacePoint p) const {
         return !plot || (p.X >= plot->left && p.X <= plot->right && p.Y >= plot->top && p.Y <= plot->bottom);
     }

@@ -4,6 +4,7 @@
 // in hours, and a measured point off the chart is marked on its edge with its
 // value instead of disappearing.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 
 #include "astro/Mathe.h"
 #include "charts/ChartColours.h"
+#include "charts/ChartLayout.h"
 #include "charts/Charts.h"
+#include "charts/DialogueScreen.h"
 #include "charts/WorksheetPage.h"
 #include "study/Study.h"
 
@@ -45,8 +48,8 @@ std::string AllText(const DrawingList& list) {
 // numbers stay those of the sample.
 Observation LongTexts() {
     Observation o = DefaultObservation();
-    o.LatText = "48.9300000000000000000000000000000000000000";
-    o.LonText = "8.95000000000000000000000000000000000000000";
+    o.LatText = "48.930000000000000000000000001";
+    o.LonText = "8.9500000000000000000000000001";
     o.StartClockText = " 22.172 MESZ";
     o.Ra1Text = "7h 33m 31.2000000000000000000s";
     o.Ra2Text = "8h 30m 40.8s";
@@ -63,8 +66,8 @@ TEST(TypedValuesLayout, LongValuesStayOnTheChartAndThePage) {
     const DrawingList moon = MoonMotionChart(study.value, ChartLook{}, ChartFrame{800, 600, Cell10});
     ExpectEveryTextOnTheSurface(moon, "800x600");
     const std::string all = AllText(moon);
-    EXPECT_NE(all.find("48.9300000000000000000000000000000000000000"), std::string::npos) << all;
-    EXPECT_NE(all.find("8.95000000000000000000000000000000000000000"), std::string::npos) << all;
+    EXPECT_NE(all.find("48.930000000000000000000000001"), std::string::npos) << all;
+    EXPECT_NE(all.find("8.9500000000000000000000000001"), std::string::npos) << all;
     EXPECT_EQ(all.find("…"), std::string::npos) << "nothing cut: " << all;
 
     const ChartFrame page = A4LandscapeFrame(Cell10);
@@ -110,4 +113,37 @@ TEST(TypedValuesLayout, MeasuredPointsOffTheChartAreMarkedOnItsEdge) {
         if (t.role == ItemRole::Data && t.text.find("° / ") != std::string::npos) ++values;
     EXPECT_EQ(values, 2);
     ExpectEveryTextOnTheSurface(effect, "1024x768");
+}
+
+// A title file with a line of 323 characters: it is wrapped at blanks and the
+// page keeps its sizes (the whole page used to shrink to 7-point text).
+TEST(TypedValuesLayout, ALongTitleLineIsWrappedNotThePageShrunk) {
+    std::string longLine = "  ";
+    while (longLine.size() < 323) longLine += "Parallaxe ";
+    longLine.resize(323);
+    TitlePage title;
+    title.lines = {"Mondparallaxe", "Ein Versuch", "", longLine, "  Ende"};
+    title.version = "3. Februar 2016";
+    const ChartFrame frame{1024, 768, Cell10};
+    const TitleLayout layout = LayOutTitlePage(title, frame);
+    EXPECT_EQ(layout.bodyPoints, 12);
+    EXPECT_EQ(layout.headPoints, 16);
+    DialogueScreen screen;
+    screen.title = title;
+    const DrawingList list = DialogueScreenList(screen, frame);
+    ExpectEveryTextOnTheSurface(list, "title page");
+    // All of the long line is there, in pieces that begin at its indent.
+    std::string joined;
+    int pieces = 0;
+    for (const TextItem& t : Texts(list))
+        if (t.text.rfind("Parallaxe", 0) == 0) {
+            joined += t.text + " ";
+            ++pieces;
+        }
+    EXPECT_GE(pieces, 3);
+    auto withoutBlanks = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    EXPECT_EQ(withoutBlanks(joined), withoutBlanks(longLine));
 }

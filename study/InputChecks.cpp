@@ -55,9 +55,9 @@ std::string DateText(const TCalDate& d) {
     char text[48];
     // The reader takes one to four digits after a minus; four keep the
     // column as wide as for the common era.
-    std::snprintf(text, sizeof text, d.Year >= 0 ? "%02d.%02d.%04d" : "%02d.%02d.-%04d",
-                  static_cast<int>(d.Day), static_cast<int>(d.Month),
-                  static_cast<int>(d.Year >= 0 ? d.Year : -static_cast<int64_t>(d.Year)));
+    const long long year = d.Year;
+    std::snprintf(text, sizeof text, year >= 0 ? "%02d.%02d.%04lld" : "%02d.%02d.-%04lld",
+                  static_cast<int>(d.Day), static_cast<int>(d.Month), year >= 0 ? year : -year);
     return text;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An export killed while its temporary files stand in the folder: SIGTERM
-// takes them away, SIGKILL cannot, and the next export into the folder
-// removes what a killed one left. The export stops at a known point (every
+// What an export must not lose. An export killed while its temporary files
+// stand in the folder: SIGTERM takes them away, SIGKILL cannot, and the next
+// export into the folder removes what a killed one left. The export stops at a known point (every
 // temporary complete, none renamed) through its test variable, so the kill
 // always lands there, whatever the machine's load.
 
@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,8 +33,8 @@ struct Child {
 };
 
 // The built program exporting into folder "aus" of dir, on the offscreen
-// platform; with halt it stops before renaming.
-Child StartExport(const fs::path& dir, bool halt) {
+// platform; with halt it stops before renaming. extra: more arguments.
+Child StartExport(const fs::path& dir, bool halt, const std::vector<std::string>& extra = {}) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     const pid_t pid = ::fork();
@@ -48,7 +50,12 @@ Child StartExport(const fs::path& dir, bool halt) {
             ::setenv(ExportHaltVariable, "1", 1);
         else
             ::unsetenv(ExportHaltVariable);
-        ::execl(MOND_PROGRAM_FILE, MOND_PROGRAM_FILE, "--export", "aus", static_cast<char*>(nullptr));
+        std::vector<std::string> args = {MOND_PROGRAM_FILE, "--export", "aus"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        ::execv(MOND_PROGRAM_FILE, argv.data());
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
@@ -145,4 +152,39 @@ TEST(ExportKillTest, WriteFailuresNamedForWhatTheyAre) {
         {ENOSPC, "der Datenträger ist voll (oder die Datei zu groß)"},
     };
     for (const Case& c : cases) EXPECT_EQ(WriteFailureReason(c.error), c.reason) << c.error;
+}
+
+// A file's "Messfehler" travels through the export into its Messwerte.csv;
+// --messfehler on the command line goes over it.
+TEST(ExportKillTest, TheFilesMeasurementErrorUnlessTheCommandLineNamesOne) {
+    const fs::path dir = fs::temp_directory_path() / "mond_export_error";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream file(dir / "fotos.csv");
+        file << "Messwerte zur Mondparallaxe\nBeobachtung\nOrt\n48.93;8.95\nZeitpunkte\n"
+                "26.12.2015;21:17:12\n27.12.2015;07:11:18\n27.12.2015;22:11:54\nPositionen\n"
+                "Rektaszension;Deklination\n113.38;16.67\n117.87;15.84\n127.67;14.57\n"
+                "Messfehler;0.05\n";
+    }
+    struct Case { const char* name; std::vector<std::string> args; const char* line; };
+    const Case cases[] = {
+        {"the file's", {"fotos.csv"}, "Messfehler (°);0.05\n"},
+        {"the command line's", {"--messfehler", "0.2", "fotos.csv"}, "Messfehler (°);0.2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "aus");
+        const Child run = StartExport(dir, false, c.args);
+        ASSERT_GT(run.pid, 0);
+        std::string err;
+        WaitForLine(run.err, "\x01never", err);
+        ::close(run.err);
+        const int status = WaitExit(run.pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+        std::ifstream in(dir / "aus" / MeasurementsFileName);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(written.find(c.line), std::string::npos) << written;
+    }
+    fs::remove_all(dir);
 }

@@ -58,7 +58,11 @@ std::string MeasuredValue(const TPolar& p) {
 void AppendHeading(PageItems& page, const std::string& heading, const ChartFrame& frame) {
     const int32_t w = frame.cell.width, h = frame.cell.height;
     const int32_t width = std::max(w, frame.width - 2 * w);
-    std::vector<std::string> lines = WrapToWidth(heading, width, frame.cell, frame.cell.points);
+    // Whole as it is when it fits (wrapping would close up its double blanks).
+    const std::vector<std::string> lines =
+        TextWidthOf(heading, frame.cell, frame.cell.points) <= width
+            ? std::vector<std::string>{heading}
+            : WrapToWidth(heading, width, frame.cell, frame.cell.points);
     constexpr std::size_t HeadingRows = 2;
     for (std::size_t k = 0; k < lines.size() && k < HeadingRows; ++k) {
         std::string line = lines[k];

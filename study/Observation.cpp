@@ -766,12 +766,23 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
     if (!(r = CheckInterval(o, content[5].number, content[7].number)).ok) return R::Fail(r);
     if (!(r = CheckInterestInstant(o)).ok)
         return R::Fail(AtLine(content[6].number, r.message));
+    // The frame and the measurement error, each at most once, in either order.
     std::size_t next = FileLines;
-    if (content.size() > next && IsFrameLine(content[next]) && !(r = ReadFrameLine(content[next++], o.Frame)).ok)
-        return R::Fail(r);
-    if (content.size() > next && IsErrorLine(content[next]) &&
-        !(r = ReadErrorLine(content[next++], o.MeasurementErrorDeg)).ok)
-        return R::Fail(r);
+    bool frameRead = false, errorRead = false;
+    while (content.size() > next) {
+        const FileLine& line = content[next];
+        if (!frameRead && IsFrameLine(line)) {
+            frameRead = true;
+            r = ReadFrameLine(line, o.Frame);
+        } else if (!errorRead && IsErrorLine(line)) {
+            errorRead = true;
+            r = ReadErrorLine(line, o.MeasurementErrorDeg);
+        } else {
+            break;
+        }
+        if (!r.ok) return R::Fail(r);
+        ++next;
+    }
     if (!(r = ReadFurtherLines(content, next, separator, o)).ok) return R::Fail(r);
     o.MeasurementFileName = name;
     return R::Fine(o);

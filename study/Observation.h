@@ -76,9 +76,9 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// wherever they stand; the others are taken in order: three headings, the
 /// site, a heading, the instants of start, interest and end, two headings,
 /// the positions at start, interest and end, and optionally
-/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame, and then
-/// optionally "Messfehler;0.03" (or "Messfehler (°);0,03"), the error of each
-/// measured coordinate in degrees. A clock may carry its zone ("21:17 MESZ",
+/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame, and
+/// optionally "Messfehler;0.03" (or "Messfehler (°);0,03"), before or
+/// after the frame line, the error of each measured coordinate in degrees. A clock may carry its zone ("21:17 MESZ",
 /// "21:17:12 UT", "21:17 +02:00"); without one it is CET, and every instant
 /// is turned into CET as it is read (the texts keep the zone). Every
 /// further line with a digit is a further measured position

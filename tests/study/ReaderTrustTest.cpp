@@ -241,6 +241,7 @@ TEST(ReaderTrust, MeasurementErrorTravelsWithTheFile) {
         {"point", {"Messfehler;0.03"}, 0.03L, Equinox::OfDate},
         {"comma and unit", {"Messfehler (°);0,03"}, 0.03L, Equinox::OfDate},
         {"after the frame", {"Aequinoktium;J2000", "Messfehler;2"}, 2.0L, Equinox::J2000},
+        {"before the frame", {"Messfehler;0,5", "Aequinoktium;J2000"}, 0.5L, Equinox::J2000},
         {"with further measurements", {"Messfehler;0.01", "weitere Messungen", "27.12.2015;10:00:00;120.1;15.5"},
          0.01L, Equinox::OfDate},
     };

@@ -333,6 +333,12 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
             m.Line > 0 ? "der weiteren Messung in Zeile " + std::to_string(m.Line)
                        : "der weiteren Messung " + std::to_string(k + 1);
         if (!(r = CheckJd(at.Jd, instant.c_str())).ok) return R::Fail(r);
+        // As the reader refuses it: outside the charts' time it would be
+        // drawn nowhere, and a file written from it would not read back.
+        const std::string outside = InterestOutsideReason(jdStart, jdEnd, at.Jd);
+        if (!outside.empty())
+            return R::Fail(FurtherName(m, k) + " liegt außerhalb der Zeit, die die Diagramme "
+                                               "zeigen; " + outside + ".");
         at.Date = m.Date;
         at.Clock = m.Clock;
         at.Position = MeasuredDirection(m.Position);

@@ -296,3 +296,16 @@ TEST(ReaderTrust, YearsRoundTripFromMinus4712To9999) {
         EXPECT_TRUE(SameDay(back.value.Further[0].Date, o.Further[0].Date));
     }
 }
+
+// A further measurement made outside a file (the dialogue keeps none, but
+// other views may add some) is refused by the computation as the reader
+// refuses it, so that what is studied can always be written and read back.
+TEST(ReaderTrust, FurtherMeasurementsOutsideTheChartsAreRefusedEverywhere) {
+    Observation o = DefaultObservation();
+    o.Further.push_back({{28, 12, 2015}, 10.0L, {0, 120.1L, 15.5L}, 0});
+    const Result<Study> s = StudyObservation(o);
+    ASSERT_FALSE(s.ok);
+    EXPECT_EQ(s.message,
+              "Die weitere Messung 1 liegt außerhalb der Zeit, die die Diagramme zeigen; erlaubt "
+              "ist der 26.12.2015, 21:17:12 Uhr, bis zum 27.12.2015, 22:17:12 Uhr (MEZ).");
+}

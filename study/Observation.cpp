@@ -150,6 +150,21 @@ Outcome DecodedText(const std::string& name, std::string& text) {
     return Outcome::Fine();
 }
 
+// A file's text as lines of UTF-8, or why it is none.
+Outcome DecodeFileText(std::string text, const std::string& name, std::vector<std::string>& lines);
+
+// The refusal of a file larger than the limit; text holds its first
+// MaxFileBytes bytes. Where reading stopped is counted in the file's encoding.
+Outcome TooLarge(std::string text, const std::string& name) {
+    std::size_t line = 0;
+    if (DecodedText(name, text).ok) line = LineOfByte(text, text.size());
+    return Outcome::Fail("Die Datei " + QuoteName(name) + " ist größer als " + MaxFileText +
+                         ", mehr nimmt das Programm als Datei mit Messwerten nicht an; das "
+                         "Lesen endete " +
+                         (line > 0 ? "in Zeile " + std::to_string(line) : "dort") +
+                         ". Leere Spalten und Zeilen (\";;;;\") lassen sich löschen.");
+}
+
 // Every line of the file as UTF-8.
 Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) {
     namespace fs = std::filesystem;
@@ -187,17 +202,13 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) 
     if (in.bad())
         return Outcome::Fail("Beim Lesen der Datei " + QuoteName(name) + " ist ein Fehler aufgetreten.");
     if (text.size() > MaxFileBytes) {
-        // Where reading stopped, counted in the encoding the file has.
         text.resize(MaxFileBytes);
-        std::string shown = text;
-        std::size_t line = 0;
-        if (DecodedText(name, shown).ok) line = LineOfByte(shown, shown.size());
-        return Outcome::Fail("Die Datei " + QuoteName(name) + " ist größer als " + MaxFileText +
-                             ", mehr nimmt das Programm als Datei mit Messwerten nicht an; das "
-                             "Lesen endete " +
-                             (line > 0 ? "in Zeile " + std::to_string(line) : "dort") +
-                             ". Leere Spalten und Zeilen (\";;;;\") lassen sich löschen.");
+        return TooLarge(std::move(text), name);
     }
+    return DecodeFileText(std::move(text), name, lines);
+}
+
+Outcome DecodeFileText(std::string text, const std::string& name, std::vector<std::string>& lines) {
     const Outcome decoded = DecodedText(name, text);
     if (!decoded.ok) return decoded;
 
@@ -723,11 +734,35 @@ Outcome CheckInterval(const Observation& o, int startLine, int endLine) {
 
 }  // namespace
 
+namespace {
+
+Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines,
+                                         const std::string& name);
+
+}  // namespace
+
 Result<Observation> ReadMeasurementFile(const std::string& name) {
-    using R = Result<Observation>;
     std::vector<std::string> lines;
-    Outcome r = ReadFileLines(name, lines);
-    if (!r.ok) return R::Fail(r);
+    const Outcome r = ReadFileLines(name, lines);
+    if (!r.ok) return Result<Observation>::Fail(r);
+    return ReadMeasurementLines(lines, name);
+}
+
+Result<Observation> ReadMeasurementText(const std::string& bytes, const std::string& shownName) {
+    if (bytes.size() > MaxFileBytes)
+        return Result<Observation>::Fail(TooLarge(bytes.substr(0, MaxFileBytes), shownName));
+    std::vector<std::string> lines;
+    const Outcome r = DecodeFileText(bytes, shownName, lines);
+    if (!r.ok) return Result<Observation>::Fail(r);
+    return ReadMeasurementLines(lines, shownName);
+}
+
+namespace {
+
+Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines,
+                                         const std::string& name) {
+    using R = Result<Observation>;
+    Outcome r;
     const char separator = detail::FieldSeparator(lines);
     const std::vector<FileLine> content = detail::ContentLines(lines, separator);
 
@@ -787,6 +822,8 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
     o.MeasurementFileName = name;
     return R::Fine(o);
 }
+
+}  // namespace
 
 namespace {
 

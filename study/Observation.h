@@ -77,18 +77,27 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// site, a heading, the instants of start, interest and end, two headings,
 /// the positions at start, interest and end, and optionally
 /// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame, and
-/// optionally "Messfehler;0.03" (or "Messfehler (°);0,03"), before or
-/// after the frame line, the error of each measured coordinate in degrees. A clock may carry its zone ("21:17 MESZ",
-/// "21:17:12 UT", "21:17 +02:00"); without one it is CET, and every instant
-/// is turned into CET as it is read (the texts keep the zone). Every
-/// further line with a digit is a further measured position
-/// "Datum;Uhrzeit;Rektaszension;Deklination" (the same field forms), read
-/// into Further in file order; further lines without a digit are headings. A line that holds what another line should (a
-/// heading too many or too few) is refused, never read one line off. Dates
-/// must exist, clocks lie within one day, angles within their ranges, and
-/// the positions at start and end must span a great circle. On failure the
-/// message names the file's own line number, the field and what was found.
+/// optionally "Messfehler;0.03" (or "Messfehler (°);0,03"), before or after
+/// the frame line, the error of each measured coordinate in degrees. A clock
+/// may carry its zone ("21:17 MESZ", "21:17:12 UT", "21:17 +02:00"); without
+/// one it is CET, and every instant is turned into CET as it is read (the
+/// texts keep the zone). Every further line with a digit is a further
+/// measured position "Datum;Uhrzeit;Rektaszension;Deklination" (the same
+/// field forms), read into Further in file order and refused with its line
+/// outside the 25 hours the charts show; further lines without a digit are
+/// headings. A line that holds what another line should (a heading too many
+/// or too few) is refused, never read one line off. Dates must exist, clocks
+/// lie within one day, angles within their ranges, the interval runs
+/// forwards for one to 120 hours, and the positions at start and end must
+/// span a great circle. The whole file is read, up to 32 MiB; a larger one is
+/// refused with the line where reading stopped. UTF-16 with a byte order mark
+/// is read; UTF-32, UTF-16 without a mark and runs of NUL bytes are refused
+/// as what they are. On failure the message names the file's own line
+/// number, the field and what was found.
 Result<Observation> ReadMeasurementFile(const std::string& name);
+/// The same for a file's bytes already read (the page, a session); the
+/// messages quote shownName, which becomes the observation's file name.
+Result<Observation> ReadMeasurementText(const std::string& bytes, const std::string& shownName);
 
 /// The observation as a measurement file in the program's own form: 13
 /// lines (14 for the frame J2000, then "Messfehler;…" when the error is not

@@ -72,6 +72,7 @@ const std::vector<OptionRow> Options = {
      [](CommandLine& r, const std::string& value) {
          const Outcome read = ParseMeasurementError(value, r.measurementErrorDeg);
          if (!read.ok) FailWith(r, read.message);
+         r.measurementErrorGiven = read.ok;
      }},
     {"--export", "ORDNER", "Arbeitsblätter ohne Fenster in ORDNER schreiben",
      [](CommandLine& r, const std::string& value) {

@@ -20,7 +20,9 @@ struct CommandLine {
     /// --aequinoktium: the frame of the computed positions, over that of a file.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
-    /// --messfehler: the error of each measured coordinate, degrees.
+    /// --messfehler: the error of each measured coordinate, degrees, over
+    /// that of a file.
+    bool measurementErrorGiven = false;
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
     /// --export and its options; exportOptions.MeasurementFile is the file named.
     bool exportGiven = false;

@@ -55,7 +55,8 @@ SessionOptions StartOptions(const ProgramStart& start, const ChartLook& look) {
     SessionOptions options;
     options.look = look;
     if (start.frameGiven) options.frame = start.frame;
-    options.measurementErrorDeg = start.measurementErrorDeg;
+    // A file's own "Messfehler" stands unless the command line names one.
+    if (start.measurementErrorGiven) options.measurementErrorDeg = start.measurementErrorDeg;
     return options;
 }
 

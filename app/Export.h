@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ExportOptions.h"
+#include "framework/SafeFiles.h"
 #include "study/Study.h"
 
 /// The names of the files, in the order they are written.
@@ -27,8 +28,16 @@ extern const char* const WorksheetPdfFileName;  // "Arbeitsblatt.pdf": both char
 /// complete, so a failure leaves no part of a file behind. Gives the paths
 /// written, or a German message naming the folder or file that failed.
 /// Needs a QGuiApplication (any platform, the offscreen one will do).
+/// watch hears of the temporaries while they exist (framework/SafeFiles.h).
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
-                                                  const ExportOptions& options);
+                                                  const ExportOptions& options,
+                                                  const SetWatch& watch = {});
+
+/// The environment variable with which a test stops an export once all its
+/// temporary files are complete, before the first is renamed: the export
+/// writes ExportHaltedLine to the standard error and waits for a signal.
+constexpr const char* ExportHaltVariable = "MONDPARALLAXE_TEST_HALT_EXPORT";
+constexpr const char* ExportHaltedLine = "Mondparallaxe: angehalten vor dem Umbenennen";
 
 /// The program's export mode (--export): reads the measurement file of the
 /// command line, starts Qt on the offscreen platform and exports. Messages go

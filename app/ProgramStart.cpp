@@ -80,6 +80,7 @@ ProgramStart MakeProgramStart(const CommandLine& line, const std::string& progra
     start.frameGiven = line.frameGiven;
     start.frame = line.frame;
     start.measurementErrorDeg = line.measurementErrorDeg;
+    start.measurementErrorGiven = line.measurementErrorGiven;
     start.shotFolders = ShotFolders(env);
     return start;
 }

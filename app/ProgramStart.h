@@ -30,8 +30,9 @@ struct ProgramStart {
     /// The frame chosen on the command line, over the default and a file's.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
-    /// The error of each measured coordinate (degrees), from the command line only.
+    /// The error of each measured coordinate (degrees) that --messfehler names.
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
+    bool measurementErrorGiven = false;  // --messfehler, over a file's "Messfehler"
 
 };
 

@@ -303,6 +303,16 @@ std::string JpegIncompleteReason(std::string_view b) {
     return cut;
 }
 
+std::string PhotoFileRefusal(std::string_view bytes) {
+    switch (PhotoFileKindOf(bytes)) {
+        case PhotoFileKind::Heif: return HeifRefusal;
+        case PhotoFileKind::Jpeg: return JpegIncompleteReason(bytes);
+        case PhotoFileKind::Png:
+        case PhotoFileKind::Other: break;
+    }
+    return NotAPhotoRefusal;
+}
+
 Result<PhotoMetadata> ReadExifBlock(std::string_view bytes) {
     using R = Result<PhotoMetadata>;
     if (bytes.size() < 8) return R::Fail(std::string(BrokenPrefix) + "sie sind zu kurz.");

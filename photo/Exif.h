@@ -26,6 +26,10 @@ extern const char* const NotAPhotoRefusal;
 /// measured.
 std::string JpegIncompleteReason(std::string_view bytes);
 
+/// "" for a complete JPEG; else why the file is no photo the program
+/// measures (HEIC with how to get a JPEG, no photo at all, cut short).
+std::string PhotoFileRefusal(std::string_view bytes);
+
 /// The metadata of a photo file: a JPEG's first APP1 segment that holds
 /// EXIF. A file without EXIF gives empty metadata (Orientation 1); a block
 /// whose structure is broken gives the reason. Tags whose values are

@@ -9,6 +9,7 @@
 
 #include "app/ExportOptions.h"
 #include "app/ViewOptions.h"
+#include "photo/Photo.h"
 #include "study/Observation.h"
 
 /// What the command line asks for. With action Error, message says what is
@@ -22,6 +23,12 @@ struct CommandLine {
     Equinox frame = Equinox::OfDate;
     /// --messfehler: the error of each measured coordinate, degrees.
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
+    bool measurementErrorGiven = false;
+    /// --fotos: every file named is a photo (photoFiles), measured without a
+    /// window; --zeitzone and --ort state what the photos lack.
+    bool photosGiven = false;
+    std::vector<std::string> photoFiles;
+    PhotoSettings photoSettings;
     /// --export and its options; exportOptions.MeasurementFile is the file named.
     bool exportGiven = false;
     bool exportDetailGiven = false;  // --groesse or --dezimalpunkt

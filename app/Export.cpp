@@ -101,7 +101,8 @@ Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
 }  // namespace
 
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
-                                                  const ExportOptions& options) {
+                                                  const ExportOptions& options,
+                                                  const std::vector<FileBytes>& extraFiles) {
     using R = Result<std::vector<std::string>>;
     std::error_code ec;
     const bool fresh = !fs::exists(fs::symlink_status(folder, ec));
@@ -134,7 +135,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     WorksheetFormat format;
     format.DecimalPoint = options.DecimalPoint;
     auto bytesOf = [](const QByteArray& b) { return std::string(b.constData(), std::size_t(b.size())); };
-    const std::vector<FileBytes> files = {
+    std::vector<FileBytes> files = {
         {MoonChartFileName, bytesOf(moonPng.value)},
         {EffectChartFileName, bytesOf(effectPng.value)},
         {MoonTrackFileName, MoonTrackWorksheet(study, format)},
@@ -142,6 +143,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         {MeasurementsFileName, MeasurementFileText(study.Obs)},
         {WorksheetPdfFileName, bytesOf(pdf.value)},
     };
+    files.insert(files.end(), extraFiles.begin(), extraFiles.end());
     // One set: a failure or a second export at the same time leaves the
     // folder's earlier set as it was.
     const Outcome w = WriteFileSet(folder, files);

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ExportOptions.h"
+#include "framework/SafeFiles.h"
 #include "study/Study.h"
 
 /// The names of the files, in the order they are written.
@@ -27,8 +28,10 @@ extern const char* const WorksheetPdfFileName;  // "Arbeitsblatt.pdf": both char
 /// complete, so a failure leaves no part of a file behind. Gives the paths
 /// written, or a German message naming the folder or file that failed.
 /// Needs a QGuiApplication (any platform, the offscreen one will do).
+/// extraFiles (Fotos.pdf of an observation from photos) join the same set.
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
-                                                  const ExportOptions& options);
+                                                  const ExportOptions& options,
+                                                  const std::vector<FileBytes>& extraFiles = {});
 
 /// The program's export mode (--export): reads the measurement file of the
 /// command line, starts Qt on the offscreen platform and exports. Messages go

@@ -484,6 +484,40 @@ void EastNorth(const Vec3& at, Vec3& east, Vec3& north) {
     north = Cross(at, east);
 }
 
+// The limb's centre on the sky: the limb points carried through the camera
+// onto the tangent plane at the Moon, where the limb is a circle wherever
+// the Moon stands on the photo (on the photo it is an ellipse off the axis).
+struct SkyLimb {
+    bool Fitted = false;
+    Vec3 Centre;  // apparent
+    long double CovEE = 0, CovEN = 0, CovNN = 0;  // radians²
+};
+
+SkyLimb LimbOnSky(const CameraModel& cam, const LimbFit& limb) {
+    SkyLimb out;
+    Vec3 centre = PixelToSky(cam, limb.Circle.X, limb.Circle.Y);
+    std::vector<long double> xi(limb.Xs.size()), eta(limb.Xs.size());
+    long double covEE = 0, covEN = 0, covNN = 0, rms = 0;
+    for (int iter = 0; iter < 2; ++iter) {
+        Vec3 east, north;
+        EastNorth(centre, east, north);
+        for (std::size_t i = 0; i < limb.Xs.size(); ++i) {
+            const Vec3 s = PixelToSky(cam, limb.Xs[i], limb.Ys[i]);
+            const long double d = Dot(s, centre);
+            xi[i] = Dot(s, east) / d;
+            eta[i] = Dot(s, north) / d;
+        }
+        LimbCircle c{0, 0, limb.Circle.Radius / cam.FocalPx};
+        if (!FitCircleToPoints(xi, eta, c, covEE, covEN, covNN, rms))
+            return out;
+        centre = Normalized(centre + c.X * east + c.Y * north);
+    }
+    out.Fitted = true;
+    out.Centre = centre;
+    out.CovEE = covEE, out.CovEN = covEN, out.CovNN = covNN;
+    return out;
+}
+
 long double NorthRollDeg(const CameraModel& cam, int32_t width, int32_t height) {
     const long double cx = (width - 1) / 2.0L, cy = (height - 1) / 2.0L;
     const Vec3 centre = PixelToSky(cam, cx, cy);
@@ -515,8 +549,17 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
     if (sky.MedianLevel >= DaylightLevel)
         return Refused(m, "Der Himmel auf dem Foto ist zu hell (Tag oder Dämmerung); darauf sind keine Sterne zu messen.");
     const MoonBlob blob = FindMoonBlob(image, sky);
+    // The Moon's size on the photo as the focal length lets it be at least;
+    // a bright patch far smaller is a planet or a star.
+    const long double diagonal = std::hypot(image.Width, image.Height);
+    const long double f35 = when.FocalLength35mm.value_or(0);
+    const bool knownFocal = f35 > 0;
+    const long double fLow = (knownFocal ? KnownFocalLow * f35 : UnknownFocalLow35mm) / Diagonal35mm * diagonal;
+    const long double fHigh = (knownFocal ? KnownFocalHigh * f35 : UnknownFocalHigh35mm) / Diagonal35mm * diagonal;
+    const long double smallestMoonPx = std::tan(skyState.MoonSemidiameterRad) * fLow;
     constexpr long double SmallestMoonRadiusPx = 6;
-    if (!blob.Found)
+    constexpr long double SmallestShareOfMoon = 0.6L;
+    if (!blob.Found || blob.Radius < SmallestShareOfMoon * smallestMoonPx)
         return Refused(m, "Auf dem Foto ist kein Mond zu finden.");
     if (blob.TouchesEdge)
         return Refused(m, "Der Mond ist vom Bildrand angeschnitten; so lässt sich sein Mittelpunkt nicht bestimmen.");
@@ -545,11 +588,6 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
         cat.push_back({&s, Refracted(ofDate, skyState.Zenith)});
     }
     const Vec3 moonApparent = Refracted(skyState.Moon, skyState.Zenith);
-    const long double diagonal = std::hypot(image.Width, image.Height);
-    const long double f35 = when.FocalLength35mm.value_or(0);
-    const bool knownFocal = f35 > 0;
-    const long double fLow = (knownFocal ? KnownFocalLow * f35 : UnknownFocalLow35mm) / Diagonal35mm * diagonal;
-    const long double fHigh = (knownFocal ? KnownFocalHigh * f35 : UnknownFocalHigh35mm) / Diagonal35mm * diagonal;
     if (static_cast<int32_t>(dets.size()) < MinAgreeingStars)
         return Refused(m, UnidentifiedStarsReason);
     const Identification id = Identify(dets, cat, blob, moonApparent, image.Width, image.Height, fLow, fHigh);
@@ -611,38 +649,37 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
         return Refused(m, "Der vermessene Mondrand passt nicht zum Maßstab, den die Sterne ergeben; "
                           "das Foto gibt keine sichere Position.");
 
-    auto moonAt = [&](const CameraModel& c, long double x, long double y) {
-        return Unrefracted(PixelToSky(c, x, y), skyState.Zenith);
+    const SkyLimb skyLimb = LimbOnSky(cam, limb);
+    if (!skyLimb.Fitted)
+        return Refused(m, "Der Rand des Mondes ließ sich auf dem Foto nicht sicher vermessen.");
+    auto moonWith = [&](const CameraModel& c) {
+        const SkyLimb l = LimbOnSky(c, limb);
+        return Unrefracted(l.Fitted ? l.Centre : skyLimb.Centre, skyState.Zenith);
     };
-    const Vec3 moonOfDate = moonAt(cam, circle.X, circle.Y);
+    const Vec3 moonOfDate = Unrefracted(skyLimb.Centre, skyState.Zenith);
     if (AngleBetween(moonOfDate, skyState.Moon) > MoonPriorDeg * RadPerDeg)
         return Refused(m, UnidentifiedStarsReason);
 
-    // Uncertainty: the camera's parameters and the limb's centre, carried to
-    // the sky east and north of the Moon.
+    // Uncertainty: the camera's parameters and the limb's scatter, carried
+    // to the sky east and north of the Moon.
     Vec3 east, north;
     EastNorth(moonOfDate, east, north);
     std::array<std::array<long double, MaxParams>, 2> g{};
     for (int k = 0; k < fit.Params; ++k) {
+        const std::size_t kk = static_cast<std::size_t>(k);
         std::array<long double, MaxParams> p{};
-        p[static_cast<std::size_t>(k)] = DerivativeSteps[static_cast<std::size_t>(k)];
-        const Vec3 plus = moonAt(Perturbed(cam, p), circle.X, circle.Y);
-        p[static_cast<std::size_t>(k)] = -DerivativeSteps[static_cast<std::size_t>(k)];
-        const Vec3 minus = moonAt(Perturbed(cam, p), circle.X, circle.Y);
-        g[0][static_cast<std::size_t>(k)] = Dot(plus - minus, east) / (2 * DerivativeSteps[static_cast<std::size_t>(k)]);
-        g[1][static_cast<std::size_t>(k)] = Dot(plus - minus, north) / (2 * DerivativeSteps[static_cast<std::size_t>(k)]);
+        p[kk] = DerivativeSteps[kk];
+        const Vec3 plus = moonWith(Perturbed(cam, p));
+        p[kk] = -DerivativeSteps[kk];
+        const Vec3 minus = moonWith(Perturbed(cam, p));
+        g[0][kk] = Dot(plus - minus, east) / (2 * DerivativeSteps[kk]);
+        g[1][kk] = Dot(plus - minus, north) / (2 * DerivativeSteps[kk]);
     }
-    std::array<long double, 2> var{};
+    std::array<long double, 2> var = {skyLimb.CovEE, skyLimb.CovNN};
     for (std::size_t c = 0; c < 2; ++c)
-        for (int a = 0; a < fit.Params; ++a)
-            for (int b = 0; b < fit.Params; ++b)
-                var[c] += g[c][static_cast<std::size_t>(a)] * fit.Cov[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] *
-                          g[c][static_cast<std::size_t>(b)];
-    const Vec3 dx = moonAt(cam, circle.X + 0.5L, circle.Y) - moonAt(cam, circle.X - 0.5L, circle.Y);
-    const Vec3 dy = moonAt(cam, circle.X, circle.Y + 0.5L) - moonAt(cam, circle.X, circle.Y - 0.5L);
-    const std::array<std::array<long double, 2>, 2> gp = {{{Dot(dx, east), Dot(dy, east)}, {Dot(dx, north), Dot(dy, north)}}};
-    for (std::size_t c = 0; c < 2; ++c)
-        var[c] += gp[c][0] * gp[c][0] * limb.CovXX + 2 * gp[c][0] * gp[c][1] * limb.CovXY + gp[c][1] * gp[c][1] * limb.CovYY;
+        for (std::size_t a = 0; a < static_cast<std::size_t>(fit.Params); ++a)
+            for (std::size_t b = 0; b < static_cast<std::size_t>(fit.Params); ++b)
+                var[c] += g[c][a] * fit.Cov[a][b] * g[c][b];
     const long double floorRad = ModelFloorDeg * RadPerDeg;
     m.SigmaRaDeg = std::sqrt(var[0] + floorRad * floorRad) / RadPerDeg;
     m.SigmaDecDeg = std::sqrt(var[1] + floorRad * floorRad) / RadPerDeg;

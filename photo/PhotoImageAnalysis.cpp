@@ -12,6 +12,7 @@ namespace {
 constexpr int32_t BackgroundSampleStep = 2;   // every other pixel and row of a cell
 constexpr float NoiseFloor = 0.5F;            // the 8-bit steps themselves
 constexpr float MadToSigma = 1.4826F;
+constexpr float ClipSigmas = 3;               // the sky's values around its median
 constexpr int32_t MoonBin = 4;                // the Moon is searched on 4x4 means
 constexpr long double NoMoonRadiusPx = 3;     // smaller bright patches are stars or planets
 constexpr int32_t StarBin = 2;                // stars are found on 2x2 means, smoothed 3x3
@@ -121,8 +122,17 @@ SkyBackground EstimateBackground(const PhotoImage& image) {
                 }
             float median = 0, mad = 0;
             HistogramMedian(h, n, median, mad);
-            level[static_cast<std::size_t>(gy * s.GridW + gx)] = median;
-            noise[static_cast<std::size_t>(gy * s.GridW + gx)] = std::max(NoiseFloor, mad * MadToSigma);
+            const float sigma = std::max(NoiseFloor, mad * MadToSigma);
+            // The median of whole steps misses the sky's level by up to half a
+            // step: the mean of the values near it does not.
+            const int32_t lo = std::max(0, static_cast<int32_t>(std::floor(median - ClipSigmas * sigma)));
+            const int32_t hi = std::min(255, static_cast<int32_t>(std::ceil(median + ClipSigmas * sigma)));
+            long double sum = 0;
+            int32_t count = 0;
+            for (int32_t v = lo; v <= hi; ++v)
+                sum += static_cast<long double>(v) * h[static_cast<std::size_t>(v)], count += h[static_cast<std::size_t>(v)];
+            level[static_cast<std::size_t>(gy * s.GridW + gx)] = count > 0 ? static_cast<float>(sum / count) : median;
+            noise[static_cast<std::size_t>(gy * s.GridW + gx)] = sigma;
         }
     s.Level = MedianFiltered(level, s.GridW, s.GridH);
     s.Noise = MedianFiltered(noise, s.GridW, s.GridH);
@@ -454,44 +464,54 @@ bool FitCircle(const std::vector<long double>& px, const std::vector<long double
     return std::isfinite(c.X) && std::isfinite(c.Y) && c.R > 0;
 }
 
-// Limb points along rays from (cx, cy) within halfArc of the Sun's side.
-void LimbPoints(const PhotoImage& im, long double cx, long double cy, long double radius, long double sunAngle,
-                long double halfArc, std::vector<long double>& px, std::vector<long double>& py) {
+// Limb points along rays from (cx, cy) within halfArc of the Sun's side:
+// on each ray the outermost place where the brightness falls through half
+// way between the disc and the sky beyond, within reach of the start.
+void LimbPoints(const PhotoImage& im, long double cx, long double cy, long double reach, long double radius,
+                long double sunAngle, long double halfArc, std::vector<long double>& px, std::vector<long double>& py) {
     constexpr long double Step = 0.25L;
     constexpr float MinContrast = 20;
     px.clear(), py.clear();
     const int32_t rays = std::clamp(static_cast<int32_t>(2 * halfArc * radius), 40, 400);
     std::vector<float> profile;
-    const long double inner = 0.3L * radius, outer = 2 * radius + 8;
+    const long double outer = reach + 0.6L * radius + 8;
+    const std::size_t reachEnd = static_cast<std::size_t>(reach / Step);
     for (int32_t k = 0; k < rays; ++k) {
         const long double a = sunAngle - halfArc + 2 * halfArc * (k + 0.5L) / rays;
         const long double ux = std::cos(a), uy = std::sin(a);
         profile.clear();
-        for (long double r = inner; r <= outer; r += Step)
+        for (long double r = 0; r <= outer; r += Step)
             profile.push_back(Bilinear(im, cx + r * ux, cy + r * uy));
-        if (std::find(profile.begin(), profile.end(), -1.0F) != profile.end())
+        if (profile.size() <= reachEnd + 1 || std::find(profile.begin(), profile.end(), -1.0F) != profile.end())
             continue;
-        const std::size_t innerEnd = std::min(profile.size(), static_cast<std::size_t>((1.2L * radius - inner) / Step));
-        if (innerEnd < 2)
+        const auto split = profile.begin() + static_cast<std::ptrdiff_t>(reachEnd);
+        const float disc = *std::max_element(profile.begin(), split);
+        const float outside = *std::min_element(split, profile.end());
+        if (disc - outside < MinContrast)
             continue;
-        const auto peak = std::max_element(profile.begin(), profile.begin() + static_cast<std::ptrdiff_t>(innerEnd));
-        const float outside = *std::min_element(profile.begin() + static_cast<std::ptrdiff_t>(innerEnd), profile.end());
-        if (*peak - outside < MinContrast)
+        const float level = (disc + outside) / 2;
+        std::size_t j = profile.size() - 1;
+        while (j > 0 && profile[j] < level)
+            --j;
+        if (j == 0 || j > reachEnd || j + 1 >= profile.size())
             continue;
-        const float level = (*peak + outside) / 2;
-        for (auto it = peak; it + 1 != profile.end(); ++it)
-            if (*(it + 1) < level) {
-                const long double i0 = static_cast<long double>(it - profile.begin());
-                const long double f = (*it - level) / (*it - *(it + 1));
-                const long double r = inner + (i0 + f) * Step;
-                px.push_back(cx + r * ux);
-                py.push_back(cy + r * uy);
-                break;
-            }
+        const long double f = (profile[j] - level) / (profile[j] - profile[j + 1]);
+        const long double r = (static_cast<long double>(j) + f) * Step;
+        px.push_back(cx + r * ux);
+        py.push_back(cy + r * uy);
     }
 }
 
 }  // namespace
+
+bool FitCircleToPoints(const std::vector<long double>& xs, const std::vector<long double>& ys, LimbCircle& circle,
+                       long double& covXX, long double& covXY, long double& covYY, long double& rms) {
+    Circle3 c{circle.X, circle.Y, circle.Radius};
+    if (!FitCircle(xs, ys, c, covXX, covXY, covYY, rms))
+        return false;
+    circle = {c.X, c.Y, c.R};
+    return true;
+}
 
 LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double sunDx, long double sunDy) {
     constexpr long double FirstHalfArc = 60 * RadPerDeg, HalfArc = 80 * RadPerDeg;
@@ -499,11 +519,16 @@ LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double su
     constexpr int32_t MinLimbPoints = 12;
     LimbFit fit;
     const long double sunAngle = std::atan2(sunDy, sunDx);
-    Circle3 c{moon.X, moon.Y, moon.Radius};
+    // A crescent's light lies near its lit limb: the first rays start half a
+    // radius further from the Sun, inside the disc whatever the phase.
+    const long double sunLength = std::hypot(sunDx, sunDy);
+    const long double ux = sunLength > 0 ? sunDx / sunLength : 1, uy = sunLength > 0 ? sunDy / sunLength : 0;
+    Circle3 c{moon.X - 0.5L * moon.Radius * ux, moon.Y - 0.5L * moon.Radius * uy, moon.Radius};
+    long double reach = 1.7L * moon.Radius;
     std::vector<long double> px, py;
     long double covXX = 0, covXY = 0, covYY = 0, rms = 0;
     for (int pass = 0; pass < 3; ++pass) {
-        LimbPoints(image, c.X, c.Y, c.R, sunAngle, pass == 0 ? FirstHalfArc : HalfArc, px, py);
+        LimbPoints(image, c.X, c.Y, reach, c.R, sunAngle, pass == 0 ? FirstHalfArc : HalfArc, px, py);
         if (px.size() < static_cast<std::size_t>(MinLimbPoints))
             return fit;
         Circle3 next = c;
@@ -517,7 +542,10 @@ LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double su
         if (kx.size() < static_cast<std::size_t>(MinLimbPoints) || !FitCircle(kx, ky, next, covXX, covXY, covYY, rms))
             return fit;
         c = next;
+        reach = 1.2L * c.R;
         fit.Points = static_cast<int32_t>(kx.size());
+        fit.Xs = kx;
+        fit.Ys = ky;
     }
     fit.Fitted = true;
     fit.Circle = {c.X, c.Y, c.R};

@@ -53,7 +53,13 @@ struct LimbFit {
     long double CovXX = 0, CovXY = 0, CovYY = 0;
     int32_t Points = 0;
     long double RmsPx = 0;
+    std::vector<long double> Xs, Ys;  // the limb points the circle was fitted to
 };
+/// Gauss-Newton on the distances from the circle, starting from circle;
+/// the centre's covariance comes from the residuals.
+bool FitCircleToPoints(const std::vector<long double>& xs, const std::vector<long double>& ys, LimbCircle& circle,
+                       long double& covXX, long double& covXY, long double& covYY, long double& rms);
+
 /// Fits the limb on the side towards (sunDx, sunDy), the direction of the
 /// Sun on the photo from the Moon's centre; the terminator's side is not used.
 LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double sunDx, long double sunDy);

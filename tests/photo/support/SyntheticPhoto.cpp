@@ -147,8 +147,14 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
     }
 
     // Stars.
+    Noise places{spec.Seed * 40503U + 977U};
+    for (int32_t i = 0; i < spec.RandomStars; ++i) {
+        const long double x = places.Uniform() * spec.Width, y = places.Uniform() * spec.Height;
+        const long double mag = 4.5L - 4 * places.Uniform();
+        canvas.Spot(x, y, spec.FluxOfMag4 * std::pow(10.0L, -0.4L * (mag - 4)), spec.PsfSigmaPx);
+    }
     const CatalogueView all = BrightStars();
-    for (std::size_t i = 0; i < all.Count; ++i) {
+    for (std::size_t i = 0; i < (spec.RandomStars > 0 ? 0 : all.Count); ++i) {
         const CatalogueStar& s = all.Stars[i];
         if (s.Mag > spec.StarMagLimit)
             continue;
@@ -234,5 +240,10 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
         const float v = canvas.Px[i] + sigma * noise.Gauss() + 0.5F;
         out.Image.Grey[i] = static_cast<uint8_t>(std::clamp(v, 0.0F, 255.0F));
     }
+    if (spec.Mirrored)
+        for (int32_t y = 0; y < spec.Height; ++y) {
+            auto row = out.Image.Grey.begin() + static_cast<std::ptrdiff_t>(y) * spec.Width;
+            std::reverse(row, row + spec.Width);
+        }
     return out;
 }

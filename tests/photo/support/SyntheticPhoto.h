@@ -31,6 +31,11 @@ struct SyntheticPhotoSpec {
     long double PsfSigmaPx = 1.3L;
     long double SkyLevel = 24, SkyGradient = 14, NoiseSigma = 2.5L;  // brightness units
     bool Planet = true, HotPixel = true, Trail = false;
+    /// Instead of the catalogue's stars, this many at random places with
+    /// random magnitudes to 4.5 (a sky no catalogue knows).
+    int32_t RandomStars = 0;
+    /// The finished photo mirrored left to right (a mirror-image sky).
+    bool Mirrored = false;
     uint32_t Seed = 1;
 };
 

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <ostream>
@@ -76,9 +77,9 @@ const std::vector<OptionRow> Options = {
          if (!read.ok) FailWith(r, read.message);
          r.measurementErrorGiven = true;
      }},
-    {"--fotos", nullptr, "die genannten Dateien sind Fotos: ihre Mondpositionen als Tabelle",
+    {"--fotos", nullptr, "die Dateien sind Fotos: Mondpositionen als Tabelle",
      [](CommandLine& r, const std::string&) { r.photosGiven = true; }},
-    {"--zeitzone", "ZONE", "mit --fotos: Zeitzone der Kamerauhr (MEZ, MESZ, UT, +hh:mm)",
+    {"--zeitzone", "ZONE", "mit --fotos: Zeitzone der Kamera (MEZ, MESZ, UT, +hh:mm)",
      [](CommandLine& r, const std::string& value) {
          const Result<int32_t> zone = ReadZoneText(value, Quoted(value));
          if (!zone.ok) FailWith(r, "Option --zeitzone: " + zone.message + ".");
@@ -128,6 +129,15 @@ CommandLine Failed(std::string message) {
     return r;
 }
 
+// A photo by its name, as phones and cameras name them.
+bool PhotoName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "heic" || ext == "heif";
+}
+
 const OptionRow* FindOption(const std::vector<OptionRow>& options, const std::string& name) {
     for (const OptionRow& row : options)
         if (name == row.name) return &row;
@@ -154,7 +164,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         }
         if (optionsEnded || arg.empty() || arg[0] != '-') {
             if (arg.empty()) return Failed("Ein leerer Dateiname ist keine Messdatei.");
-            if (photos) {
+            // Photos by name open the window with their observation.
+            if (photos || PhotoName(arg)) {
                 result.photoFiles.push_back(arg);
                 continue;
             }
@@ -186,8 +197,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         row->apply(result, value);
         if (result.action != CommandLine::Action::Run) return result;
     }
-    if ((result.photoSettings.ZoneMinutes || result.photoSettings.LatDeg) && !result.photosGiven)
-        return Failed("Die Optionen „--zeitzone“ und „--ort“ gelten nur zusammen mit „--fotos“.");
+    if ((result.photoSettings.ZoneMinutes || result.photoSettings.LatDeg) && result.photoFiles.empty())
+        return Failed("Die Optionen „--zeitzone“ und „--ort“ gelten nur zusammen mit Fotos "
+                      "(„--fotos“ oder FOTO.jpg).");
+    if (!result.photoFiles.empty() && !result.measurementFile.empty())
+        return Failed("Fotos und eine Messdatei zugleich gehen nicht: " +
+                      Quoted(result.measurementFile) + " und " + Quoted(result.photoFiles.front()) +
+                      ".");
     if (result.photosGiven && result.photoFiles.empty())
         return Failed("Zur Option „--fotos“ fehlen die Fotos (Dateien FOTO.jpg …).");
     if (result.exportDetailGiven && !result.exportGiven)

@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
     SetProgramPath(argv0);
     // Help, version, a wrong option and an export need no window, hence no display.
     const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.photosGiven && (line.action == CommandLine::Action::Run ||
-                             line.action == CommandLine::Action::Export))
+    // Photos without a window: --fotos, or photos named with --export.
+    if (!line.photoFiles.empty() && (line.action == CommandLine::Action::Export ||
+                                     (line.photosGiven && line.action == CommandLine::Action::Run)))
         return RunPhotos(line, argc, argv);
     if (line.action == CommandLine::Action::Export) return RunExport(line, argc, argv);
     if (line.action != CommandLine::Action::Run)

@@ -34,8 +34,9 @@ TEST(PhotoOptionsTest, PhotosZoneAndSite) {
         {"after --, a photo named like an option", {"--fotos", "--", "--x.jpg"}, Action::Run, {"--x.jpg"},
          -1, 0, 0, ""},
         {"no photos", {"--fotos"}, Action::Error, {}, -1, 0, 0, "fehlen die Fotos"},
-        {"zone without photos", {"--zeitzone", "MEZ"}, Action::Error, {}, -1, 0, 0, "nur zusammen mit „--fotos“"},
-        {"site without photos", {"--ort", "48,9", "m.csv"}, Action::Error, {}, -1, 0, 0, "nur zusammen mit „--fotos“"},
+        {"zone without photos", {"--zeitzone", "MEZ"}, Action::Error, {}, -1, 0, 0, "nur zusammen mit Fotos"},
+        {"site without photos", {"--ort", "48,9", "m.csv"}, Action::Error, {}, -1, 0, 0, "nur zusammen mit Fotos"},
+        {"photos and a measurement file", {"a.jpg", "m.csv"}, Action::Error, {}, -1, 0, 0, "zugleich"},
         {"unknown zone", {"--fotos", "--zeitzone", "Mars", "a.jpg"}, Action::Error, {}, -1, 0, 0,
          "Zeitzone „Mars“ unbekannt"},
         {"latitude 95", {"--fotos", "--ort", "95,10", "a.jpg"}, Action::Error, {}, -1, 0, 0, "Breite"},
@@ -48,7 +49,6 @@ TEST(PhotoOptionsTest, PhotosZoneAndSite) {
             EXPECT_NE(line.message.find(c.messageHas), std::string::npos) << line.message;
             continue;
         }
-        EXPECT_TRUE(line.photosGiven);
         EXPECT_EQ(line.photoFiles, c.photos);
         EXPECT_EQ(line.measurementFile, "");
         EXPECT_EQ(line.photoSettings.ZoneMinutes.value_or(-1), c.zone);
@@ -57,8 +57,13 @@ TEST(PhotoOptionsTest, PhotosZoneAndSite) {
             EXPECT_EQ(line.photoSettings.LonDeg.value_or(0), c.lon);
         }
     }
-    // Without --fotos two files are still one too many.
-    EXPECT_EQ(ParseCommandLine(Args{"a.jpg", "b.jpg"}).action, Action::Error);
+    // Without --fotos, photos by their names ask for the window; two
+    // measurement files are still one too many.
+    const CommandLine window = ParseCommandLine(Args{"a.JPG", "b.jpeg", "--zeitzone", "MEZ", "c.heic"});
+    EXPECT_EQ(window.action, Action::Run);
+    EXPECT_FALSE(window.photosGiven);
+    EXPECT_EQ(window.photoFiles, (Args{"a.JPG", "b.jpeg", "c.heic"}));
+    EXPECT_EQ(ParseCommandLine(Args{"a.csv", "b.csv"}).action, Action::Error);
     // --messfehler given is told apart from its default.
     EXPECT_FALSE(ParseCommandLine(Args{"--fotos", "a.jpg"}).measurementErrorGiven);
     EXPECT_TRUE(ParseCommandLine(Args{"--fotos", "--messfehler", "0.1", "a.jpg"}).measurementErrorGiven);

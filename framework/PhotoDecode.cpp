@@ -15,14 +15,16 @@
 
 namespace {
 
-// The size to decode at: the file's own, or scaled down to MaxPhotoPixels
-// keeping the aspect (rounded down, so the product never exceeds it).
+// The size to decode at: the file's own, or its half, quarter or eighth,
+// the first that holds at most MaxPhotoPixels. libjpeg decodes these
+// directly from the coefficients, so no picture larger than the result is
+// ever made; an empty size when even an eighth is too large.
 QSize DecodeSize(const QSize& file) {
-    const long double pixels = static_cast<long double>(file.width()) * file.height();
-    if (pixels <= MaxPhotoPixels) return file;
-    const long double shrink = std::sqrt(MaxPhotoPixels / pixels);
-    return QSize(std::max(1, int(std::floor(file.width() * shrink))),
-                 std::max(1, int(std::floor(file.height() * shrink))));
+    for (const int64_t d : {1, 2, 4, 8}) {
+        const int64_t w = (file.width() + d - 1) / d, h = (file.height() + d - 1) / d;
+        if (w * h <= MaxPhotoPixels) return QSize(int(w), int(h));
+    }
+    return {};
 }
 
 // EXIF orientations 2..8 as the turn that shows the scene upright.
@@ -57,6 +59,11 @@ Result<PhotoImage> DecodePhoto(const QByteArray& bytes, int32_t orientation) {
     if (!fileSize.isValid() || fileSize.isEmpty())
         return R::Fail("Das Foto lässt sich nicht lesen: die JPEG-Datei nennt keine Bildgröße.");
     const QSize decodeSize = DecodeSize(fileSize);
+    if (decodeSize.isEmpty())
+        return R::Fail("Das Foto ist mit " + std::to_string(fileSize.width()) + " x " +
+                       std::to_string(fileSize.height()) +
+                       " Bildpunkten zu groß, auch verkleinert; ein Foto des Telefons hat "
+                       "höchstens etwa 50 Millionen.");
     if (decodeSize != fileSize) reader.setScaledSize(decodeSize);
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())

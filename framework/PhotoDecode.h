@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A photo file's bytes as the grey pixels the photo layer measures: decoded
-// by Qt, scaled down before decoding when the photo is larger than
-// MaxPhotoPixels (memory stays bounded whatever a file claims), the EXIF
-// Orientation applied. HEIC and files that are no photo are refused with a
+// by Qt, at a half, a quarter or an eighth of its size when the photo is
+// larger than MaxPhotoPixels (memory stays bounded whatever a file claims),
+// the EXIF Orientation applied. HEIC and files that are no photo are refused with a
 // German reason that says how to get a JPEG.
 
 #include <QByteArray>
@@ -11,9 +11,8 @@
 
 #include "photo/Photo.h"
 
-/// The most bytes allocated for one decoded picture before it is turned
-/// grey: MaxPhotoPixels at four bytes each, with room for the decoder's own
-/// rounding of a scaled size.
+/// The most megabytes allocated for one decoded picture before it is turned
+/// grey: MaxPhotoPixels at four bytes each, with room to spare.
 constexpr int MaxPhotoDecodeMegabytes = 80;
 
 /// The picture of a photo file. orientation is EXIF's 1..8 as the metadata

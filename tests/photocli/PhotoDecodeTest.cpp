@@ -71,8 +71,9 @@ TEST(PhotoDecodeTest, OrientationTurnsTheStoredCornerWhereExifSays) {
 }
 
 TEST(PhotoDecodeTest, LargePhotosAreScaledDownBeforeDecoding) {
-    // 20 000 x 1 000 (20 megapixels) and 6 000 x 3 000 (18): both beyond the budget.
-    for (const QSize size : {QSize(20000, 1000), QSize(6000, 3000)}) {
+    // 20 000 x 3 000 (60 megapixels) and 6 000 x 3 000 (18): both beyond the
+    // budget, decoded at a quarter and a half of their pixels.
+    for (const QSize size : {QSize(20000, 3000), QSize(6000, 3000)}) {
         SCOPED_TRACE(size.width());
         QImage big(size, QImage::Format_Grayscale8);
         big.fill(100);
@@ -81,11 +82,23 @@ TEST(PhotoDecodeTest, LargePhotosAreScaledDownBeforeDecoding) {
         EXPECT_LE(int64_t(r.value.Width) * r.value.Height, MaxPhotoPixels);
         // Scaled alike in both directions, to within a pixel of rounding.
         const long double s = r.value.ScaleFromFile;
-        EXPECT_LT(s, 1);
+        EXPECT_EQ(static_cast<double>(s), 0.5);
         EXPECT_NEAR(static_cast<double>(r.value.Width), static_cast<double>(size.width() * s), 1.0);
         EXPECT_NEAR(static_cast<double>(r.value.Height), static_cast<double>(size.height() * s), 1.0);
         EXPECT_NEAR(MeanAt(r.value, 10, 10, 8), 100, 3);
     }
+    // A header that claims 64 000 x 64 000 (an eighth still 64 megapixels):
+    // refused from the header alone, nothing decoded.
+    const QByteArray claim(
+        "\xFF\xD8"
+        "\xFF\xC0\x00\x11\x08\xFA\x00\xFA\x00\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00"
+        "\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00"
+        "\x00\x00\xFF\xD9",
+        39);
+    const Result<PhotoImage> refused = DecodePhoto(claim, 1);
+    ASSERT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find("64000 x 64000 Bildpunkten zu groß"), std::string::npos)
+        << refused.message;
 }
 
 TEST(PhotoDecodeTest, FilesThatAreNoJpegAreRefusedWithTheirReason) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "photo/PhotoObservation.h"
+#include "tests/export/CommandOutput.h"
 #include "study/Observation.h"
 #include "tests/photo/ExifWriter.h"
 #include "tests/photo/support/SyntheticPhoto.h"
@@ -269,6 +270,13 @@ TEST_F(PhotoCommandTest, ThreePhotosOfANightExportedAsAnObservation) {
     std::ifstream pdf(out / "Fotos.pdf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    // One page per photo named, the one without a position too, and its reason on it.
+    EXPECT_NE(CommandOutput("pdfinfo '" + (out / "Fotos.pdf").string() + "'").find("Pages:           4"),
+              std::string::npos);
+    const std::string text = CommandOutput("pdftotext -layout '" + (out / "Fotos.pdf").string() + "' -");
+    for (const char* part : {"Foto „a-offset.jpg“, 16.02.2024, 19:30:00 Uhr (MEZ)", "Rektaszension",
+                             "Keine Position: Auf dem Foto ist kein Mond", "Seite 4 von 4"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
     // The first photo in time is the start, the last the end, the middle one the interest.
     const Result<Observation> o = ReadMeasurementFile((out / "Messwerte.csv").string());
     ASSERT_TRUE(o.ok) << o.message;

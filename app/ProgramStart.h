@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "photo/Photo.h"
 #include "study/Observation.h"
 #include "study/Outcome.h"
 
@@ -32,6 +33,11 @@ struct ProgramStart {
     Equinox frame = Equinox::OfDate;
     /// The error of each measured coordinate (degrees), from the command line only.
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
+    bool measurementErrorGiven = false;
+    /// The photos named on the command line, whose observation the window
+    /// shows first, and the zone and site stated for them.
+    std::vector<std::string> photoFiles;
+    PhotoSettings photoSettings;
 
 };
 

@@ -254,7 +254,7 @@ TEST_F(PhotoCommandTest, ZoneAndSiteStatedForAPhotoWithoutThem) {
     // Options that are wrong are usage errors, before any photo is read.
     EXPECT_EQ(Program({"--fotos", "--zeitzone", "Mars", photo}, dir).exitCode, 2);
     EXPECT_EQ(Program({"--fotos", "--ort", "95,10", photo}, dir).exitCode, 2);
-    EXPECT_EQ(Program({"--ort", "52,13", photo}, dir).exitCode, 2) << "--ort needs --fotos";
+    EXPECT_EQ(Program({"--ort", "52,13", "m.csv"}, dir).exitCode, 2) << "--ort needs photos";
 }
 
 TEST_F(PhotoCommandTest, ThreePhotosOfANightExportedAsAnObservation) {

@@ -50,7 +50,7 @@ PhotoMeasurement Refused(PhotoMeasurement m, const std::string& why) {
 }
 
 struct SkyStar {
-    const CatalogueStar* Star;
+    CatalogueStar Star;
     Vec3 Apparent;  // of date, refracted
 };
 
@@ -269,7 +269,6 @@ void PairedLists(const Pairing& p, const std::vector<Detection>& dets, const std
 struct Verified {
     CameraFit Fit;
     Pairing Pairs;
-    long double TolerancePx = 0;
 };
 
 long double FinalTolerance(long double rmsPx) {
@@ -309,7 +308,6 @@ bool Verify(const CameraModel& guess, const std::vector<Detection>& dets, const 
         return false;
     out.Fit = fit;
     out.Pairs = pairs;
-    out.TolerancePx = tol;
     return true;
 }
 
@@ -390,8 +388,25 @@ bool MoonAgrees(const CameraModel& cam, const Vec3& moonApparent, const MoonBlob
     return std::hypot(x - blob.X, y - blob.Y) < std::tan(MoonPriorDeg * RadPerDeg) * cam.FocalPx;
 }
 
+// Two cameras that read the sky alike: the same pointing within a degree
+// and the same focal length within 5 %.
+bool SameReading(const CameraModel& a, const CameraModel& b) {
+    constexpr long double SamePointingDeg = 1, SameFocalShare = 0.05L;
+    return AngleBetween(a.AxisZ, b.AxisZ) <= SamePointingDeg * RadPerDeg &&
+           std::fabs(a.FocalPx / b.FocalPx - 1) <= SameFocalShare;
+}
+
+// An identification holds with enough stars and no rival within two stars.
+Identification Decided(Identification id, int32_t rivalCount) {
+    constexpr int32_t RivalMargin = 2;
+    if (id.Found && (id.Best.Pairs.Count < MinAgreeingStars || rivalCount >= id.Best.Pairs.Count - RivalMargin))
+        id.Found = false;
+    return id;
+}
+
 Identification Identify(const std::vector<Detection>& dets, const std::vector<SkyStar>& cat, const MoonBlob& blob,
-                        const Vec3& moonApparent, int32_t width, int32_t height, long double fLow, long double fHigh) {
+                        const Vec3& moonApparent, int32_t width, int32_t height, long double fLow,
+                        long double fGuess, long double fHigh) {
     Identification id;
     const long double cx = (width - 1) / 2.0L, cy = (height - 1) / 2.0L;
     const std::size_t nd = std::min(dets.size(), TriangleDetected);
@@ -406,7 +421,7 @@ Identification Identify(const std::vector<Detection>& dets, const std::vector<Sk
         if (AngleBetween(cat[c].Apparent, moonApparent) <= reach)
             near.push_back(static_cast<int32_t>(c));
     std::sort(near.begin(), near.end(), [&](int32_t a, int32_t b) {
-        return cat[static_cast<std::size_t>(a)].Star->Mag < cat[static_cast<std::size_t>(b)].Star->Mag;
+        return cat[static_cast<std::size_t>(a)].Star.Mag < cat[static_cast<std::size_t>(b)].Star.Mag;
     });
     if (near.size() > TriangleCatalogue)
         near.resize(TriangleCatalogue);
@@ -423,16 +438,14 @@ Identification Identify(const std::vector<Detection>& dets, const std::vector<Sk
                     catTriangles.push_back(t);
             }
     std::sort(catTriangles.begin(), catTriangles.end(), [](const Triangle& a, const Triangle& b) { return a.R1 < b.R1; });
-    const long double fMid = std::sqrt(fLow * fHigh);
     int32_t verifications = 0;
-    long double bestDirectionRad = 0;
     int32_t rivalCount = 0;
     for (std::size_t a = 0; a < nd; ++a)
         for (std::size_t b = a + 1; b < nd; ++b)
             for (std::size_t c = b + 1; c < nd; ++c) {
                 const std::array<int32_t, 3> idx = {static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)};
-                const std::array<Vec3, 3> v = {CameraRay(dets[a], cx, cy, fMid), CameraRay(dets[b], cx, cy, fMid),
-                                               CameraRay(dets[c], cx, cy, fMid)};
+                const std::array<Vec3, 3> v = {CameraRay(dets[a], cx, cy, fGuess), CameraRay(dets[b], cx, cy, fGuess),
+                                               CameraRay(dets[c], cx, cy, fGuess)};
                 Triangle t;
                 if (!MakeTriangle(v, idx, t))
                     continue;
@@ -451,30 +464,28 @@ Identification Identify(const std::vector<Detection>& dets, const std::vector<Sk
                     if (!CameraFromTriangle(px, sky, cx, cy, fLow, fHigh, cam) || !MoonAgrees(cam, moonApparent, blob))
                         continue;
                     if (++verifications > MaxVerifications)
-                        return id;
+                        return Decided(id, rivalCount);
                     Verified v2;
                     if (!Verify(cam, dets, cat, width, height, v2) || !MoonAgrees(v2.Fit.Cam, moonApparent, blob) ||
                         v2.Fit.Cam.FocalPx < fLow || v2.Fit.Cam.FocalPx > fHigh)
                         continue;
+                    // Another reading of the sky that explains nearly as
+                    // much is a rival: then neither is sure.
+                    const bool same = id.Found && SameReading(id.Best.Fit.Cam, v2.Fit.Cam);
                     if (!id.Found || v2.Pairs.Count > id.Best.Pairs.Count) {
-                        // A different pointing that explains nearly as much is a rival.
-                        if (id.Found && AngleBetween(id.Best.Fit.Cam.AxisZ, v2.Fit.Cam.AxisZ) > bestDirectionRad)
+                        if (id.Found && !same)
                             rivalCount = std::max(rivalCount, id.Best.Pairs.Count);
                         id.Found = true;
                         id.Best = v2;
-                        bestDirectionRad = std::tan(1 * RadPerDeg);
-                    } else if (AngleBetween(id.Best.Fit.Cam.AxisZ, v2.Fit.Cam.AxisZ) > bestDirectionRad ||
-                               std::fabs(std::log(v2.Fit.Cam.FocalPx / id.Best.Fit.Cam.FocalPx)) > 0.05L) {
+                    } else if (!same) {
                         rivalCount = std::max(rivalCount, v2.Pairs.Count);
                     }
-                    // Enough agreement that no other reading could compete.
+                    // So much agreement that no other reading could compete.
                     if (id.Best.Pairs.Count >= 3 * MinAgreeingStars && rivalCount < MinAgreeingStars)
-                        return id;
+                        return Decided(id, rivalCount);
                 }
             }
-    if (id.Found && (id.Best.Pairs.Count < MinAgreeingStars || rivalCount >= id.Best.Pairs.Count - 2))
-        id.Found = false;
-    return id;
+    return Decided(id, rivalCount);
 }
 
 // --- the Moon's position -------------------------------------------------------------
@@ -530,16 +541,139 @@ long double NorthRollDeg(const CameraModel& cam, int32_t width, int32_t height) 
     return std::atan2(-(x - cx), -(y - cy)) / RadPerDeg;
 }
 
+// The catalogue's stars above the horizon as they stood in the sky at the
+// instant: carried to the date and lifted by refraction.
+std::vector<SkyStar> SkyCatalogue(const PhotoCircumstances& when, const PhotoSkyState& sky) {
+    std::vector<SkyStar> cat;
+    for (std::size_t i = 0; i < CatalogueSize(); ++i) {
+        const CatalogueStar s = CatalogueEntry(i);
+        if (s.Mag > CatalogueMagLimit)
+            continue;
+        const Vec3 ofDate = J2000ToDate(UnitFromRaDec(s.RaDeg * RadPerDeg, s.DecDeg * RadPerDeg), when.JdUt);
+        if (AltitudeRad(ofDate, sky.Zenith) >= 0)
+            cat.push_back({s, Refracted(ofDate, sky.Zenith)});
+    }
+    return cat;
+}
+
+// The focal lengths (pixels) the photo may have been taken with, and the
+// likeliest.
+struct FocalRange {
+    long double Low = 0, Guess = 0, High = 0;
+};
+
+FocalRange FocalRangeOf(const PhotoImage& image, const PhotoCircumstances& when) {
+    const long double pxPerMm = std::hypot(image.Width, image.Height) / Diagonal35mm;
+    const long double f35 = when.FocalLength35mm.value_or(0);
+    if (f35 > 0)
+        return {KnownFocalLow * f35 * pxPerMm, f35 * pxPerMm, KnownFocalHigh * f35 * pxPerMm};
+    return {UnknownFocalLow35mm * pxPerMm, DefaultFocalLength35mm * pxPerMm, UnknownFocalHigh35mm * pxPerMm};
+}
+
+// The final fit on every star the identification paired: stars that stand
+// out by more than three times the scatter are left out once. kept lists
+// the detections the fit used, in the order of fit's residuals.
+bool FinalCameraFit(const Identification& id, const std::vector<Detection>& dets, const std::vector<SkyStar>& cat,
+                    const AxisPrior& centre, CameraFit& fit, std::vector<int32_t>& kept) {
+    constexpr long double ClipInRms = 3, ClipFloorPx = 0.5L;
+    std::vector<Detection> px;
+    std::vector<Vec3> sky;
+    PairedLists(id.Best.Pairs, dets, cat, px, sky);
+    if (!FitCamera(id.Best.Fit.Cam, px, sky, static_cast<int32_t>(px.size()) >= StarsForDistortion, centre, fit))
+        return false;
+    const long double limit = std::max(ClipInRms * fit.RmsPx, ClipFloorPx);
+    std::vector<Detection> keptPx;
+    std::vector<Vec3> keptSky;
+    kept.clear();
+    std::size_t k = 0;
+    for (std::size_t d = 0; d < dets.size(); ++d) {
+        if (id.Best.Pairs.CatOfDet[d] < 0)
+            continue;
+        if (fit.ResidualPx[k] <= limit) {
+            keptPx.push_back(px[k]);
+            keptSky.push_back(sky[k]);
+            kept.push_back(static_cast<int32_t>(d));
+        }
+        ++k;
+    }
+    return static_cast<int32_t>(keptPx.size()) >= MinAgreeingStars &&
+           FitCamera(fit.Cam, keptPx, keptSky, static_cast<int32_t>(keptPx.size()) >= StarsForDistortion, centre, fit);
+}
+
+// The direction of the Sun on the photo, from the Moon's patch.
+bool SunOnPhoto(const CameraModel& cam, const MoonBlob& blob, const Vec3& sun, long double& dx, long double& dy) {
+    const Vec3 moon = PixelToSky(cam, blob.X, blob.Y);
+    const Vec3 towardsSun = Normalized(moon + 1e-3L * Normalized(sun - Dot(sun, moon) * moon));
+    long double sx = 0, sy = 0, mx = 0, my = 0;
+    if (!ProjectToPixel(cam, towardsSun, sx, sy) || !ProjectToPixel(cam, moon, mx, my))
+        return false;
+    dx = sx - mx, dy = sy - my;
+    return true;
+}
+
+// The Moon's standard deviations east and north (radians): the camera's
+// parameters carried to the limb's centre on the sky, and the limb's own
+// scatter.
+std::array<long double, 2> MoonSigmas(const CameraFit& fit, const LimbFit& limb, const SkyLimb& skyLimb,
+                                      const Vec3& zenith) {
+    const Vec3 moon = Unrefracted(skyLimb.Centre, zenith);
+    auto moonWith = [&](const CameraModel& c) {
+        const SkyLimb l = LimbOnSky(c, limb);
+        return Unrefracted(l.Fitted ? l.Centre : skyLimb.Centre, zenith);
+    };
+    Vec3 east, north;
+    EastNorth(moon, east, north);
+    std::array<std::array<long double, MaxParams>, 2> g{};
+    for (std::size_t k = 0; k < static_cast<std::size_t>(fit.Params); ++k) {
+        std::array<long double, MaxParams> p{};
+        p[k] = DerivativeSteps[k];
+        const Vec3 plus = moonWith(Perturbed(fit.Cam, p));
+        p[k] = -DerivativeSteps[k];
+        const Vec3 minus = moonWith(Perturbed(fit.Cam, p));
+        g[0][k] = Dot(plus - minus, east) / (2 * DerivativeSteps[k]);
+        g[1][k] = Dot(plus - minus, north) / (2 * DerivativeSteps[k]);
+    }
+    std::array<long double, 2> var = {skyLimb.CovEE, skyLimb.CovNN};
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t a = 0; a < static_cast<std::size_t>(fit.Params); ++a)
+            for (std::size_t b = 0; b < static_cast<std::size_t>(fit.Params); ++b)
+                var[c] += g[c][a] * fit.Cov[a][b] * g[c][b];
+    const long double floorRad = ModelFloorDeg * RadPerDeg;
+    return {std::sqrt(var[0] + floorRad * floorRad), std::sqrt(var[1] + floorRad * floorRad)};
+}
+
+std::vector<PhotoStar> StarsUsed(const CameraFit& fit, const Identification& id, const std::vector<int32_t>& kept,
+                                 const std::vector<Detection>& dets, const std::vector<SkyStar>& cat) {
+    std::vector<PhotoStar> stars;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const std::size_t d = static_cast<std::size_t>(kept[k]);
+        const SkyStar& s = cat[static_cast<std::size_t>(id.Best.Pairs.CatOfDet[d])];
+        PhotoStar star;
+        star.Hip = s.Star.Hip;
+        star.Name = StarName(s.Star);
+        star.Mag = s.Star.Mag;
+        star.X = dets[d].X;
+        star.Y = dets[d].Y;
+        star.ResidualArcsec = fit.ResidualPx[k] / fit.Cam.FocalPx * ArcsecPerRad;
+        stars.push_back(star);
+    }
+    return stars;
+}
+
+const char* const CutMoonReason = "Der Mond ist vom Bildrand angeschnitten; so lässt sich sein Mittelpunkt nicht bestimmen.";
+const char* const LimbReason = "Der Rand des Mondes ließ sich auf dem Foto nicht sicher vermessen.";
+
 PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when, Equinox frame) {
     PhotoMeasurement m;
     m.When = when;
     m.HaveCircumstances = true;
     m.Frame = frame;
     const int64_t pixels = static_cast<int64_t>(image.Width) * image.Height;
-    if (image.Width < 64 || image.Height < 64 || pixels > MaxPhotoPixels ||
-        image.Grey.size() != static_cast<std::size_t>(pixels))
-        return Refused(m, pixels > MaxPhotoPixels ? "Das Bild hat zu viele Bildpunkte; es muss vorher verkleinert werden."
-                                                 : "Das Bild ist leer oder zu klein, um darin zu messen.");
+    if (pixels > MaxPhotoPixels)
+        return Refused(m, "Das Bild hat zu viele Bildpunkte; es muss vorher verkleinert werden.");
+    constexpr int32_t SmallestSidePx = 64;
+    if (image.Width < SmallestSidePx || image.Height < SmallestSidePx || image.Grey.size() != static_cast<std::size_t>(pixels))
+        return Refused(m, "Das Bild ist leer oder zu klein, um darin zu messen.");
     const PhotoSkyState skyState = SkyOfPhoto(when);
     if (AltitudeRad(skyState.Moon, skyState.Zenith) < LowestMoonAltDeg * RadPerDeg)
         return Refused(m, "Zur Aufnahmezeit stand der Mond am angegebenen Ort unter dem Horizont; "
@@ -548,166 +682,79 @@ PhotoMeasurement Measure(const PhotoImage& image, const PhotoCircumstances& when
     constexpr float DaylightLevel = 150;
     if (sky.MedianLevel >= DaylightLevel)
         return Refused(m, "Der Himmel auf dem Foto ist zu hell (Tag oder Dämmerung); darauf sind keine Sterne zu messen.");
+
+    // The Moon's size on the photo is at least what the shortest focal
+    // length gives it: a bright patch far smaller is a planet or a star.
     const MoonBlob blob = FindMoonBlob(image, sky);
-    // The Moon's size on the photo as the focal length lets it be at least;
-    // a bright patch far smaller is a planet or a star.
-    const long double diagonal = std::hypot(image.Width, image.Height);
-    const long double f35 = when.FocalLength35mm.value_or(0);
-    const bool knownFocal = f35 > 0;
-    const long double fLow = (knownFocal ? KnownFocalLow * f35 : UnknownFocalLow35mm) / Diagonal35mm * diagonal;
-    const long double fHigh = (knownFocal ? KnownFocalHigh * f35 : UnknownFocalHigh35mm) / Diagonal35mm * diagonal;
-    const long double smallestMoonPx = std::tan(skyState.MoonSemidiameterRad) * fLow;
-    constexpr long double SmallestMoonRadiusPx = 6;
-    constexpr long double SmallestShareOfMoon = 0.6L;
-    if (!blob.Found || blob.Radius < SmallestShareOfMoon * smallestMoonPx)
+    const FocalRange focal = FocalRangeOf(image, when);
+    constexpr long double SmallestShareOfMoon = 0.6L, SmallestMoonRadiusPx = 6;
+    if (!blob.Found || blob.Radius < SmallestShareOfMoon * std::tan(skyState.MoonSemidiameterRad) * focal.Low)
         return Refused(m, "Auf dem Foto ist kein Mond zu finden.");
     if (blob.TouchesEdge)
-        return Refused(m, "Der Mond ist vom Bildrand angeschnitten; so lässt sich sein Mittelpunkt nicht bestimmen.");
+        return Refused(m, CutMoonReason);
     if (blob.Radius < SmallestMoonRadiusPx)
         return Refused(m, "Der Mond ist auf dem Foto zu klein, um seinen Rand zu vermessen.");
 
-    // The glow and its ghost mirrored through the photo's centre.
-    const long double glow = std::max(GlowRadius(image, sky, blob) * 1.3L + 3, 3 * blob.Radius);
+    // Stars outside the glow and the ghost mirrored through the photo's centre.
+    constexpr long double GlowMargin = 1.3L, GlowMarginPx = 3, SmallestGlowInRadii = 3;
+    const long double glow =
+        std::max(GlowRadius(image, sky, blob) * GlowMargin + GlowMarginPx, SmallestGlowInRadii * blob.Radius);
     const std::vector<Disc> masked = {{blob.X, blob.Y, glow},
                                       {image.Width - 1 - blob.X, image.Height - 1 - blob.Y, glow}};
-    const std::vector<DetectedStar> found = DetectStars(image, sky, masked, MaxDetected);
     std::vector<Detection> dets;
-    for (const DetectedStar& s : found)
+    for (const DetectedStar& s : DetectStars(image, sky, masked, MaxDetected))
         dets.push_back({s.X, s.Y});
-
-    // The catalogue as it stood in the sky at the instant.
-    std::vector<SkyStar> cat;
-    const CatalogueView all = BrightStars();
-    for (std::size_t i = 0; i < all.Count; ++i) {
-        const CatalogueStar& s = all.Stars[i];
-        if (s.Mag > CatalogueMagLimit)
-            continue;
-        const Vec3 ofDate = J2000ToDate(UnitFromRaDec(s.RaDeg * RadPerDeg, s.DecDeg * RadPerDeg), when.JdUt);
-        if (AltitudeRad(ofDate, skyState.Zenith) < 0)
-            continue;
-        cat.push_back({&s, Refracted(ofDate, skyState.Zenith)});
-    }
-    const Vec3 moonApparent = Refracted(skyState.Moon, skyState.Zenith);
     if (static_cast<int32_t>(dets.size()) < MinAgreeingStars)
         return Refused(m, UnidentifiedStarsReason);
-    const Identification id = Identify(dets, cat, blob, moonApparent, image.Width, image.Height, fLow, fHigh);
-    if (!id.Found)
-        return Refused(m, UnidentifiedStarsReason);
-
-    // The final fit: stars that stand out by more than three times the
-    // scatter are left out once.
-    std::vector<Detection> px;
-    std::vector<Vec3> skyDirs;
-    PairedLists(id.Best.Pairs, dets, cat, px, skyDirs);
+    const std::vector<SkyStar> cat = SkyCatalogue(when, skyState);
+    const Identification id = Identify(dets, cat, blob, Refracted(skyState.Moon, skyState.Zenith), image.Width,
+                                       image.Height, focal.Low, focal.Guess, focal.High);
     CameraFit fit;
-    if (!FitCamera(id.Best.Fit.Cam, px, skyDirs, static_cast<int32_t>(px.size()) >= StarsForDistortion,
-                   PhotoCentre(image.Width, image.Height), fit))
-        return Refused(m, UnidentifiedStarsReason);
     std::vector<int32_t> kept;
-    {
-        std::vector<Detection> px2;
-        std::vector<Vec3> sky2;
-        const long double limit = std::max(3 * fit.RmsPx, 0.5L);
-        int32_t k = 0;
-        for (std::size_t d = 0; d < dets.size(); ++d) {
-            if (id.Best.Pairs.CatOfDet[d] < 0)
-                continue;
-            if (fit.ResidualPx[static_cast<std::size_t>(k)] <= limit) {
-                px2.push_back(px[static_cast<std::size_t>(k)]);
-                sky2.push_back(skyDirs[static_cast<std::size_t>(k)]);
-                kept.push_back(static_cast<int32_t>(d));
-            }
-            ++k;
-        }
-        if (static_cast<int32_t>(px2.size()) < MinAgreeingStars ||
-            !FitCamera(fit.Cam, px2, sky2, static_cast<int32_t>(px2.size()) >= StarsForDistortion,
-                           PhotoCentre(image.Width, image.Height), fit))
-            return Refused(m, UnidentifiedStarsReason);
-        px = px2;
-        skyDirs = sky2;
-    }
-    const CameraModel& cam = fit.Cam;
-
-    // The lit limb faces the Sun.
-    const Vec3 moonOnPhoto = PixelToSky(cam, blob.X, blob.Y);
-    const Vec3 towardsSun = Normalized(moonOnPhoto + 1e-3L * Normalized(skyState.Sun - Dot(skyState.Sun, moonOnPhoto) * moonOnPhoto));
-    long double sx = 0, sy = 0, mx = 0, my = 0;
-    if (!ProjectToPixel(cam, towardsSun, sx, sy) || !ProjectToPixel(cam, moonOnPhoto, mx, my))
+    if (!id.Found || !FinalCameraFit(id, dets, cat, PhotoCentre(image.Width, image.Height), fit, kept))
         return Refused(m, UnidentifiedStarsReason);
-    const LimbFit limb = FitLitLimb(image, blob, sx - mx, sy - my);
+
+    // The lit limb faces the Sun; a crescent's horns are too thin to show
+    // the limb, so a narrower arc there.
+    long double sunDx = 0, sunDy = 0;
+    if (!SunOnPhoto(fit.Cam, blob, skyState.Sun, sunDx, sunDy))
+        return Refused(m, UnidentifiedStarsReason);
+    constexpr long double FullArcDeg = 80, CrescentArcDeg = 60;
+    const bool crescent = AngleBetween(skyState.Moon, skyState.Sun) < HalfPi;
+    const LimbFit limb = FitLitLimb(image, blob, sunDx, sunDy, (crescent ? CrescentArcDeg : FullArcDeg) * RadPerDeg);
     if (!limb.Fitted)
-        return Refused(m, "Der Rand des Mondes ließ sich auf dem Foto nicht sicher vermessen.");
+        return Refused(m, LimbReason);
     const LimbCircle& circle = limb.Circle;
     if (circle.X - circle.Radius < 0 || circle.Y - circle.Radius < 0 || circle.X + circle.Radius > image.Width - 1 ||
         circle.Y + circle.Radius > image.Height - 1)
-        return Refused(m, "Der Mond ist vom Bildrand angeschnitten; so lässt sich sein Mittelpunkt nicht bestimmen.");
+        return Refused(m, CutMoonReason);
     m.Limb = circle;
-    // The limb's size is a check of the stars' scale: glow widens it a little.
+    // The limb's size checks the stars' scale: glow widens it a little.
     constexpr long double LimbSizePlay = 0.3L;
-    const long double expectedRadiusPx = std::tan(skyState.MoonSemidiameterRad) * cam.FocalPx;
-    if (std::fabs(circle.Radius / expectedRadiusPx - 1) > LimbSizePlay)
+    if (std::fabs(circle.Radius / (std::tan(skyState.MoonSemidiameterRad) * fit.Cam.FocalPx) - 1) > LimbSizePlay)
         return Refused(m, "Der vermessene Mondrand passt nicht zum Maßstab, den die Sterne ergeben; "
                           "das Foto gibt keine sichere Position.");
-
-    const SkyLimb skyLimb = LimbOnSky(cam, limb);
+    const SkyLimb skyLimb = LimbOnSky(fit.Cam, limb);
     if (!skyLimb.Fitted)
-        return Refused(m, "Der Rand des Mondes ließ sich auf dem Foto nicht sicher vermessen.");
-    auto moonWith = [&](const CameraModel& c) {
-        const SkyLimb l = LimbOnSky(c, limb);
-        return Unrefracted(l.Fitted ? l.Centre : skyLimb.Centre, skyState.Zenith);
-    };
+        return Refused(m, LimbReason);
     const Vec3 moonOfDate = Unrefracted(skyLimb.Centre, skyState.Zenith);
     if (AngleBetween(moonOfDate, skyState.Moon) > MoonPriorDeg * RadPerDeg)
         return Refused(m, UnidentifiedStarsReason);
 
-    // Uncertainty: the camera's parameters and the limb's scatter, carried
-    // to the sky east and north of the Moon.
-    Vec3 east, north;
-    EastNorth(moonOfDate, east, north);
-    std::array<std::array<long double, MaxParams>, 2> g{};
-    for (int k = 0; k < fit.Params; ++k) {
-        const std::size_t kk = static_cast<std::size_t>(k);
-        std::array<long double, MaxParams> p{};
-        p[kk] = DerivativeSteps[kk];
-        const Vec3 plus = moonWith(Perturbed(cam, p));
-        p[kk] = -DerivativeSteps[kk];
-        const Vec3 minus = moonWith(Perturbed(cam, p));
-        g[0][kk] = Dot(plus - minus, east) / (2 * DerivativeSteps[kk]);
-        g[1][kk] = Dot(plus - minus, north) / (2 * DerivativeSteps[kk]);
-    }
-    std::array<long double, 2> var = {skyLimb.CovEE, skyLimb.CovNN};
-    for (std::size_t c = 0; c < 2; ++c)
-        for (std::size_t a = 0; a < static_cast<std::size_t>(fit.Params); ++a)
-            for (std::size_t b = 0; b < static_cast<std::size_t>(fit.Params); ++b)
-                var[c] += g[c][a] * fit.Cov[a][b] * g[c][b];
-    const long double floorRad = ModelFloorDeg * RadPerDeg;
-    m.SigmaRaDeg = std::sqrt(var[0] + floorRad * floorRad) / RadPerDeg;
-    m.SigmaDecDeg = std::sqrt(var[1] + floorRad * floorRad) / RadPerDeg;
-
-    const Vec3 inFrame = DateToFrame(moonOfDate, when.JdUt, frame);
+    const std::array<long double, 2> sigmaRad = MoonSigmas(fit, limb, skyLimb, skyState.Zenith);
     long double ra = 0, dec = 0;
-    RaDecFromUnit(inFrame, ra, dec);
+    RaDecFromUnit(DateToFrame(moonOfDate, when.JdUt, frame), ra, dec);
     m.RaDeg = ra / RadPerDeg;
     m.DecDeg = dec / RadPerDeg;
-    m.DegPerPixel = std::atan(1 / cam.FocalPx) / RadPerDeg;
-    m.RollDeg = NorthRollDeg(cam, image.Width, image.Height);
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        const SkyStar& s = cat[static_cast<std::size_t>(id.Best.Pairs.CatOfDet[static_cast<std::size_t>(kept[k])])];
-        PhotoStar star;
-        star.Hip = s.Star->Hip;
-        star.Name = StarName(*s.Star);
-        star.Mag = s.Star->Mag;
-        star.X = px[k].X;
-        star.Y = px[k].Y;
-        star.ResidualArcsec = fit.ResidualPx[k] / cam.FocalPx * ArcsecPerRad;
-        m.Stars.push_back(star);
-    }
-    const bool finite = std::isfinite(m.RaDeg) && std::isfinite(m.DecDeg) && std::isfinite(m.SigmaRaDeg) &&
-                        std::isfinite(m.SigmaDecDeg);
-    if (!finite)
+    m.SigmaRaDeg = sigmaRad[0] / RadPerDeg;
+    m.SigmaDecDeg = sigmaRad[1] / RadPerDeg;
+    m.DegPerPixel = std::atan(1 / fit.Cam.FocalPx) / RadPerDeg;
+    m.RollDeg = NorthRollDeg(fit.Cam, image.Width, image.Height);
+    m.Stars = StarsUsed(fit, id, kept, dets, cat);
+    if (!std::isfinite(m.RaDeg) || !std::isfinite(m.DecDeg) || !std::isfinite(m.SigmaRaDeg) ||
+        !std::isfinite(m.SigmaDecDeg))
         return Refused(m, UnidentifiedStarsReason);
     m.Measured = true;
-    m.Reason.clear();
     return m;
 }
 

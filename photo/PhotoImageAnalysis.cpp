@@ -513,8 +513,9 @@ bool FitCircleToPoints(const std::vector<long double>& xs, const std::vector<lon
     return true;
 }
 
-LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double sunDx, long double sunDy) {
-    constexpr long double FirstHalfArc = 60 * RadPerDeg, HalfArc = 80 * RadPerDeg;
+LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double sunDx, long double sunDy,
+                   long double halfArcRad) {
+    constexpr long double FirstHalfArc = 60 * RadPerDeg;
     constexpr long double ClipSigmas = 3;
     constexpr int32_t MinLimbPoints = 12;
     LimbFit fit;
@@ -528,7 +529,7 @@ LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double su
     std::vector<long double> px, py;
     long double covXX = 0, covXY = 0, covYY = 0, rms = 0;
     for (int pass = 0; pass < 3; ++pass) {
-        LimbPoints(image, c.X, c.Y, reach, c.R, sunAngle, pass == 0 ? FirstHalfArc : HalfArc, px, py);
+        LimbPoints(image, c.X, c.Y, reach, c.R, sunAngle, pass == 0 ? std::min(FirstHalfArc, halfArcRad) : halfArcRad, px, py);
         if (px.size() < static_cast<std::size_t>(MinLimbPoints))
             return fit;
         Circle3 next = c;

@@ -60,6 +60,8 @@ struct LimbFit {
 bool FitCircleToPoints(const std::vector<long double>& xs, const std::vector<long double>& ys, LimbCircle& circle,
                        long double& covXX, long double& covXY, long double& covYY, long double& rms);
 
-/// Fits the limb on the side towards (sunDx, sunDy), the direction of the
-/// Sun on the photo from the Moon's centre; the terminator's side is not used.
-LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double sunDx, long double sunDy);
+/// Fits the limb within halfArcRad on either side of (sunDx, sunDy), the
+/// direction of the Sun on the photo from the Moon's centre; the
+/// terminator's side is not used.
+LimbFit FitLitLimb(const PhotoImage& image, const MoonBlob& moon, long double sunDx, long double sunDy,
+                   long double halfArcRad);

@@ -15,13 +15,10 @@ struct CatalogueStar {
     int32_t NameIndex;  // into the names; -1 for a star known by number only
 };
 
-struct CatalogueView {
-    const CatalogueStar* Stars;
-    std::size_t Count;
-};
-
-/// Every star of the catalogue, ordered by right ascension.
-CatalogueView BrightStars();
+/// The number of stars in the catalogue, and one of them; ordered by right
+/// ascension.
+std::size_t CatalogueSize();
+CatalogueStar CatalogueEntry(std::size_t index);
 
 /// A star's proper name, or its Bayer or Flamsteed designation with the
 /// constellation ("α Tau"), or "HIP n".

@@ -30,12 +30,12 @@ SyntheticPhotoSpec TwelveMegapixels(long double focal35mm) {
 }
 
 void MeasureTwelveMegapixels(benchmark::State& state) {
-    const SyntheticPhotoSpec spec = TwelveMegapixels(static_cast<long double>(state.range(0)));
-    const SyntheticPhoto photo = RenderSyntheticPhoto(spec);
+    const SyntheticPhotoSpec scene = TwelveMegapixels(static_cast<long double>(state.range(0)));
+    const SyntheticPhoto photo = RenderSyntheticPhoto(scene);
     const long double memoryBefore = PeakMemoryMb();
     PhotoMeasurement m;
     for (auto _ : state) {
-        m = MeasurePhoto(photo.Image, spec.When, Equinox::OfDate);
+        m = MeasurePhoto(photo.Image, scene.When, Equinox::OfDate);
         benchmark::DoNotOptimize(m);
     }
     state.counters["measured"] = m.Measured ? 1 : 0;

@@ -2,8 +2,10 @@
 // Whole photos, rendered with known truth, measured or refused.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "photo/MeasurePhoto.h"
 #include "photo/PhotoSky.h"
@@ -40,7 +42,7 @@ enum class Expect { Measured, Refused };
 
 struct PhotoCase {
     const char* Name;
-    SyntheticPhotoSpec Spec;
+    SyntheticPhotoSpec Scene;
     Expect Outcome;
     long double ToleranceDeg;  // per coordinate, when measured
     const char* ReasonPart;    // when refused
@@ -100,62 +102,76 @@ long double RaArcDeg(long double measuredRa, long double trueRa, long double dec
     return std::remainder(measuredRa - trueRa, 360.0L) * std::cos(decDeg * RadPerDeg);
 }
 
-TEST(MeasurePhoto, SyntheticPhotosAreMeasuredWithinToleranceOrRefusedWithReason) {
-    for (const PhotoCase& c : Cases()) {
-        SCOPED_TRACE(c.Name);
-        const SyntheticPhoto photo = RenderSyntheticPhoto(c.Spec);
-        const PhotoMeasurement m = MeasurePhoto(photo.Image, c.Spec.When, Equinox::OfDate);
-        EXPECT_TRUE(m.HaveCircumstances);
-        if (c.Outcome == Expect::Refused) {
-            EXPECT_FALSE(m.Measured);
-            EXPECT_NE(m.Reason.find(c.ReasonPart), std::string::npos) << m.Reason;
-            continue;
-        }
-        ASSERT_TRUE(m.Measured) << m.Reason;
-        EXPECT_TRUE(m.Reason.empty());
-        const long double raErr = RaArcDeg(m.RaDeg, photo.TrueRaDeg, photo.TrueDecDeg);
-        const long double decErr = m.DecDeg - photo.TrueDecDeg;
-        EXPECT_LE(std::fabs(raErr), c.ToleranceDeg);
-        EXPECT_LE(std::fabs(decErr), c.ToleranceDeg);
-        // Honest uncertainty: the true error within three standard deviations,
-        // and no claim finer than the pixels allow.
-        EXPECT_LE(std::fabs(raErr), 3 * m.SigmaRaDeg);
-        EXPECT_LE(std::fabs(decErr), 3 * m.SigmaDecDeg);
-        EXPECT_GT(m.SigmaRaDeg, 0.0005L);
-        EXPECT_LT(m.SigmaRaDeg, c.ToleranceDeg);
-        EXPECT_GE(static_cast<int32_t>(m.Stars.size()), MinAgreeingStars);
-        // The photo was measured, not the series: the Moon was drawn 0.36°
-        // from where the series put it.
-        const PhotoSkyState sky = SkyOfPhoto(c.Spec.When);
-        long double seriesRa = 0, seriesDec = 0;
-        RaDecFromUnit(sky.Moon, seriesRa, seriesDec);
-        EXPECT_GT(std::hypot(RaArcDeg(m.RaDeg, seriesRa / RadPerDeg, photo.TrueDecDeg), m.DecDeg - seriesDec / RadPerDeg),
-                  0.25L);
-        // The limb circle lies on the drawn Moon; glow widens it a little.
-        ASSERT_TRUE(m.Limb.has_value());
-        EXPECT_NEAR(m.Limb->X, photo.MoonXPx, 0.1L * photo.MoonRadiusPx);
-        EXPECT_NEAR(m.Limb->Y, photo.MoonYPx, 0.1L * photo.MoonRadiusPx);
-        EXPECT_NEAR(m.Limb->Radius, photo.MoonRadiusPx, 0.15L * photo.MoonRadiusPx);
-        EXPECT_NEAR(m.DegPerPixel, std::atan(43.2666L / c.Spec.Focal35mm / std::hypot(c.Spec.Width, c.Spec.Height)) / RadPerDeg,
-                    0.01L * m.DegPerPixel);
-        // The planet and the hot pixel are never taken for catalogue stars.
-        for (const PhotoStar& s : m.Stars) {
-            EXPECT_GT(s.Hip, 0);
-            EXPECT_FALSE(s.Name.empty());
-            EXPECT_LT(s.ResidualArcsec, 3 * 3600 * m.DegPerPixel);
-            EXPECT_GT(std::hypot(s.X - c.Spec.Width * 3 / 10, s.Y - c.Spec.Height * 7 / 10), 3.0L);
-        }
+// One test per photo, so that each stays short.
+class SyntheticPhotos : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(SyntheticPhotos, AreMeasuredWithinToleranceOrRefusedWithReason) {
+    const PhotoCase c = Cases()[GetParam()];
+    SCOPED_TRACE(c.Name);
+    const SyntheticPhoto photo = RenderSyntheticPhoto(c.Scene);
+    const PhotoMeasurement m = MeasurePhoto(photo.Image, c.Scene.When, Equinox::OfDate);
+    EXPECT_TRUE(m.HaveCircumstances);
+    if (c.Outcome == Expect::Refused) {
+        EXPECT_FALSE(m.Measured);
+        EXPECT_NE(m.Reason.find(c.ReasonPart), std::string::npos) << m.Reason;
+        return;
+    }
+    ASSERT_TRUE(m.Measured) << m.Reason;
+    EXPECT_TRUE(m.Reason.empty());
+    const long double raErr = RaArcDeg(m.RaDeg, photo.TrueRaDeg, photo.TrueDecDeg);
+    const long double decErr = m.DecDeg - photo.TrueDecDeg;
+    EXPECT_LE(std::fabs(raErr), c.ToleranceDeg);
+    EXPECT_LE(std::fabs(decErr), c.ToleranceDeg);
+    // Honest uncertainty: the true error within three standard deviations,
+    // and no claim finer than the pixels allow.
+    EXPECT_LE(std::fabs(raErr), 3 * m.SigmaRaDeg);
+    EXPECT_LE(std::fabs(decErr), 3 * m.SigmaDecDeg);
+    EXPECT_GT(m.SigmaRaDeg, 0.0005L);
+    EXPECT_LT(m.SigmaRaDeg, c.ToleranceDeg);
+    EXPECT_GE(static_cast<int32_t>(m.Stars.size()), MinAgreeingStars);
+    // The photo was measured, not the series: the Moon was drawn 0.36°
+    // from where the series put it.
+    const PhotoSkyState sky = SkyOfPhoto(c.Scene.When);
+    long double seriesRa = 0, seriesDec = 0;
+    RaDecFromUnit(sky.Moon, seriesRa, seriesDec);
+    EXPECT_GT(std::hypot(RaArcDeg(m.RaDeg, seriesRa / RadPerDeg, photo.TrueDecDeg), m.DecDeg - seriesDec / RadPerDeg),
+              0.25L);
+    // The limb circle lies on the drawn Moon; glow widens it a little. Off
+    // the axis the limb is an ellipse on the photo (the position comes from
+    // a circle on the sky), so the photo's circle is shown within a tenth.
+    ASSERT_TRUE(m.Limb.has_value());
+    EXPECT_NEAR(m.Limb->X, photo.MoonXPx, 0.1L * photo.MoonRadiusPx);
+    EXPECT_NEAR(m.Limb->Y, photo.MoonYPx, 0.1L * photo.MoonRadiusPx);
+    EXPECT_NEAR(m.Limb->Radius, photo.MoonRadiusPx, 0.15L * photo.MoonRadiusPx);
+    EXPECT_NEAR(m.DegPerPixel, std::atan(43.2666L / c.Scene.Focal35mm / std::hypot(c.Scene.Width, c.Scene.Height)) / RadPerDeg,
+                0.01L * m.DegPerPixel);
+    // The planet and the hot pixel are never taken for catalogue stars.
+    for (const PhotoStar& s : m.Stars) {
+        EXPECT_GT(s.Hip, 0);
+        EXPECT_FALSE(s.Name.empty());
+        EXPECT_LT(s.ResidualArcsec, 3 * 3600 * m.DegPerPixel);
+        EXPECT_GT(std::hypot(s.X - photo.HotPixelX, s.Y - photo.HotPixelY), 3.0L);
+        EXPECT_GT(std::hypot(s.X - photo.PlanetXPx, s.Y - photo.PlanetYPx), 3.0L);
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(MeasurePhoto, SyntheticPhotos, ::testing::Range<std::size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char* p = Cases()[info.param].Name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
+
 TEST(MeasurePhoto, J2000IsTheSamePositionCarriedBackByTheProgramsPrecession) {
-    const SyntheticPhotoSpec spec = FirstQuarter();
-    const SyntheticPhoto photo = RenderSyntheticPhoto(spec);
-    const PhotoMeasurement ofDate = MeasurePhoto(photo.Image, spec.When, Equinox::OfDate);
-    const PhotoMeasurement j2000 = MeasurePhoto(photo.Image, spec.When, Equinox::J2000);
+    const SyntheticPhotoSpec scene = FirstQuarter();
+    const SyntheticPhoto photo = RenderSyntheticPhoto(scene);
+    const PhotoMeasurement ofDate = MeasurePhoto(photo.Image, scene.When, Equinox::OfDate);
+    const PhotoMeasurement j2000 = MeasurePhoto(photo.Image, scene.When, Equinox::J2000);
     ASSERT_TRUE(ofDate.Measured && j2000.Measured);
     EXPECT_EQ(j2000.Frame, Equinox::J2000);
-    const TPolar back = ToJ2000({1, ofDate.RaDeg * RadPerDeg, ofDate.DecDeg * RadPerDeg}, spec.When.JdUt);
+    const TPolar back = ToJ2000({1, ofDate.RaDeg * RadPerDeg, ofDate.DecDeg * RadPerDeg}, scene.When.JdUt);
     EXPECT_NEAR(j2000.RaDeg, back.Lon / RadPerDeg, 1e-9L);
     EXPECT_NEAR(j2000.DecDeg, back.Lat / RadPerDeg, 1e-9L);
     // 24 years of precession move it by about a third of a degree.
@@ -185,6 +201,24 @@ TEST(MeasurePhoto, ImagesThatAreNoPhotosAreRefusedWithoutCrash) {
     const PhotoMeasurement dark = MeasurePhoto(black, when, Equinox::OfDate);
     EXPECT_FALSE(dark.Measured);
     EXPECT_NE(dark.Reason.find("kein Mond"), std::string::npos);
+    // Odd shapes and patterns: a reason each, never a crash.
+    for (const auto& [w, h] : {std::pair{64, 5000}, std::pair{5000, 64}, std::pair{64, 64}, std::pair{1000, 700}}) {
+        PhotoImage odd;
+        odd.Width = w, odd.Height = h;
+        odd.Grey.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        uint32_t state = 12345;
+        for (std::size_t i = 0; i < odd.Grey.size(); ++i) {
+            state = state * 1664525U + 1013904223U;
+            // Checkerboard of 8-pixel squares under noise, a white disc at the corner.
+            const bool square = ((i % static_cast<std::size_t>(w)) / 8 + (i / static_cast<std::size_t>(w)) / 8) % 2 == 0;
+            odd.Grey[i] = static_cast<uint8_t>((square ? 90 : 20) + (state >> 28));
+            if (i < static_cast<std::size_t>(w) * 20 && i % static_cast<std::size_t>(w) < 20)
+                odd.Grey[i] = 255;
+        }
+        const PhotoMeasurement m = MeasurePhoto(odd, when, Equinox::OfDate);
+        EXPECT_FALSE(m.Measured) << w << "x" << h;
+        EXPECT_FALSE(m.Reason.empty());
+    }
 }
 
 }  // namespace

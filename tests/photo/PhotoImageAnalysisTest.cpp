@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "astro/Mathe.h"
 #include "photo/PhotoImageAnalysis.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST(PhotoImageAnalysis, LitLimbGivesTheCentreOfAHalfLitOverexposedDiscWithGlow)
     EXPECT_FALSE(blob.TouchesEdge);
     // The bright half's centroid lies well off the centre: a limb fit is needed.
     EXPECT_GT(blob.X - cx, 5);
-    const LimbFit fit = FitLitLimb(im, blob, 1, 0);
+    const LimbFit fit = FitLitLimb(im, blob, 1, 0, 80 * RadPerDeg);
     ASSERT_TRUE(fit.Fitted);
     EXPECT_NEAR(fit.Circle.X, cx, 0.2L);
     EXPECT_NEAR(fit.Circle.Y, cy, 0.2L);

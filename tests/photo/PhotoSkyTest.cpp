@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "photo/PhotoSky.h"
@@ -14,27 +15,26 @@ namespace {
 
 constexpr long double ArcsecPerDeg = 3600;
 
-const CatalogueStar* FindHip(int32_t hip) {
-    const CatalogueView all = BrightStars();
-    for (std::size_t i = 0; i < all.Count; ++i)
-        if (all.Stars[i].Hip == hip)
-            return &all.Stars[i];
-    return nullptr;
+std::optional<CatalogueStar> FindHip(int32_t hip) {
+    for (std::size_t i = 0; i < CatalogueSize(); ++i)
+        if (CatalogueEntry(i).Hip == hip)
+            return CatalogueEntry(i);
+    return std::nullopt;
 }
 
 TEST(StarCatalogue, HoldsTheBrightSkyToMagnitudeSixInRightAscensionOrder) {
-    const CatalogueView all = BrightStars();
     // About 5000 stars are brighter than magnitude 6 (Hipparcos).
-    EXPECT_GT(all.Count, 4500u);
-    EXPECT_LT(all.Count, 5500u);
+    EXPECT_GT(CatalogueSize(), 4500u);
+    EXPECT_LT(CatalogueSize(), 5500u);
     int32_t toFiveAndAHalf = 0;
-    for (std::size_t i = 0; i < all.Count; ++i) {
-        toFiveAndAHalf += all.Stars[i].Mag <= 5.5L ? 1 : 0;
-        EXPECT_GE(all.Stars[i].RaDeg, 0.0L);
-        EXPECT_LT(all.Stars[i].RaDeg, 360.0L);
-        EXPECT_LE(std::fabs(all.Stars[i].DecDeg), 90.0L);
+    for (std::size_t i = 0; i < CatalogueSize(); ++i) {
+        const CatalogueStar s = CatalogueEntry(i);
+        toFiveAndAHalf += s.Mag <= 5.5L ? 1 : 0;
+        EXPECT_GE(s.RaDeg, 0.0L);
+        EXPECT_LT(s.RaDeg, 360.0L);
+        EXPECT_LE(std::fabs(s.DecDeg), 90.0L);
         if (i > 0) {
-            EXPECT_LE(all.Stars[i - 1].RaDeg, all.Stars[i].RaDeg);
+            EXPECT_LE(CatalogueEntry(i - 1).RaDeg, s.RaDeg);
         }
     }
     EXPECT_GT(toFiveAndAHalf, 2500);
@@ -55,8 +55,8 @@ TEST(StarCatalogue, KnownStarsStandWhereTheAlmanacsPutThem) {
     };
     for (const Known& k : Stars) {
         SCOPED_TRACE(k.Name);
-        const CatalogueStar* s = FindHip(k.Hip);
-        ASSERT_NE(s, nullptr);
+        const std::optional<CatalogueStar> s = FindHip(k.Hip);
+        ASSERT_TRUE(s.has_value());
         EXPECT_EQ(StarName(*s), k.Name);
         EXPECT_NEAR(s->RaDeg * std::cos(k.DecDeg * RadPerDeg), k.RaDeg * std::cos(k.DecDeg * RadPerDeg), 1 / ArcsecPerDeg);
         EXPECT_NEAR(s->DecDeg, k.DecDeg, 1 / ArcsecPerDeg);
@@ -64,10 +64,9 @@ TEST(StarCatalogue, KnownStarsStandWhereTheAlmanacsPutThem) {
     }
     // Without a proper name: the Bayer letter and the constellation; without
     // either: the Hipparcos number.
-    const CatalogueView all = BrightStars();
     int32_t bayer = 0, numbered = 0;
-    for (std::size_t i = 0; i < all.Count; ++i) {
-        const std::string n = StarName(all.Stars[i]);
+    for (std::size_t i = 0; i < CatalogueSize(); ++i) {
+        const std::string n = StarName(CatalogueEntry(i));
         EXPECT_FALSE(n.empty());
         bayer += n.find(" Tau") != std::string::npos ? 1 : 0;
         numbered += n.rfind("HIP ", 0) == 0 ? 1 : 0;

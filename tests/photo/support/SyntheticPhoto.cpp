@@ -109,13 +109,13 @@ PhotoCircumstances SyntheticCircumstances(const TCalDate& dateCet, int32_t hour,
     return c;
 }
 
-SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
+SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& scene) {
     SyntheticPhoto out;
-    const PhotoSkyState sky = SkyOfPhoto(spec.When);
+    const PhotoSkyState sky = SkyOfPhoto(scene.When);
     // The drawn Moon: the series' Moon moved east and north.
     Vec3 east = Normalized(Cross({0, 0, 1}, sky.Moon)), north = Cross(sky.Moon, east);
-    const Vec3 moonTrue = Normalized(sky.Moon + std::tan(spec.MoonEastDeg * RadPerDeg) * east +
-                                     std::tan(spec.MoonNorthDeg * RadPerDeg) * north);
+    const Vec3 moonTrue = Normalized(sky.Moon + std::tan(scene.MoonEastDeg * RadPerDeg) * east +
+                                     std::tan(scene.MoonNorthDeg * RadPerDeg) * north);
     long double ra = 0, dec = 0;
     RaDecFromUnit(moonTrue, ra, dec);
     out.TrueRaDeg = ra / RadPerDeg;
@@ -124,15 +124,15 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
 
     // The camera: the Moon on the asked pixel, the zenith up turned by the roll.
     Lens lens;
-    lens.F = spec.Focal35mm / Diagonal35mm * std::hypot(spec.Width, spec.Height);
-    lens.K1 = spec.K1;
-    lens.Cx = (spec.Width - 1) / 2.0L + spec.PrincipalDxPx;
-    lens.Cy = (spec.Height - 1) / 2.0L + spec.PrincipalDyPx;
-    out.MoonXPx = spec.MoonAtX * spec.Width;
-    out.MoonYPx = spec.MoonAtY * spec.Height;
+    lens.F = scene.Focal35mm / Diagonal35mm * std::hypot(scene.Width, scene.Height);
+    lens.K1 = scene.K1;
+    lens.Cx = (scene.Width - 1) / 2.0L + scene.PrincipalDxPx;
+    lens.Cy = (scene.Height - 1) / 2.0L + scene.PrincipalDyPx;
+    out.MoonXPx = scene.MoonAtX * scene.Width;
+    out.MoonYPx = scene.MoonAtY * scene.Height;
     lens.X = {1, 0, 0}, lens.Y = {0, 1, 0}, lens.Z = {0, 0, 1};
     const Vec3 camMoon = lens.Ray(out.MoonXPx, out.MoonYPx);  // camera frame, axes still the unit ones
-    const long double roll = spec.RollDeg * RadPerDeg;
+    const long double roll = scene.RollDeg * RadPerDeg;
     const Vec3 up = {std::sin(roll), -std::cos(roll), 0};
     const Vec3 a1 = camMoon, b1 = Normalized(up - Dot(up, camMoon) * camMoon), c1 = Cross(a1, b1);
     const Vec3 a2 = moonSeen, b2 = Normalized(sky.Zenith - Dot(sky.Zenith, moonSeen) * moonSeen), c2 = Cross(a2, b2);
@@ -140,33 +140,32 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
     lens.Y = a1.Y * a2 + b1.Y * b2 + c1.Y * c2;
     lens.Z = a1.Z * a2 + b1.Z * b2 + c1.Z * c2;
 
-    Canvas canvas{spec.Width, spec.Height, std::vector<float>(static_cast<std::size_t>(spec.Width) * static_cast<std::size_t>(spec.Height))};
-    for (int32_t y = 0; y < spec.Height; ++y) {
-        const float level = static_cast<float>(spec.SkyLevel + spec.SkyGradient * y / spec.Height);
-        std::fill_n(canvas.Px.begin() + static_cast<std::ptrdiff_t>(y) * spec.Width, spec.Width, level);
+    Canvas canvas{scene.Width, scene.Height, std::vector<float>(static_cast<std::size_t>(scene.Width) * static_cast<std::size_t>(scene.Height))};
+    for (int32_t y = 0; y < scene.Height; ++y) {
+        const float level = static_cast<float>(scene.SkyLevel + scene.SkyGradient * y / scene.Height);
+        std::fill_n(canvas.Px.begin() + static_cast<std::ptrdiff_t>(y) * scene.Width, scene.Width, level);
     }
 
     // Stars.
-    Noise places{spec.Seed * 40503U + 977U};
-    for (int32_t i = 0; i < spec.RandomStars; ++i) {
-        const long double x = places.Uniform() * spec.Width, y = places.Uniform() * spec.Height;
+    Noise places{scene.Seed * 40503U + 977U};
+    for (int32_t i = 0; i < scene.RandomStars; ++i) {
+        const long double x = places.Uniform() * scene.Width, y = places.Uniform() * scene.Height;
         const long double mag = 4.5L - 4 * places.Uniform();
-        canvas.Spot(x, y, spec.FluxOfMag4 * std::pow(10.0L, -0.4L * (mag - 4)), spec.PsfSigmaPx);
+        canvas.Spot(x, y, scene.FluxOfMag4 * std::pow(10.0L, -0.4L * (mag - 4)), scene.PsfSigmaPx);
     }
-    const CatalogueView all = BrightStars();
-    for (std::size_t i = 0; i < (spec.RandomStars > 0 ? 0 : all.Count); ++i) {
-        const CatalogueStar& s = all.Stars[i];
-        if (s.Mag > spec.StarMagLimit)
+    for (std::size_t i = 0; i < (scene.RandomStars > 0 ? 0 : CatalogueSize()); ++i) {
+        const CatalogueStar s = CatalogueEntry(i);
+        if (s.Mag > scene.StarMagLimit)
             continue;
-        const Vec3 ofDate = J2000ToDate(UnitFromRaDec(s.RaDeg * RadPerDeg, s.DecDeg * RadPerDeg), spec.When.JdUt);
+        const Vec3 ofDate = J2000ToDate(UnitFromRaDec(s.RaDeg * RadPerDeg, s.DecDeg * RadPerDeg), scene.When.JdUt);
         if (Dot(ofDate, sky.Zenith) < 0)
             continue;
         long double x = 0, y = 0;
-        if (!lens.ToPixel(Lifted(ofDate, sky.Zenith), x, y) || x < -20 || y < -20 || x > spec.Width + 20 ||
-            y > spec.Height + 20)
+        if (!lens.ToPixel(Lifted(ofDate, sky.Zenith), x, y) || x < -20 || y < -20 || x > scene.Width + 20 ||
+            y > scene.Height + 20)
             continue;
-        canvas.Spot(x, y, spec.FluxOfMag4 * std::pow(10.0L, -0.4L * (s.Mag - 4)), spec.PsfSigmaPx);
-        if (s.Mag <= 4 && x >= 0 && y >= 0 && x < spec.Width && y < spec.Height)
+        canvas.Spot(x, y, scene.FluxOfMag4 * std::pow(10.0L, -0.4L * (s.Mag - 4)), scene.PsfSigmaPx);
+        if (s.Mag <= 4 && x >= 0 && y >= 0 && x < scene.Width && y < scene.Height)
             ++out.BrightStarsDrawn;
     }
 
@@ -174,7 +173,7 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
     // exposure, with glow around it and its ghost mirrored through the centre.
     const long double moonRad = std::asin(MoonRadiusEarthRadii / sky.MoonDistanceEarthRadii);
     out.MoonRadiusPx = std::tan(moonRad) * lens.F;
-    if (spec.DrawMoon) {
+    if (scene.DrawMoon) {
         const Vec3 sunFromMoon = Normalized(EarthRadiiPerAuHere * sky.Sun - sky.MoonDistanceEarthRadii * moonTrue);
         const Vec3 e1 = Normalized(Cross({0, 0, 1}, moonSeen)), e2 = Cross(moonSeen, e1);
         const long double r = out.MoonRadiusPx;
@@ -201,7 +200,7 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
             }
         // Glow: falls off over two radii beyond the limb.
         const long double glowReach = r * 14 + 40;
-        const long double ghostX = spec.Width - 1 - out.MoonXPx, ghostY = spec.Height - 1 - out.MoonYPx;
+        const long double ghostX = scene.Width - 1 - out.MoonXPx, ghostY = scene.Height - 1 - out.MoonYPx;
         for (int32_t y = static_cast<int32_t>(out.MoonYPx - glowReach); y <= static_cast<int32_t>(out.MoonYPx + glowReach); ++y)
             for (int32_t x = static_cast<int32_t>(out.MoonXPx - glowReach); x <= static_cast<int32_t>(out.MoonXPx + glowReach); ++x) {
                 const long double d = std::hypot(x - out.MoonXPx, y - out.MoonYPx);
@@ -217,33 +216,40 @@ SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec) {
     }
     // A planet (not in the catalogue) a few degrees from the Moon, a hot
     // pixel, a satellite's trail.
-    if (spec.Planet) {
-        const long double px = out.MoonXPx + 0.12L * spec.Width * (out.MoonXPx < spec.Width / 2 ? 1 : -1);
-        const long double py = out.MoonYPx + 0.15L * spec.Height * (out.MoonYPx < spec.Height / 2 ? 1 : -1);
-        canvas.Spot(px, py, spec.FluxOfMag4 * std::pow(10.0L, -0.4L * (-2 - 4)), spec.PsfSigmaPx);
+    if (scene.Planet) {
+        const long double px = out.MoonXPx + 0.12L * scene.Width * (out.MoonXPx < scene.Width / 2 ? 1 : -1);
+        const long double py = out.MoonYPx + 0.15L * scene.Height * (out.MoonYPx < scene.Height / 2 ? 1 : -1);
+        canvas.Spot(px, py, scene.FluxOfMag4 * std::pow(10.0L, -0.4L * (-2 - 4)), scene.PsfSigmaPx);
+        out.PlanetXPx = px, out.PlanetYPx = py;
     }
-    if (spec.HotPixel)
-        canvas.Max(spec.Width * 3 / 10, spec.Height * 7 / 10, 255);
-    if (spec.Trail) {
-        const long double x0 = 0.1L * spec.Width, y0 = 0.2L * spec.Height, x1 = 0.45L * spec.Width, y1 = 0.3L * spec.Height;
+    if (scene.HotPixel) {
+        out.HotPixelX = scene.Width * 3 / 10, out.HotPixelY = scene.Height * 7 / 10;
+        canvas.Max(out.HotPixelX, out.HotPixelY, 255);
+    }
+    if (scene.Trail) {
+        const long double x0 = 0.1L * scene.Width, y0 = 0.2L * scene.Height, x1 = 0.45L * scene.Width, y1 = 0.3L * scene.Height;
         const long double len = std::hypot(x1 - x0, y1 - y0);
         for (long double t = 0; t <= len; t += 0.5L)
-            canvas.Spot(x0 + (x1 - x0) * t / len, y0 + (y1 - y0) * t / len, 25, spec.PsfSigmaPx);
+            canvas.Spot(x0 + (x1 - x0) * t / len, y0 + (y1 - y0) * t / len, 25, scene.PsfSigmaPx);
     }
 
-    Noise noise{spec.Seed * 2654435761U + 12345U};
-    out.Image.Width = spec.Width;
-    out.Image.Height = spec.Height;
+    Noise noise{scene.Seed * 2654435761U + 12345U};
+    out.Image.Width = scene.Width;
+    out.Image.Height = scene.Height;
     out.Image.Grey.resize(canvas.Px.size());
-    const float sigma = static_cast<float>(spec.NoiseSigma);
+    const float sigma = static_cast<float>(scene.NoiseSigma);
     for (std::size_t i = 0; i < canvas.Px.size(); ++i) {
         const float v = canvas.Px[i] + sigma * noise.Gauss() + 0.5F;
         out.Image.Grey[i] = static_cast<uint8_t>(std::clamp(v, 0.0F, 255.0F));
     }
-    if (spec.Mirrored)
-        for (int32_t y = 0; y < spec.Height; ++y) {
-            auto row = out.Image.Grey.begin() + static_cast<std::ptrdiff_t>(y) * spec.Width;
-            std::reverse(row, row + spec.Width);
+    if (scene.Mirrored) {
+        out.PlanetXPx = scene.Width - 1 - out.PlanetXPx;
+        out.HotPixelX = scene.Width - 1 - out.HotPixelX;
+        out.MoonXPx = scene.Width - 1 - out.MoonXPx;
+        for (int32_t y = 0; y < scene.Height; ++y) {
+            auto row = out.Image.Grey.begin() + static_cast<std::ptrdiff_t>(y) * scene.Width;
+            std::reverse(row, row + scene.Width);
         }
+    }
     return out;
 }

@@ -44,11 +44,14 @@ struct SyntheticPhoto {
     /// The drawn Moon's centre, topocentric and unrefracted, frame of date, degrees.
     long double TrueRaDeg = 0, TrueDecDeg = 0;
     long double MoonXPx = 0, MoonYPx = 0, MoonRadiusPx = 0;
+    /// Where the planet and the hot pixel were drawn.
+    long double PlanetXPx = -1, PlanetYPx = -1;
+    int32_t HotPixelX = -1, HotPixelY = -1;
     /// Catalogue stars of magnitude 4 or brighter drawn inside the photo.
     int32_t BrightStarsDrawn = 0;
 };
 
-SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& spec);
+SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& scene);
 
 /// When and where, from a CET date and clock as a camera would give them.
 PhotoCircumstances SyntheticCircumstances(const TCalDate& dateCet, int32_t hour, int32_t minute, int32_t second,

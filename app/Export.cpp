@@ -108,6 +108,7 @@ Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
 
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
                                                   const ExportOptions& options,
+                                                  const std::vector<FileBytes>& extraFiles,
                                                   const SetWatch& watch) {
     using R = Result<std::vector<std::string>>;
     std::error_code ec;
@@ -141,7 +142,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     WorksheetFormat format;
     format.DecimalPoint = options.DecimalPoint;
     auto bytesOf = [](const QByteArray& b) { return std::string(b.constData(), std::size_t(b.size())); };
-    const std::vector<FileBytes> files = {
+    std::vector<FileBytes> files = {
         {MoonChartFileName, bytesOf(moonPng.value)},
         {EffectChartFileName, bytesOf(effectPng.value)},
         {MoonTrackFileName, MoonTrackWorksheet(study, format)},
@@ -149,6 +150,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         {MeasurementsFileName, MeasurementFileText(study.Obs)},
         {WorksheetPdfFileName, bytesOf(pdf.value)},
     };
+    files.insert(files.end(), extraFiles.begin(), extraFiles.end());
     // One set: a failure or a second export at the same time leaves the
     // folder's earlier set as it was.
     const Outcome w = WriteFileSet(folder, files, watch);
@@ -157,8 +159,6 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     for (const FileBytes& f : files) written.push_back((fs::path(folder) / f.name).string());
     return R::Fine(written);
 }
-
-namespace {
 
 // The signals that ask a program to stop. While an export runs they are
 // taken by a thread of their own, which removes the set's temporaries and
@@ -203,7 +203,18 @@ private:
     std::thread thread_;
 };
 
-}  // namespace
+
+ExportGuard::ExportGuard() : stopWatch_(std::make_unique<StopWatch>(temporaries_)) {
+    watch_.temporaries = &temporaries_;
+    const char* halt = std::getenv(ExportHaltVariable);
+    if (halt != nullptr && *halt != '\0')
+        watch_.beforeRename = [] {
+            std::cerr << ExportHaltedLine << std::endl;
+            for (;;) ::pause();  // until a signal ends the program
+        };
+}
+
+ExportGuard::~ExportGuard() = default;
 
 int RunExport(const CommandLine& line, int argc, char** argv) {
     const ExportOptions& o = line.exportOptions;
@@ -227,23 +238,14 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
     }
 
     // Killed or stopped, the export leaves no temporary file behind.
-    TemporaryFiles temporaries;
-    const StopWatch stopWatch(temporaries);
-    SetWatch watch;
-    watch.temporaries = &temporaries;
-    const char* halt = std::getenv(ExportHaltVariable);
-    if (halt != nullptr && *halt != '\0')
-        watch.beforeRename = [] {
-            std::cerr << ExportHaltedLine << std::endl;
-            for (;;) ::pause();  // until a signal ends the program
-        };
+    const ExportGuard guard;
 
     // No window and no display: the pictures are drawn offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const PrivateRuntimeFolder runtime;  // outlives the application
     QGuiApplication app(argc, argv);
     const Result<std::vector<std::string>> written =
-        ExportWorksheets(study.value, o.Folder, o, watch);
+        ExportWorksheets(study.value, o.Folder, o, {}, guard.Watch());
     if (!written.ok) {
         std::cerr << "Mondparallaxe: " << written.message << "\n";
         return ExitRejected;

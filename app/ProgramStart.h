@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "photo/Photo.h"
 #include "study/Observation.h"
 #include "study/Outcome.h"
 
@@ -33,6 +34,10 @@ struct ProgramStart {
     /// The error of each measured coordinate (degrees) that --messfehler names.
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
     bool measurementErrorGiven = false;  // --messfehler, over a file's "Messfehler"
+    /// The photos named on the command line, whose observation the window
+    /// shows first, and the zone and site stated for them.
+    std::vector<std::string> photoFiles;
+    PhotoSettings photoSettings;
 
 };
 

@@ -65,6 +65,11 @@ struct ShiftItem {
         t.at = Shifted(t.at, dx, dy);
         return t;
     }
+    DrawItem operator()(ImageItem i) const {
+        i.x += dx;
+        i.y += dy;
+        return i;
+    }
 };
 
 std::string Day(const std::string& d, const std::string& m, const std::string& y) {

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Export.h"
+#include "app/PhotoCommand.h"
 #include "app/ProgramStart.h"
 #include "app/RuntimeFolder.h"
 #include "app/StartGuard.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     HandlerProgramName = names.ProgramName;
     // Help, version, a wrong option and an export need no window, hence no display.
     const CommandLine line = ParseCommandLine(argc, argv);
+    // Photos without a window: --fotos, or photos named with --export.
+    if (!line.photoFiles.empty() && (line.action == CommandLine::Action::Export ||
+                                     (line.photosGiven && line.action == CommandLine::Action::Run)))
+        return RunPhotos(line, argc, argv);
     if (line.action == CommandLine::Action::Export) return RunExport(line, argc, argv);
     if (line.action != CommandLine::Action::Run)
         return ReportCommandLine(line, names.ProgramName, std::cout, std::cerr);

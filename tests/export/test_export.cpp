@@ -353,10 +353,11 @@ TEST(ExportProgramTest, BadInputsEndWithTheirExitCodeAndAGermanMessage) {
     fs::create_directories(dir / "besetzt" / "Mondbahn.csv");  // a folder where a table goes
 
     // The message of the dialogue for the rejected observation, computed here.
-    const Result<Observation> same = ReadMeasurementFile((dir / "gleich.csv").string());
-    ASSERT_TRUE(same.ok) << same.message;
-    const Result<Study> rejected = StudyObservation(same.value);
+    // The reader refuses it now, naming the interval's lines 6 and 8 (it used
+    // to pass it on to the computation, which named no line).
+    const Result<Observation> rejected = ReadMeasurementFile((dir / "gleich.csv").string());
     ASSERT_FALSE(rejected.ok);
+    EXPECT_EQ(rejected.message.rfind("Zeilen 6 und 8: ", 0), 0u) << rejected.message;
 
     const std::string out = (dir / "aus").string();
     struct Case { const char* name; std::vector<std::string> args; int code; std::string says; };
@@ -561,10 +562,11 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
 TEST(ExportProgramTest, MeasurementErrorReachesTheDistanceRow) {
     struct Case { const char* name; const char* option; const char* row; };
     const Case cases[] = {
-        {"default 0.1°", nullptr, ";0,100000\r\n"},
-        {"0.05°", "--messfehler=0.05", ";0,050000\r\n"},
-        // At 0.5° the range is wider than half the estimate (DistanceTest).
-        {"0.5°", "--messfehler=0,5", ";;;;;Bei 0.5° Messfehler lassen diese Messwerte "},
+        // The error, then the note (the shipped positions belong to J2000).
+        {"default 0.1°", nullptr, ";0,100000;Die Messwerte passen zum"},
+        {"0.05°", "--messfehler=0.05", ";0,050000;Die Messwerte passen zum"},
+        // At 1.1° the geometry fixes the parallax to ±215 % only (DistanceTest).
+        {"1.1°", "--messfehler=1,1", ";;;;;1,100000;Bei 1.1° Messfehler bestimmen diese Messwerte "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (read.message.empty()) Fail("refused without a message", "");
         // What the file holds is quoted in the message; it must show as text.
         if (!IsUtf8(read.message)) Fail("message not UTF-8", read.message);
+        // ... and visibly: no control character of the file reaches it raw.
+        for (unsigned char c : read.message)
+            if (c < 0x20 || c == 0x7F) Fail("message with a control character", read.message);
         return 0;
     }
     const std::string observation = study_test::FirstNonFinite(read.value);
@@ -71,6 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text.empty()) Fail("speed text without a number", text);
     const std::string implausible = study_test::FirstImplausible(study.value);
     if (!implausible.empty()) Fail("study accepted with an implausible value", implausible);
+    // No distance without a word where a position lies farther from the
+    // computed Moon than any parallax moves it; the word is a table field.
+    const MoonDistance& d = study.value.Distance;
+    const std::string note = DistanceNote(d);
+    if (d.Found && note.empty())
+        for (const PositionCheck& c : d.Positions)
+            if (c.OffsetDeg > 2 && c.OffsetSigmas > 5) Fail("distance without a word", c.Label);
+    if (note.find(';') != std::string::npos) Fail("distance note with a field separator", note);
+    if (!d.Found && note.empty()) Fail("no distance and no reason", "");
     const ChartBounds b = MoonChartBounds(study.value.Track);
     if (!(b.RaLow < b.RaHigh && b.DecLow < b.DecHigh)) Fail("chart bounds not ordered", "");
     return 0;

@@ -484,7 +484,9 @@ TEST_F(StartedFromElsewhereTest, TheEquinoxOfTheCommandLineHoldsForTheFileAndThe
 TEST_F(StartedFromElsewhereTest, TheMeasurementErrorOfTheCommandLineHoldsForTheFileAndThePrompts) {
     const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
     ProgramStart start;
+    // As --messfehler sets it: the value and that it was given.
     start.measurementErrorDeg = 0.05L;
+    start.measurementErrorGiven = true;
     struct Case { const char* name; std::vector<std::string> answers; };
     const Case cases[] = {
         {"the shipped file", {"j", shipped}},

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/ClassExport.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Export.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     // Help, version, a wrong option and an export need no window, hence no display.
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.action == CommandLine::Action::Export) return RunExport(line, argc, argv);
+    if (line.action == CommandLine::Action::Class) return RunClassExport(line, argc, argv);
     if (line.action != CommandLine::Action::Run)
         return ReportCommandLine(line, ProgramName, std::cout, std::cerr);
     const EnvLookup env = ProcessEnvironment();

@@ -264,8 +264,8 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
     while (rowPoints > ClassChartMinPoints &&
            LineHeight(cell, rowPoints) * int32_t(rows.size()) > room)
         --rowPoints;
-    const int32_t rowH = std::max(1, LineHeight(cell, rowPoints));
-    const int32_t fitting = std::max<int32_t>(1, room / rowH);
+    const int32_t lineH = std::max(1, LineHeight(cell, rowPoints));
+    const int32_t fitting = std::max<int32_t>(1, room / lineH);
     if (int32_t(rows.size()) > fitting) {
         const std::size_t kept = std::size_t(fitting - 1);
         const std::size_t more = rows.size() - kept;
@@ -273,6 +273,8 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
         rows.push_back({ChartRow::More, 0,
                         "… und " + std::to_string(more) + " weitere Zeilen (siehe Tabelle)"});
     }
+    // A few rows spread over the room, up to twice their line apart.
+    const int32_t rowH = std::max(lineH, std::min(2 * lineH, room / int32_t(rows.size())));
     const int32_t rowsHeight = rowH * int32_t(rows.size());
     const int32_t top = axisY - rowsHeight - 2;
 
@@ -317,25 +319,26 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
         items.push_back(LineItem{{xs, b.from}, {xs, b.to - 1}, SeriesWidth, palette.SeriesPattern,
                                  palette.Series, ItemRole::Data});
     }
-    const int32_t capHalf = std::max(2, rowH / 3);
+    const int32_t capHalf = std::max(2, lineH / 3);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ChartRow& r = rows[i];
         const int32_t y = top + rowH * int32_t(i), mid = y + rowH / 2;
         if (r.kind == ChartRow::NightHead) {
-            TextItem t = Text({left, y + rowH}, NightText(c.Nights[r.index]), rowPoints, Black);
+            TextItem t = Text({left, mid}, NightText(c.Nights[r.index]), rowPoints, Black,
+                              AnchorH::Left, AnchorV::Middle);
             t.text = Shortened(t.text, (right - left) / rowW);
             t.bold = true;
             items.push_back(t);
             continue;
         }
         if (r.kind == ChartRow::More) {
-            items.push_back(Text({left, y + rowH}, Shortened(r.label, (right - left) / rowW),
-                                 rowPoints, Black));
+            items.push_back(Text({left, mid}, Shortened(r.label, (right - left) / rowW),
+                                 rowPoints, Black, AnchorH::Left, AnchorV::Middle));
             continue;
         }
         const MoonDistance& d = c.Files[r.index].Distance;
-        items.push_back(Text({left, y + rowH}, Shortened(r.label, labelChars), rowPoints, Black,
-                             AnchorH::Left, AnchorV::Bottom, ItemRole::Legend));
+        items.push_back(Text({left, mid}, Shortened(r.label, labelChars), rowPoints, Black,
+                             AnchorH::Left, AnchorV::Middle, ItemRole::Legend));
         if (!d.Found) continue;
         const int32_t x0 = m.X(d.LowerEarthRadii), x1 = m.X(d.UpperEarthRadii);
         items.push_back(LineItem{{x0, mid}, {x1, mid}, BarWidth, PenPattern::Solid, palette.Bar,

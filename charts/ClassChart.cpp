@@ -254,13 +254,13 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
                              points, Black));
         bottom -= h + h / 2;
     }
-    const int32_t axisY = bottom - TickPoints - 1 - 2 * h;
+    const int32_t lowestAxisY = bottom - TickPoints - 1 - 2 * h;
     const int32_t rowsTop = legendBottom + h / 2;
 
     // Rows: as many as fit at the largest size from the chart's own down.
     std::vector<ChartRow> rows = RowsOf(c);
     int32_t rowPoints = points;
-    const int32_t room = std::max(1, axisY - rowsTop - 2);
+    const int32_t room = std::max(1, lowestAxisY - rowsTop - 2);
     while (rowPoints > ClassChartMinPoints &&
            LineHeight(cell, rowPoints) * int32_t(rows.size()) > room)
         --rowPoints;
@@ -273,10 +273,12 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
         rows.push_back({ChartRow::More, 0,
                         "… und " + std::to_string(more) + " weitere Zeilen (siehe Tabelle)"});
     }
-    // A few rows spread over the room, up to twice their line apart.
-    const int32_t rowH = std::max(lineH, std::min(2 * lineH, room / int32_t(rows.size())));
+    // A few rows spread over the room, up to three lines apart.
+    const int32_t rowH = std::max(lineH, std::min(3 * lineH, room / int32_t(rows.size())));
     const int32_t rowsHeight = rowH * int32_t(rows.size());
-    const int32_t top = axisY - rowsHeight - 2;
+    // The rows from the top, the axis right under them.
+    const int32_t top = rowsTop;
+    const int32_t axisY = top + rowsHeight + 2;
 
     // The label column: as wide as the longest label, within its share.
     const int32_t rowW = std::max(1, TextWidthOf("x", cell, rowPoints));

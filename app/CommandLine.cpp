@@ -78,7 +78,7 @@ const std::vector<OptionRow> Options = {
          r.exportGiven = true;
          r.exportOptions.Folder = value;
      }},
-    {"--klasse", "ORDNER", "alle Messdateien einer Klasse gemeinsam, Ergebnis in ORDNER",
+    {"--klasse", "ORDNER", "die Messdateien einer Klasse gemeinsam auswerten",
      [](CommandLine& r, const std::string& value) {
          r.classGiven = true;
          r.classFolder = value;

@@ -109,11 +109,13 @@ std::string NightText(const ClassNight& n) {
     const NightDistance& d = n.Fit;
     const std::string head = "Nacht " + n.Label + ", " + std::to_string(d.Files) +
                              (d.Files == 1 ? " Datei" : " Dateien") + " gemeinsam: ";
+    const std::string series = ", nach den Reihen " + Fixed(d.SeriesEarthRadii, 1);
     if (!d.Found) return head + "keine Entfernung (siehe Tabelle)";
+    if (d.UpperOpen)
+        return head + "mindestens " + Fixed(d.LowerEarthRadii, 0) + " Erdradien (95 %)" + series;
     const int decimals = d.UpperEarthRadii - d.LowerEarthRadii >= 5 ? 0 : 1;
     return head + Fixed(d.EarthRadii, 1) + " Erdradien (" + Fixed(d.LowerEarthRadii, decimals) +
-           " bis " + Fixed(d.UpperEarthRadii, decimals) + "), nach den Reihen " +
-           Fixed(d.SeriesEarthRadii, 1);
+           " bis " + Fixed(d.UpperEarthRadii, decimals) + ", 95 %)" + series;
 }
 
 // The distances the chart spans: every range, estimate and series' value.
@@ -129,14 +131,15 @@ void Span(const ClassStudy& c, long double& lo, long double& hi) {
         if (!f.Counted) continue;
         take(f.Distance.SeriesEarthRadii);
         if (!f.Distance.Found) continue;
+        // An open range reaches to the edge, whatever its estimate.
         take(f.Distance.LowerEarthRadii);
-        take(f.Distance.UpperEarthRadii);
+        if (!f.Distance.UpperOpen) take(f.Distance.UpperEarthRadii);
     }
     for (const ClassNight& n : c.Nights) {
         take(n.Fit.SeriesEarthRadii);
         if (!n.Fit.Found) continue;
         take(n.Fit.LowerEarthRadii);
-        take(n.Fit.UpperEarthRadii);
+        if (!n.Fit.UpperOpen) take(n.Fit.UpperEarthRadii);
     }
     if (!(lo <= hi)) {  // nothing to show: the Moon's usual distances
         lo = 56;
@@ -311,11 +314,14 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
         if (b.to <= b.from) continue;
         const NightDistance& d = c.Nights[b.night].Fit;
         if (d.Found) {
-            const int32_t x0 = m.X(d.LowerEarthRadii), x1 = m.X(d.UpperEarthRadii);
+            const int32_t x0 = std::max(m.left, m.X(d.LowerEarthRadii));
+            const int32_t x1 = d.UpperOpen ? m.right : std::min(m.right, m.X(d.UpperEarthRadii));
             items.push_back(BoxItem{x0, b.from, std::max(1, x1 - x0), b.to - b.from, palette.Band,
                                     std::nullopt});
-            items.push_back(LineItem{{m.X(d.EarthRadii), b.from}, {m.X(d.EarthRadii), b.to - 1},
-                                     JointWidth, PenPattern::Solid, palette.Joint, ItemRole::Data});
+            if (!d.UpperOpen && d.Scale > 0)
+                items.push_back(LineItem{{m.X(d.EarthRadii), b.from},
+                                         {m.X(d.EarthRadii), b.to - 1}, JointWidth,
+                                         PenPattern::Solid, palette.Joint, ItemRole::Data});
         }
         const int32_t xs = m.X(d.SeriesEarthRadii);
         items.push_back(LineItem{{xs, b.from}, {xs, b.to - 1}, SeriesWidth, palette.SeriesPattern,
@@ -342,15 +348,25 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
         items.push_back(Text({left, mid}, Shortened(r.label, labelChars), rowPoints, Black,
                              AnchorH::Left, AnchorV::Middle, ItemRole::Legend));
         if (!d.Found) continue;
-        const int32_t x0 = m.X(d.LowerEarthRadii), x1 = m.X(d.UpperEarthRadii);
+        // An open range runs to the right edge and ends there in an arrow.
+        const int32_t x0 = m.X(d.LowerEarthRadii);
+        const int32_t x1 = d.UpperOpen ? m.right : m.X(d.UpperEarthRadii);
         items.push_back(LineItem{{x0, mid}, {x1, mid}, BarWidth, PenPattern::Solid, palette.Bar,
                                  ItemRole::Data});
-        for (int32_t x : {x0, x1})
-            items.push_back(LineItem{{x, mid - capHalf}, {x, mid + capHalf}, BarWidth,
-                                     PenPattern::Solid, palette.Bar, ItemRole::Data});
-        items.push_back(MarkerItem{MarkerShape::Disc, {m.X(d.EarthRadii), mid},
-                                   std::max(2, capHalf), palette.Bar, palette.Bar, 1,
-                                   ItemRole::Data});
+        items.push_back(LineItem{{x0, mid - capHalf}, {x0, mid + capHalf}, BarWidth,
+                                 PenPattern::Solid, palette.Bar, ItemRole::Data});
+        if (d.UpperOpen) {
+            for (int32_t side : {-1, 1})
+                items.push_back(LineItem{{x1 - capHalf, mid + side * capHalf}, {x1, mid}, BarWidth,
+                                         PenPattern::Solid, palette.Bar, ItemRole::Data});
+            continue;
+        }
+        items.push_back(LineItem{{x1, mid - capHalf}, {x1, mid + capHalf}, BarWidth,
+                                 PenPattern::Solid, palette.Bar, ItemRole::Data});
+        if (d.Scale > 0)
+            items.push_back(MarkerItem{MarkerShape::Disc, {m.X(d.EarthRadii), mid},
+                                       std::max(2, capHalf), palette.Bar, palette.Bar, 1,
+                                       ItemRole::Data});
     }
     AppendDistanceAxis(items, m, cell, points);
     return list;

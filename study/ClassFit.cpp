@@ -8,6 +8,7 @@
 #include "astro/Mathe.h"
 #include "study/Directions.h"
 #include "study/InputChecks.h"
+#include "study/Plausibility.h"
 #include "study/Worksheet.h"
 
 namespace {
@@ -18,7 +19,14 @@ constexpr long double DerivativeStep = 1e-4L;   // in q, for the central differe
 constexpr long double ScaleTolerance = 1e-11L;  // in k; the result is asked to 1e-9
 constexpr int MostFitRounds = 40;
 constexpr long double NearestEarthRadii = 3;
-constexpr long double WidestRangeShare = 0.5L;
+// As for a single file: a parallax known no better than ±100 % (at the
+// range's probability) gives no distance, and a range whose far end of the
+// parallax lies below a tenth of the series' is open upwards.
+constexpr long double WidestParallaxShare = 1;
+constexpr long double LeastParallaxShare = 0.1L;
+// The two-sided standard normal quantile of the range.
+constexpr long double RangeQuantile = 1.959964L;
+static_assert(RangeConfidence == 0.95L, "RangeQuantile belongs to a 95 % range");
 // Sites nearer than this count as one place: the homes of one street.
 constexpr long double SameSiteKm = 1;
 constexpr long double HoursPerDay = 24;
@@ -42,6 +50,9 @@ std::vector<JointPoint> PointsOf(const std::vector<ClassMember>& members) {
         const ParallaxResults& p = *m.Parallax;
         const long double weight = 1 / (m.MeasurementErrorDeg * RadPerDeg);
         auto add = [&](const TPolar& measured, long double jd) {
+            // With the Moon below the horizon nobody measured it: a slip of
+            // the file's, which its own row names.
+            if (MoonAltitudeAt(p, jd) < 0) return;
             JointPoint j;
             j.P = &p;
             j.Jd = jd;
@@ -97,42 +108,63 @@ bool Invert3(const Matrix3& a, Matrix3& inv) {
 
 struct JointSolution {
     bool ok = false;
-    long double q = 0, qError = 0;
+    long double q = 0;
     SkyOffset offset;
+    long double chi2 = 0;  // weighted squares of the residuals at the solution
 };
 
-// Gauss-Newton on the weighted squares of (measured - computed(q) - offset):
-// one unknown that is nearly linear (q) and two that are linear (the
-// offsets), started at the series' distance. The error of q is that of the
-// normal equations at the solution with the stated errors.
+// The normal equations of the weighted squares of (measured - computed(q) -
+// offset) at q and the offsets (a, b), and the squares themselves.
+struct Normal {
+    Matrix3 n{};
+    long double g[3] = {0, 0, 0};
+    long double chi2 = 0;
+};
+Normal NormalAt(const std::vector<JointPoint>& points, long double q, long double a,
+                long double b) {
+    Normal e;
+    for (const JointPoint& j : points) {
+        const TPolar at = ModelAt(j, q), lo = ModelAt(j, q - DerivativeStep),
+                     hi = ModelAt(j, q + DerivativeStep);
+        const SkyOffset r = Residual(j, at);
+        const long double slopeRa = HalfTurnDifference(hi.Lon - lo.Lon) / (2 * DerivativeStep);
+        const long double slopeDec = (hi.Lat - lo.Lat) / (2 * DerivativeStep);
+        // The rows of the weighted design: right ascension as an arc.
+        const long double wRa = j.Weight * j.CosDec, wDec = j.Weight;
+        const long double rowRa[3] = {wRa * slopeRa, wRa, 0};
+        const long double rowDec[3] = {wDec * slopeDec, 0, wDec};
+        const long double resRa = wRa * (r.Ra - a), resDec = wDec * (r.Dec - b);
+        e.chi2 += resRa * resRa + resDec * resDec;
+        for (int x = 0; x < 3; ++x) {
+            e.g[x] += rowRa[x] * resRa + rowDec[x] * resDec;
+            for (int y = 0; y < 3; ++y) e.n[x][y] += rowRa[x] * rowRa[y] + rowDec[x] * rowDec[y];
+        }
+    }
+    return e;
+}
+
+// The standard error of q that the geometry and the stated errors allow,
+// at the series' distance: decided before any estimate, as for one file.
+long double DesignError(const std::vector<JointPoint>& points) {
+    const Normal e = NormalAt(points, 1, 0, 0);
+    Matrix3 inv{};
+    if (!Invert3(e.n, inv) || !(inv[0][0] > 0)) return INFINITY;
+    return std::sqrt(inv[0][0]);
+}
+
+// Gauss-Newton: one unknown that is nearly linear (q) and two that are
+// linear (the offsets), started at the series' distance.
 JointSolution SolveJoint(const std::vector<JointPoint>& points, long double qMax) {
     JointSolution s;
     long double q = 1, a = 0, b = 0;
     for (int round = 0; round < MostFitRounds; ++round) {
         if (!std::isfinite(q) || std::fabs(q) > qMax) return s;
-        Matrix3 n{};
-        long double g[3] = {0, 0, 0};
-        for (const JointPoint& j : points) {
-            const TPolar at = ModelAt(j, q), lo = ModelAt(j, q - DerivativeStep),
-                         hi = ModelAt(j, q + DerivativeStep);
-            const SkyOffset r = Residual(j, at);
-            const long double slopeRa = HalfTurnDifference(hi.Lon - lo.Lon) / (2 * DerivativeStep);
-            const long double slopeDec = (hi.Lat - lo.Lat) / (2 * DerivativeStep);
-            // The rows of the weighted design: right ascension as an arc.
-            const long double wRa = j.Weight * j.CosDec, wDec = j.Weight;
-            const long double rowRa[3] = {wRa * slopeRa, wRa, 0};
-            const long double rowDec[3] = {wDec * slopeDec, 0, wDec};
-            const long double resRa = wRa * (r.Ra - a), resDec = wDec * (r.Dec - b);
-            for (int x = 0; x < 3; ++x) {
-                g[x] += rowRa[x] * resRa + rowDec[x] * resDec;
-                for (int y = 0; y < 3; ++y) n[x][y] += rowRa[x] * rowRa[y] + rowDec[x] * rowDec[y];
-            }
-        }
+        const Normal e = NormalAt(points, q, a, b);
         Matrix3 inv{};
-        if (!Invert3(n, inv)) return s;
+        if (!Invert3(e.n, inv)) return s;
         long double step[3] = {0, 0, 0};
         for (int x = 0; x < 3; ++x)
-            for (int y = 0; y < 3; ++y) step[x] += inv[x][y] * g[y];
+            for (int y = 0; y < 3; ++y) step[x] += inv[x][y] * e.g[y];
         q += step[0];
         a += step[1];
         b += step[2];
@@ -140,8 +172,8 @@ JointSolution SolveJoint(const std::vector<JointPoint>& points, long double qMax
         if (kChange <= ScaleTolerance || (q <= 0 && std::fabs(step[0]) <= ScaleTolerance)) {
             s.ok = std::isfinite(q) && std::fabs(q) <= qMax;
             s.q = q;
-            s.qError = std::sqrt(inv[0][0]);
             s.offset = {a, b};
+            s.chi2 = NormalAt(points, q, a, b).chi2;
             return s;
         }
     }
@@ -189,10 +221,6 @@ std::string Fixed(long double value, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
     return buffer;
-}
-
-std::string RangeFigure(long double value, long double width) {
-    return Fixed(value, width >= 5 ? 0 : 1);
 }
 
 // The first and last instant of a member's measured positions.
@@ -245,15 +273,20 @@ NightDistance FitNight(const std::vector<ClassMember>& members) {
     }
     const std::vector<JointPoint> points = PointsOf(members);
     d.Positions = static_cast<int>(points.size());
-    long double first = points.front().Jd, last = first;
-    long double sigmaDeg = members.front().MeasurementErrorDeg;
-    for (const JointPoint& j : points) {
-        first = std::min(first, j.Jd);
-        last = std::max(last, j.Jd);
+    long double first = FirstJd(*members.front().Parallax), last = LastJd(*members.front().Parallax);
+    for (const ClassMember& m : members) {
+        first = std::min(first, FirstJd(*m.Parallax));
+        last = std::max(last, LastJd(*m.Parallax));
     }
-    for (const ClassMember& m : members) sigmaDeg = std::min(sigmaDeg, m.MeasurementErrorDeg);
     d.MiddleJd = (first + last) / 2;
     d.SeriesEarthRadii = MoonEquatorial(d.MiddleJd).R;
+    if (points.size() < 2) {
+        d.Reason = "In dieser Nacht stand der Mond bei keiner der Messungen über dem Horizont; "
+                   "daher gibt es keine gemeinsame Entfernung.";
+        return d;
+    }
+    long double sigmaDeg = members.front().MeasurementErrorDeg;
+    for (const ClassMember& m : members) sigmaDeg = std::min(sigmaDeg, m.MeasurementErrorDeg);
     const std::string sigmaText = MeasurementErrorText(sigmaDeg) + "°";
     auto none = [&d](std::string reason) {
         d.Found = false;
@@ -272,38 +305,54 @@ NightDistance FitNight(const std::vector<ClassMember>& members) {
                     ". Aus diesen Messwerten lässt sich die Entfernung nicht bestimmen.");
     }
 
+    d.DesignParallaxError = DesignError(points);
+    if (!std::isfinite(d.DesignParallaxError))
+        return none("Aus diesen Messwerten ergibt sich keine endliche Unsicherheit der "
+                    "Entfernung.");
     const JointSolution fit = SolveJoint(points, d.SeriesEarthRadii / NearestEarthRadii);
+    // A scatter larger than the stated errors explain widens the range.
+    const int freedom = 2 * d.Positions - 3;
+    if (fit.ok && freedom > 0 && fit.chi2 > ChiSquareBound(freedom)) {
+        d.ScatterFactor = std::sqrt(fit.chi2 / freedom);
+        d.Warning = "Die Messwerte streuen " + Fixed(d.ScatterFactor, 1) +
+                    "-mal so stark wie bei " + sigmaText +
+                    " Messfehler erwartet; der Bereich ist entsprechend weiter.";
+    }
+    const long double dq = d.DesignParallaxError * d.ScatterFactor;
+    if (RangeQuantile * dq > WidestParallaxShare)
+        return none("Bei " + sigmaText + " Messfehler bestimmen diese Messwerte die Parallaxe "
+                    "nur auf ±" + Fixed(100 * RangeQuantile * dq, 0) +
+                    " % genau (mit 95 % Wahrscheinlichkeit), daher lässt sich die Entfernung "
+                    "nicht bestimmen. Messungen von weiter entfernten Orten zu denselben "
+                    "Zeitpunkten oder mehr Messungen helfen.");
     if (!fit.ok)
         return none("Zu diesen Messwerten passt keine Entfernung des Mondes: die Ausgleichsrechnung "
                     "führt näher als " + Fixed(NearestEarthRadii, 0) +
                     " Erdradien an die Erde oder findet keinen Wert. Bitte die Messwerte prüfen.");
-    const long double q = fit.q, dq = fit.qError;
+    const long double q = fit.q;
     d.Offset = fit.offset;
-    if (!std::isfinite(dq))
-        return none("Aus diesen Messwerten ergibt sich keine endliche Unsicherheit der "
-                    "Entfernung.");
-    if (q <= 0)
+    if (q + RangeQuantile * dq <= 0)
         return none("Die gemessenen Positionen weichen gegen den parallaktischen Effekt ab, zu "
                     "ihnen passt keine Entfernung des Mondes. Bitte die Messwerte prüfen.");
+    // As for one file: each end of the parallax's range turns into a
+    // distance; the estimate is kept only where it means one.
     const long double r = d.SeriesEarthRadii;
-    d.Scale = 1 / q;
-    d.EarthRadii = r / q;
-    d.LowerEarthRadii = r / (q + dq);
-    if (q - dq <= 0)
-        return none("Bei " + sigmaText + " Messfehler passen diese Messwerte zu jeder Entfernung "
-                    "über " + Fixed(d.LowerEarthRadii, 0) +
-                    " Erdradien, daher lässt sich die Entfernung nicht bestimmen.");
-    d.UpperEarthRadii = r / (q - dq);
-    const long double width = d.UpperEarthRadii - d.LowerEarthRadii;
-    if (width > WidestRangeShare * d.EarthRadii)
-        return none("Bei " + sigmaText + " Messfehler lassen diese Messwerte " +
-                    RangeFigure(d.LowerEarthRadii, width) + " bis " +
-                    RangeFigure(d.UpperEarthRadii, width) +
-                    " Erdradien zu, mehr als die Hälfte des Schätzwerts von " +
-                    Fixed(d.EarthRadii, 1) +
-                    " Erdradien, daher lässt sich die Entfernung nicht bestimmen.");
+    d.LowerEarthRadii = r / (q + RangeQuantile * dq);
+    d.UpperOpen = q - RangeQuantile * dq <= LeastParallaxShare;
+    d.UpperEarthRadii = d.UpperOpen ? 0 : r / (q - RangeQuantile * dq);
+    if (q > 0) {
+        d.Scale = 1 / q;
+        d.EarthRadii = r / q;
+    }
     d.Found = true;
     return d;
+}
+
+std::string NightNote(const NightDistance& d) {
+    if (!d.Found) return d.Reason;
+    std::string note = d.UpperOpen ? "Nach oben offen: jede größere Entfernung ist möglich." : "";
+    if (!d.Warning.empty()) note += (note.empty() ? "" : " ") + d.Warning;
+    return note;
 }
 
 std::vector<std::vector<std::size_t>> GroupNights(const std::vector<ClassMember>& members) {
@@ -405,34 +454,42 @@ std::string ClassTable(const ClassStudy& c, const WorksheetFormat& format) {
     std::string out = "\xEF\xBB\xBF";  // UTF-8 byte order mark, as the other tables
     out += Row({"Datei", "Ort", "Nacht", "Entfernung (Erdradien)", "untere Grenze",
                 "obere Grenze", "nach den Reihen", "Verhältnis", "Grund"});
+    // Figures only where they mean a distance: an open range has no upper
+    // bound, an estimate that is no distance no value.
+    auto figures = [&](bool found, long double value, long double scale, long double lower,
+                       long double upper, bool open, long double series) {
+        if (!found) return std::vector<std::string>{"", "", "", number(series), ""};
+        return std::vector<std::string>{scale > 0 ? number(value) : "", number(lower),
+                                        open ? "" : number(upper), number(series),
+                                        scale > 0 ? number(scale) : ""};
+    };
+    auto row = [&](std::vector<std::string> head, std::vector<std::string> middle,
+                   const std::string& note) {
+        head.insert(head.end(), middle.begin(), middle.end());
+        head.push_back(note);
+        return Row(head);
+    };
     for (const ClassFileRow& f : c.Files) {
         const std::string night = f.Night >= 0 ? c.Nights[std::size_t(f.Night)].Label : "";
         if (!f.Counted) {
-            out += Row({f.Name, f.SiteText, night, "", "", "", "", "", f.Reason});
+            out += row({f.Name, f.SiteText, night}, {"", "", "", "", ""}, f.Reason);
             continue;
         }
         const MoonDistance& d = f.Distance;
-        if (!d.Found) {
-            out += Row({f.Name, f.SiteText, night, "", "", "", number(d.SeriesEarthRadii), "",
-                        d.Reason});
-            continue;
-        }
-        out += Row({f.Name, f.SiteText, night, number(d.EarthRadii), number(d.LowerEarthRadii),
-                    number(d.UpperEarthRadii), number(d.SeriesEarthRadii),
-                    number(d.Scale), ""});
+        out += row({f.Name, f.SiteText, night},
+                   figures(d.Found, d.EarthRadii, d.Scale, d.LowerEarthRadii, d.UpperEarthRadii,
+                           d.UpperOpen, d.SeriesEarthRadii),
+                   DistanceNote(d));
     }
     for (const ClassNight& n : c.Nights) {
         const NightDistance& d = n.Fit;
-        const std::string site = std::to_string(d.Files) +
-                                 (d.Files == 1 ? " Datei, " : " Dateien, ") +
-                                 std::to_string(d.Positions) + " Positionen";
-        if (!d.Found) {
-            out += Row({"gemeinsam", site, n.Label, "", "", "", number(d.SeriesEarthRadii), "",
-                        d.Reason});
-            continue;
-        }
-        out += Row({"gemeinsam", site, n.Label, number(d.EarthRadii), number(d.LowerEarthRadii),
-                    number(d.UpperEarthRadii), number(d.SeriesEarthRadii), number(d.Scale), ""});
+        const std::string counts = std::to_string(d.Files) +
+                                   (d.Files == 1 ? " Datei, " : " Dateien, ") +
+                                   std::to_string(d.Positions) + " Positionen";
+        out += row({"gemeinsam", counts, n.Label},
+                   figures(d.Found, d.EarthRadii, d.Scale, d.LowerEarthRadii, d.UpperEarthRadii,
+                           d.UpperOpen, d.SeriesEarthRadii),
+                   NightNote(d));
     }
     return out;
 }

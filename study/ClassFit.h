@@ -39,14 +39,26 @@ struct NightDistance {
     long double Scale = 0;       // k: the measured distance over the series' distance
     long double MiddleJd = 0;    // UT, halfway between the night's first and last position
     long double EarthRadii = 0;  // k times the series' distance at MiddleJd
-    /// The distances the positions allow one standard error of 1/k either side.
+    /// The distances that hold the true one with the probability
+    /// RangeConfidence, as for a single file; UpperOpen (UpperEarthRadii 0)
+    /// where no distance however large is ruled out.
     long double LowerEarthRadii = 0, UpperEarthRadii = 0;
+    bool UpperOpen = false;
+    /// The standard error of 1/k the night's geometry and stated errors
+    /// allow (at the series' distance, before any estimate), and the factor
+    /// a scatter larger than stated widens it by (else 1).
+    long double DesignParallaxError = 0, ScatterFactor = 1;
     long double SeriesEarthRadii = 0;  // at MiddleJd
     /// The shared offset found, radians (right ascension as an angle of the hour circle).
     SkyOffset Offset;
     int Files = 0, Positions = 0;
-    std::string Reason;  // one German sentence
+    std::string Reason;   // one German sentence
+    std::string Warning;  // what casts doubt on a distance that is given, or ""
 };
+
+/// What the table and the chart say beside a night's figures: the reason
+/// there is none, that the range is open upwards, the warning; or "".
+std::string NightNote(const NightDistance& d);
 
 /// The joint fit over the members' measured positions (start, end, instant
 /// of interest and further ones), each weighted by its file's error. The

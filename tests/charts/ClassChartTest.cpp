@@ -21,6 +21,8 @@ namespace {
 constexpr TextCell Cell10{8, 15, 10, 7800};
 constexpr TextCell Cell12{10, 18, 12, 9600};
 
+// A file's distance; a range of half width 0.3 is open upwards, one of 0.5
+// gives no distance.
 MoonDistance FileDistance(long double k, long double halfRange) {
     MoonDistance d;
     d.SeriesEarthRadii = 60.2L;
@@ -28,7 +30,9 @@ MoonDistance FileDistance(long double k, long double halfRange) {
     d.EarthRadii = k * d.SeriesEarthRadii;
     d.LowerEarthRadii = d.EarthRadii * (1 - halfRange);
     d.UpperEarthRadii = d.EarthRadii * (1 + halfRange);
-    d.Found = halfRange < 0.25L;
+    d.UpperOpen = halfRange > 0.25L;
+    if (d.UpperOpen) d.UpperEarthRadii = 0;
+    d.Found = halfRange < 0.4L;
     if (!d.Found) d.Reason = "Der Bereich ist zu weit.";
     return d;
 }
@@ -56,7 +60,9 @@ ClassStudy MadeClass(int files) {
         f.SiteText = "48.93° N, 8.95° O";
         f.Counted = true;
         f.Night = i < files * 2 / 3 ? 0 : 1;
-        f.Distance = FileDistance(0.9L + 0.2L * (i % 5) / 4, i % 5 == 4 ? 0.3L : 0.05L + 0.01L * (i % 3));
+        const long double halfRange =
+            i % 5 == 4 ? 0.3L : i % 7 == 6 ? 0.5L : 0.05L + 0.01L * (i % 3);
+        f.Distance = FileDistance(0.9L + 0.2L * (i % 5) / 4, halfRange);
         c.Nights[std::size_t(f.Night)].Files.push_back(c.Files.size());
         ++c.Nights[std::size_t(f.Night)].Fit.Files;
         c.Files.push_back(f);
@@ -185,8 +191,9 @@ TEST(ClassChart, BarsAndBandsWhereTheirValuesAre) {
     }
     // Legend samples aside: the band of night 1 only.
     EXPECT_EQ(bands, 2);
-    // Files 1 to 4 of the class give distances (the fifth has too wide a
-    // range): k = 0.9, 0.95, 1.0 and 1.05, in rows top to bottom.
+    // Files 1 to 4 of the class give distances (the fifth's range is open
+    // upwards: a bar without a disc): k = 0.9, 0.95, 1.0 and 1.05, in rows
+    // top to bottom.
     ASSERT_EQ(discs.size(), 4u);
     for (std::size_t i = 1; i < discs.size(); ++i) {
         EXPECT_GT(discs[i]->at.X, discs[i - 1]->at.X);

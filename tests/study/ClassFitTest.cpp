@@ -83,11 +83,17 @@ const std::vector<Instant> HourFurther = {{{26, 12, 2015}, 22.10L},
                                           {{26, 12, 2015}, 22.20L},
                                           {{26, 12, 2015}, 22.40L},
                                           {{26, 12, 2015}, 22.50L}};
-// The same hour measured every two minutes, as a camera on a timer does.
-std::vector<Instant> EveryTwoMinutes() {
+// The same hour measured every half minute, as a camera on a timer does
+// (clocks are hours.minutes: 22.005 is 22 h 0.5 min).
+// The hour around the Moon's culmination that night, when both sites see it
+// high (altitude about 55° at 46° N): 27.12.2015, 1:00 to 2:00 CET.
+constexpr Instant HighStart{{27, 12, 2015}, 1.00L};
+constexpr Instant HighEnd{{27, 12, 2015}, 2.00L};
+constexpr Instant HighInterest{{27, 12, 2015}, 1.30L};
+std::vector<Instant> EveryHalfMinute() {
     std::vector<Instant> further;
-    for (int minute = 2; minute < 60; minute += 2)
-        if (minute != 30) further.push_back({{26, 12, 2015}, 22 + minute / 100.0L});
+    for (int half = 1; half < 120; ++half)
+        if (half != 60) further.push_back({{27, 12, 2015}, 1 + half / 200.0L});
     return further;
 }
 
@@ -123,17 +129,19 @@ TEST(ClassFit, SyntheticClassesGiveBackTheirScale) {
         bool hour;  // one hour every ten minutes, else the default's 25 hours
         long double errorDeg;
         long double noiseDeg;  // 0: exact
+        int belowHorizon = 0;  // positions the fit leaves out
     };
     const Case cases[] = {
         {"three sites, k 1", {Karlsruhe, Hamburg, Munich}, 1.0L, false, 0.1L, 0},
         {"three sites, k 0.8", {Karlsruhe, Hamburg, Munich}, 0.8L, false, 0.1L, 0},
         {"four sites, k 1.25", {Karlsruhe, Hamburg, Munich, Vienna}, 1.25L, false, 0.1L, 0},
-        {"north and south, k 0.9", {Karlsruhe, CapeTown, Vienna}, 0.9L, false, 0.1L, 0},
+        // At 7:11 CET (8:11 in Cape Town) the Moon, a day past full, has set there.
+        {"north and south, k 0.9", {Karlsruhe, CapeTown, Vienna}, 0.9L, false, 0.1L, 0, 1},
         {"three sites, one hour, k 1.1", {Karlsruhe, Hamburg, Vienna}, 1.1L, true, 0.05L, 0},
         {"three sites, one hour, k 0.8", {Karlsruhe, Hamburg, Vienna}, 0.8L, true, 0.05L, 0},
         {"noisy, four sites, k 1.2", {Karlsruhe, Hamburg, Munich, Vienna}, 1.2L, false, 0.1L,
          0.1L},
-        {"noisy, north and south, k 0.85", {Karlsruhe, CapeTown}, 0.85L, false, 0.05L, 0.05L},
+        {"noisy, north and south, k 0.85", {Karlsruhe, CapeTown}, 0.85L, false, 0.05L, 0.05L, 1},
     };
     std::mt19937 random(1);
     for (const Case& c : cases) {
@@ -149,15 +157,16 @@ TEST(ClassFit, SyntheticClassesGiveBackTheirScale) {
         const NightDistance night = FitNight(p.members);
         ASSERT_TRUE(night.Found) << night.Reason;
         EXPECT_EQ(night.Files, int(c.sites.size()));
-        EXPECT_EQ(night.Positions, int(c.sites.size() * (c.hour ? 7 : 3)));
+        EXPECT_EQ(night.Positions, int(c.sites.size() * (c.hour ? 7 : 3)) - c.belowHorizon);
         EXPECT_LT(night.LowerEarthRadii, night.EarthRadii);
         EXPECT_GT(night.UpperEarthRadii, night.EarthRadii);
         if (c.noiseDeg > 0) {
             // The true parallax factor 1/k within three standard errors of the
-            // estimate; the error is read back from the range r / (q ± dq).
+            // estimate; the range r / (q ± 1.96 σ) holds 95 %.
             const long double q = 1 / night.Scale;
-            const long double dq = night.SeriesEarthRadii / night.LowerEarthRadii - q;
-            EXPECT_NEAR(1 / c.k, q, 3 * dq);
+            const long double sigma = night.SeriesEarthRadii / night.LowerEarthRadii - q;
+            EXPECT_NEAR(sigma / 1.959964L, night.DesignParallaxError, 1e-9L);
+            EXPECT_NEAR(1 / c.k, q, 3 * night.DesignParallaxError);
             continue;
         }
         // Noise-free: the fit gives back the k the measurements were made with.
@@ -206,14 +215,14 @@ TEST(ClassFit, TwoSitesSameHourGiveADistanceTogether) {
     const ObservingSite north = SiteFromDegrees(North.latDeg, North.lonDeg);
     EXPECT_NEAR((north.Site.Lat - south.Site.Lat) * 6378.14L, 600.0L, 1e-9L);
 
-    const std::vector<Instant> further = EveryTwoMinutes();
+    const std::vector<Instant> further = EveryHalfMinute();
     std::mt19937 random(3);
     for (long double k : {0.8L, 1.0L, 1.25L}) {
         SCOPED_TRACE(static_cast<double>(k));
         const Parallaxes p = Accepted(
-            {ClassObservation(South, HourStart, HourEnd, HourInterest, further, k, 0, 0.05L,
+            {ClassObservation(South, HighStart, HighEnd, HighInterest, further, k, 0, 0.05L,
                               random),
-             ClassObservation(North, HourStart, HourEnd, HourInterest, further, k, 0, 0.05L,
+             ClassObservation(North, HighStart, HighEnd, HighInterest, further, k, 0, 0.05L,
                               random)});
         for (const ParallaxResults& base : p.bases)
             EXPECT_FALSE(MeasureMoonDistance(base, 0.05L).Found) << "neither file alone";
@@ -222,18 +231,18 @@ TEST(ClassFit, TwoSitesSameHourGiveADistanceTogether) {
         EXPECT_NEAR(night.Scale, k, 1e-6L);
     }
 
-    // 0.05° of noise in each coordinate, stated as the error: the range is
-    // narrower than ±15 % of the estimate, and holds the true distance for
-    // most seeds (one standard error either side: about two in three).
+    // 0.05° of noise in each coordinate, stated as the error: the 95 % range
+    // is narrower than ±15 % of the estimate and holds the true distance for
+    // nearly every seed (12 seeds: 10 or more with a probability of 98 %).
     int holding = 0;
     constexpr int Seeds = 12;
     for (int seed = 0; seed < Seeds; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 noisy(100 + seed);
         const Parallaxes p = Accepted(
-            {ClassObservation(South, HourStart, HourEnd, HourInterest, further, 1, 0.05L,
+            {ClassObservation(South, HighStart, HighEnd, HighInterest, further, 1, 0.05L,
                               0.05L, noisy),
-             ClassObservation(North, HourStart, HourEnd, HourInterest, further, 1, 0.05L,
+             ClassObservation(North, HighStart, HighEnd, HighInterest, further, 1, 0.05L,
                               0.05L, noisy)});
         const NightDistance night = FitNight(p.members);
         ASSERT_TRUE(night.Found) << night.Reason;
@@ -242,7 +251,7 @@ TEST(ClassFit, TwoSitesSameHourGiveADistanceTogether) {
         const long double truth = MoonEquatorial(night.MiddleJd).R;
         if (night.LowerEarthRadii <= truth && truth <= night.UpperEarthRadii) ++holding;
     }
-    EXPECT_GE(holding, Seeds / 2);
+    EXPECT_GE(holding, 10);
 }
 
 TEST(ClassFit, OneSiteOneHourGivesItsReason) {
@@ -348,10 +357,15 @@ TEST(ClassFit, BadFilesAreNamedAndNothingElseIsLost) {
     ASSERT_TRUE(study.Nights[0].Fit.Found) << study.Nights[0].Fit.Reason;
     EXPECT_NEAR(study.Nights[0].Fit.Scale, 1, 1e-6L);
     EXPECT_EQ(study.Nights[0].Fit.Positions, 9);
-    for (std::size_t i : {0, 2, 4, 5}) {
+    for (std::size_t i : {0, 2, 5}) {
         ASSERT_TRUE(study.Files[i].Distance.Found) << study.Files[i].Distance.Reason;
         EXPECT_NEAR(study.Files[i].Distance.Scale, 1, 1e-6L);
     }
+    // A year later the Moon was below the horizon then (near new Moon): the
+    // file keeps its reason, and its night has no measured position.
+    EXPECT_FALSE(study.Files[4].Distance.Found);
+    EXPECT_NE(study.Files[4].Distance.Reason.find("unter dem Horizont"), std::string::npos);
+    EXPECT_FALSE(study.Nights[1].Fit.Found);
     EXPECT_EQ(study.Files[2].SiteText, "53.55° N, 9.99° O");
 }
 

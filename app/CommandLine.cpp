@@ -2,11 +2,14 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <ostream>
 
+#include "photo/Circumstances.h"
 #include "study/TextCodec.h"
+#include "study/TimeZones.h"
 
 #ifndef MONDPARALLAXE_VERSION
 #error "MONDPARALLAXE_VERSION comes from the project version in CMakeLists.txt"
@@ -72,6 +75,22 @@ const std::vector<OptionRow> Options = {
      [](CommandLine& r, const std::string& value) {
          const Outcome read = ParseMeasurementError(value, r.measurementErrorDeg);
          if (!read.ok) FailWith(r, read.message);
+         r.measurementErrorGiven = true;
+     }},
+    {"--fotos", nullptr, "die Dateien sind Fotos: Mondpositionen als Tabelle",
+     [](CommandLine& r, const std::string&) { r.photosGiven = true; }},
+    {"--zeitzone", "ZONE", "mit --fotos: Zeitzone der Kamera (MEZ, MESZ, UT, +hh:mm)",
+     [](CommandLine& r, const std::string& value) {
+         const Result<int32_t> zone = ReadZoneText(value, Quoted(value));
+         if (!zone.ok) FailWith(r, "Option --zeitzone: " + zone.message + ".");
+         r.photoSettings.ZoneMinutes = zone.value;
+     }},
+    {"--ort", "BREITE,LÄNGE", "mit --fotos: Aufnahmeort in Grad, etwa 48.93,8.95",
+     [](CommandLine& r, const std::string& value) {
+         const Result<SiteDeg> site = ReadSiteText(value);
+         if (!site.ok) FailWith(r, "Option --ort: " + site.message);
+         r.photoSettings.LatDeg = site.value.LatDeg;
+         r.photoSettings.LonDeg = site.value.LonDeg;
      }},
     {"--export", "ORDNER", "Arbeitsblätter ohne Fenster in ORDNER schreiben",
      [](CommandLine& r, const std::string& value) {
@@ -115,6 +134,15 @@ CommandLine Failed(std::string message) {
     return r;
 }
 
+// A photo by its name, as phones and cameras name them.
+bool PhotoName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "heic" || ext == "heif";
+}
+
 const OptionRow* FindOption(const std::vector<OptionRow>& options, const std::string& name) {
     for (const OptionRow& row : options)
         if (name == row.name) return &row;
@@ -130,6 +158,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
     CommandLine result;
     std::vector<const OptionRow*> seen;
     bool optionsEnded = false;
+    // With --fotos every file named is a photo, wherever the option stands.
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    const bool photos = std::find(args.begin(), optionsEnd, "--fotos") != optionsEnd;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
@@ -138,6 +169,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         }
         if (optionsEnded || arg.empty() || arg[0] != '-') {
             if (arg.empty()) return Failed("Ein leerer Dateiname ist keine Messdatei.");
+            // Photos by name open the window with their observation.
+            if (photos || PhotoName(arg)) {
+                result.photoFiles.push_back(arg);
+                continue;
+            }
             result.classFiles.push_back(arg);
             if (result.classFiles.size() > 1) continue;  // a class's; refused below otherwise
             if (!result.measurementFile.empty())
@@ -168,6 +204,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         row->apply(result, value);
         if (result.action != CommandLine::Action::Run) return result;
     }
+    if ((result.photoSettings.ZoneMinutes || result.photoSettings.LatDeg) && result.photoFiles.empty())
+        return Failed("Die Optionen „--zeitzone“ und „--ort“ gelten nur zusammen mit Fotos "
+                      "(„--fotos“ oder FOTO.jpg).");
+    if (!result.photoFiles.empty() && !result.measurementFile.empty())
+        return Failed("Fotos und eine Messdatei zugleich gehen nicht: " +
+                      Quoted(result.measurementFile) + " und " + Quoted(result.photoFiles.front()) +
+                      ".");
+    if (result.photosGiven && result.photoFiles.empty())
+        return Failed("Zur Option „--fotos“ fehlen die Fotos (Dateien FOTO.jpg …).");
     if (result.classGiven) {
         if (result.exportGiven)
             return Failed("Die Optionen „--export“ und „--klasse“ schließen einander aus.");
@@ -234,6 +279,7 @@ std::string VersionLine() {
 std::string UsageText(const std::string& programName, const std::vector<OptionRow>& options) {
     std::string text = "Aufruf: " + programName + " [OPTION]... [DATEI.csv]\n" +
                        "       " + programName + " --export ORDNER [OPTION]... [DATEI.csv]\n" +
+                       "       " + programName + " --fotos [--export ORDNER] [OPTION]... FOTO.jpg...\n" +
                        "       " + programName + " --klasse ORDNER [OPTION]... DATEI.csv...\n" +
                        "\nOptionen:\n";
     for (const OptionRow& row : options) {
@@ -265,6 +311,23 @@ std::string HelpText(const std::string& programName) {
            "Rektaszension;Deklination dazu. Das CSV einer Tabellenkalkulation geht:\n"
            "Trenner ; Tab oder Komma, Dezimalkomma, 26.12.15 (JJ = 1930-2029),\n"
            "21:17 oder 21:17:12, Rektaszension in Grad oder als 7h 33m 31s.\n\n"
+           "Fotos statt Zahlen: --fotos FOTO.jpg... misst die Position des Mondes auf\n"
+           "jedem Foto (Zeitpunkt und Ort aus den EXIF-Daten, die Sterne als Maßstab)\n"
+           "und schreibt je Foto eine Zeile (Datum, Uhrzeit MEZ, Ort, Rektaszension,\n"
+           "Deklination, Unsicherheit, Sterne oder der Grund, warum es nichts misst).\n"
+           "Rückgabewert 0, wenn jedes Foto gemessen wurde, sonst 1. Mit --export ORDNER\n"
+           "werden drei oder mehr Fotos einer Nacht zur Beobachtung (das erste ist der\n"
+           "Anfang, das letzte das Ende, das mittlere der interessierende Zeitpunkt)\n"
+           "und exportiert, dazu Fotos.pdf mit einer Seite je Foto. Ohne --fotos öffnen\n"
+           "Fotos (FOTO.jpg...) das Fenster gleich mit den Diagrammen ihrer Beobachtung.\n"
+           "So gelingen die Fotos:\n"
+           "  - Hauptkamera (1x) oder Tele (2x), nie das Weitwinkel (0,5x);\n"
+           "  - Telefon auflegen oder auf ein Stativ, Nachtmodus oder 1-4 s belichten;\n"
+           "  - der Mond mindestens 20° hoch, Sterne um ihn herum im Bild;\n"
+           "  - mindestens drei Fotos, das erste und das letzte mindestens 3 Stunden\n"
+           "    auseinander, alle vom selben Ort;\n"
+           "  - als JPEG speichern (iPhone: Einstellungen > Kamera > Formate >\n"
+           "    „Maximale Kompatibilität“).\n\n"
            "Tasten in den Diagrammen:\n"
            "  jede Taste    anderes Diagramm\n"
            "  s             Bildschirm als BMP-Datei speichern\n"           "  m             Messwerte als Messdatei speichern (Messwerte01.csv, ...)\n"

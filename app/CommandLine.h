@@ -9,6 +9,7 @@
 
 #include "app/ExportOptions.h"
 #include "app/ViewOptions.h"
+#include "photo/Photo.h"
 #include "study/Observation.h"
 
 /// What the command line asks for. With action Error, message says what is
@@ -24,8 +25,16 @@ struct CommandLine {
     /// --aequinoktium: the frame of the computed positions, over that of a file.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
-    /// --messfehler: the error of each measured coordinate, degrees.
+    /// --messfehler: the error of each measured coordinate, degrees, over
+    /// that of a file.
+    bool measurementErrorGiven = false;
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
+    bool measurementErrorGiven = false;
+    /// --fotos: every file named is a photo (photoFiles), measured without a
+    /// window; --zeitzone and --ort state what the photos lack.
+    bool photosGiven = false;
+    std::vector<std::string> photoFiles;
+    PhotoSettings photoSettings;
     /// --export and its options; exportOptions.MeasurementFile is the file named.
     bool exportGiven = false;
     bool exportDetailGiven = false;  // --groesse or --dezimalpunkt

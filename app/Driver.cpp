@@ -10,6 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "app/MeasurementSave.h"
+#include "app/PhotoCommand.h"
+#include "study/TextCodec.h"
 #include "charts/Charts.h"
 #include "app/ProgramStart.h"
 #include "framework/AstroPrompts.h"
@@ -55,7 +57,8 @@ SessionOptions StartOptions(const ProgramStart& start, const ChartLook& look) {
     SessionOptions options;
     options.look = look;
     if (start.frameGiven) options.frame = start.frame;
-    options.measurementErrorDeg = start.measurementErrorDeg;
+    // A file's own "Messfehler" stands unless the command line names one.
+    if (start.measurementErrorGiven) options.measurementErrorDeg = start.measurementErrorDeg;
     return options;
 }
 
@@ -200,6 +203,29 @@ void DesktopDriver::SetDefaults() {
     ShotNumbers.clear();
 }
 
+bool DesktopDriver::StudyStartPhotos(std::string& problem) {
+    if (PhotosTried || Start.photoFiles.empty()) return false;
+    PhotosTried = true;
+    SessionOptions options = session.Options();
+    std::vector<PhotoMeasurement> photos;
+    for (const std::string& path : Start.photoFiles)
+        photos.push_back(MeasurePhotoFile(path, Start.photoSettings,
+                                          options.frame.value_or(Equinox::OfDate))
+                             .Measurement);
+    // The photos' own uncertainties bound the distance unless --messfehler says otherwise.
+    if (!Start.measurementErrorGiven) options.measurementErrorDeg.reset();
+    const Outcome studied = session.StudyPhotos(photos, options);
+    std::string refused;
+    for (const PhotoMeasurement& p : photos)
+        if (!p.Measured) refused += (refused.empty() ? "" : "; ") + ShownText(p.Name) + ": " + p.Reason;
+    if (studied.ok) {
+        if (!refused.empty()) session.Note(NextScreen::Chart, "Ohne Position: " + refused);
+        return true;
+    }
+    problem = studied.message + (refused.empty() ? "" : " " + refused);
+    return false;
+}
+
 void DesktopDriver::MainRoutine() {
     if (Grundfenster == nullptr || !Grundfenster->Active()) return;
     if (InMainRoutine) return;
@@ -217,10 +243,13 @@ void DesktopDriver::MainRoutine() {
         session.Offer(offered);
     }
     std::string problem = session.TakeNotice(NextScreen::Dialogue);
+    // Photos named on the command line show their observation at once; when
+    // they give none, the dialogue says why.
+    const bool fromPhotos = StudyStartPhotos(problem);
     // A rejected file or observation is never computed or drawn: the dialogue
     // runs again, offering the answers just given.
     Observation answers = session.Offered();
-    for (;;) {
+    while (!fromPhotos) {
         CaptionStatus.clear();
         Screen = DialogueScreen{};
         Screen.title = ReadTitlePage(TitleFileName);

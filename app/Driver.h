@@ -56,6 +56,8 @@ public:
     /// keep a nested tick from starting a second dialogue or drawing into the first.
     bool InMainRoutine = false;
     bool InStepRoutine = false;
+    /// The photos of the command line were measured (once, at the first dialogue).
+    bool PhotosTried = false;
     /// The pixels of the session's charts, once shown, for the layout they belong to.
     struct PaintedCharts {
         uint64_t layout = 0;
@@ -67,6 +69,7 @@ private:
     void ShowMissingFile(const std::string& name);
     void ShowHeadings(std::size_t count);
     Result<Observation> AskObservation(Observation& o);
+    bool StudyStartPhotos(std::string& problem);
     void CallMainRoutine();
     void SaveShot();
     void SaveMeasurements();

@@ -6,11 +6,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 #include "app/RuntimeFolder.h"
 #include "charts/Charts.h"
@@ -41,8 +47,8 @@ std::string FolderReason(const std::error_code& ec) {
         return "ein Verweis im Pfad verweist im Kreis auf sich selbst";
     if (ec == std::errc::not_a_directory || ec == std::errc::file_exists)
         return "ein Teil des Pfades ist eine Datei";
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-        ec == std::errc::read_only_file_system)
+    if (ec == std::errc::read_only_file_system) return WriteFailureReason(EROFS);
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
         return "der Ordner darüber ist schreibgeschützt";
     if (ec == std::errc::no_space_on_device) return "der Datenträger ist voll";
     if (ec == std::errc::filename_too_long) return "der Name ist zu lang";
@@ -101,7 +107,9 @@ Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
 }  // namespace
 
 Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
-                                                  const ExportOptions& options) {
+                                                  const ExportOptions& options,
+                                                  const std::vector<FileBytes>& extraFiles,
+                                                  const SetWatch& watch) {
     using R = Result<std::vector<std::string>>;
     std::error_code ec;
     const bool fresh = !fs::exists(fs::symlink_status(folder, ec));
@@ -134,7 +142,7 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     WorksheetFormat format;
     format.DecimalPoint = options.DecimalPoint;
     auto bytesOf = [](const QByteArray& b) { return std::string(b.constData(), std::size_t(b.size())); };
-    const std::vector<FileBytes> files = {
+    std::vector<FileBytes> files = {
         {MoonChartFileName, bytesOf(moonPng.value)},
         {EffectChartFileName, bytesOf(effectPng.value)},
         {MoonTrackFileName, MoonTrackWorksheet(study, format)},
@@ -142,14 +150,71 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         {MeasurementsFileName, MeasurementFileText(study.Obs)},
         {WorksheetPdfFileName, bytesOf(pdf.value)},
     };
+    files.insert(files.end(), extraFiles.begin(), extraFiles.end());
     // One set: a failure or a second export at the same time leaves the
     // folder's earlier set as it was.
-    const Outcome w = WriteFileSet(folder, files);
+    const Outcome w = WriteFileSet(folder, files, watch);
     if (!w.ok) return failed("Die Datei " + w.message);
     std::vector<std::string> written;
     for (const FileBytes& f : files) written.push_back((fs::path(folder) / f.name).string());
     return R::Fine(written);
 }
+
+// The signals that ask a program to stop. While an export runs they are
+// taken by a thread of their own, which removes the set's temporaries and
+// then ends the program as the signal would have; SIGUSR1 sent to that
+// thread by the export itself only ends the watch.
+sigset_t StopSignals() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1}) sigaddset(&s, sig);
+    return s;
+}
+
+class StopWatch {
+public:
+    explicit StopWatch(TemporaryFiles& temporaries) : signals_(StopSignals()) {
+        // Before any other thread exists, so that Qt's threads block them too.
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+        thread_ = std::thread([this, &temporaries] {
+            int sig = 0;
+            while (sigwait(&signals_, &sig) != 0) {
+            }
+            if (sig == SIGUSR1) return;
+            temporaries.RemoveAll();
+            std::signal(sig, SIG_DFL);
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, sig);
+            pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+            raise(sig);
+            std::_Exit(128 + sig);
+        });
+    }
+    StopWatch(const StopWatch&) = delete;
+    StopWatch& operator=(const StopWatch&) = delete;
+    ~StopWatch() {
+        pthread_kill(thread_.native_handle(), SIGUSR1);
+        thread_.join();
+    }
+
+private:
+    sigset_t signals_;
+    std::thread thread_;
+};
+
+
+ExportGuard::ExportGuard() : stopWatch_(std::make_unique<StopWatch>(temporaries_)) {
+    watch_.temporaries = &temporaries_;
+    const char* halt = std::getenv(ExportHaltVariable);
+    if (halt != nullptr && *halt != '\0')
+        watch_.beforeRename = [] {
+            std::cerr << ExportHaltedLine << std::endl;
+            for (;;) ::pause();  // until a signal ends the program
+        };
+}
+
+ExportGuard::~ExportGuard() = default;
 
 int RunExport(const CommandLine& line, int argc, char** argv) {
     const ExportOptions& o = line.exportOptions;
@@ -163,18 +228,24 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
         return ExitRejected;
     }
     if (line.frameGiven) observation.value.Frame = line.frame;
-    observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
+    // A file's own "Messfehler" stands unless the command line names one.
+    if (line.measurementErrorGiven || o.MeasurementFile.empty())
+        observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
     const Result<Study> study = StudyObservation(observation.value);
     if (!study.ok) {
         std::cerr << rejected << study.message << "\n";
         return ExitRejected;
     }
 
+    // Killed or stopped, the export leaves no temporary file behind.
+    const ExportGuard guard;
+
     // No window and no display: the pictures are drawn offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const PrivateRuntimeFolder runtime;  // outlives the application
     QGuiApplication app(argc, argv);
-    const Result<std::vector<std::string>> written = ExportWorksheets(study.value, o.Folder, o);
+    const Result<std::vector<std::string>> written =
+        ExportWorksheets(study.value, o.Folder, o, {}, guard.Watch());
     if (!written.ok) {
         std::cerr << "Mondparallaxe: " << written.message << "\n";
         return ExitRejected;

@@ -80,6 +80,9 @@ ProgramStart MakeProgramStart(const CommandLine& line, const std::string& progra
     start.frameGiven = line.frameGiven;
     start.frame = line.frame;
     start.measurementErrorDeg = line.measurementErrorDeg;
+    start.measurementErrorGiven = line.measurementErrorGiven;
+    start.photoFiles = line.photoFiles;
+    start.photoSettings = line.photoSettings;
     start.shotFolders = ShotFolders(env);
     return start;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "photo/Photo.h"
 #include "study/Observation.h"
 #include "study/Outcome.h"
 
@@ -30,8 +31,13 @@ struct ProgramStart {
     /// The frame chosen on the command line, over the default and a file's.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
-    /// The error of each measured coordinate (degrees), from the command line only.
+    /// The error of each measured coordinate (degrees) that --messfehler names.
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
+    bool measurementErrorGiven = false;  // --messfehler, over a file's "Messfehler"
+    /// The photos named on the command line, whose observation the window
+    /// shows first, and the zone and site stated for them.
+    std::vector<std::string> photoFiles;
+    PhotoSettings photoSettings;
 
 };
 

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Export.h"
+#include "app/PhotoCommand.h"
 #include "app/ProgramStart.h"
 #include "app/RuntimeFolder.h"
 #include "app/StartGuard.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     SetProgramPath(argv0);
     // Help, version, a wrong option and an export need no window, hence no display.
     const CommandLine line = ParseCommandLine(argc, argv);
+    // Photos without a window: --fotos, or photos named with --export.
+    if (!line.photoFiles.empty() && (line.action == CommandLine::Action::Export ||
+                                     (line.photosGiven && line.action == CommandLine::Action::Run)))
+        return RunPhotos(line, argc, argv);
     if (line.action == CommandLine::Action::Export) return RunExport(line, argc, argv);
     if (line.action == CommandLine::Action::Class) return RunClassExport(line, argc, argv);
     if (line.action != CommandLine::Action::Run)

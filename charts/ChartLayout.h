@@ -3,6 +3,8 @@
 // What the charts share while they lay out a page: a list under construction
 // with the chart texts' usual style, and where each chart maps its world.
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "charts/Axes.h"
@@ -56,6 +58,39 @@ struct PageItems {
     void DataMark(MarkerShape shape, SurfacePoint at, int32_t size, Rgb colour, int32_t outlineWidth) {
         if (Inside(at)) Mark(shape, at, size, colour, outlineWidth, ItemRole::Data);
     }
+    /// A measured point: its mark inside the chart; outside, a hollow mark on
+    /// the edge where it left, with its value beside it on the inner side, so
+    /// that nothing measured goes unseen.
+    void MeasuredMark(MarkerShape shape, SurfacePoint at, int32_t size, Rgb colour,
+                      int32_t outlineWidth, const std::string& value) {
+        if (Inside(at)) {
+            Mark(shape, at, size, colour, outlineWidth, ItemRole::Data);
+            return;
+        }
+        const SurfacePoint edge{std::clamp(at.X, plot->left, plot->right),
+                                std::clamp(at.Y, plot->top, plot->bottom)};
+        items.push_back(MarkerItem{shape, edge, size, White, colour, std::max(outlineWidth, 2), ItemRole::Data});
+        const int32_t gap = size + 3;
+        const bool left = at.X < plot->left, right = at.X > plot->right;
+        const bool above = at.Y < plot->top, below = at.Y > plot->bottom;
+        const AnchorH h = left ? AnchorH::Left : right ? AnchorH::Right : AnchorH::Centre;
+        const AnchorV v = above ? AnchorV::Top : below ? AnchorV::Bottom : AnchorV::Middle;
+        SurfacePoint textAt{edge.X + (left ? gap : right ? -gap : 0),
+                            edge.Y + (above ? gap : below ? -gap : 0)};
+        // Points that leave at the same place: their values one row apart,
+        // further into the chart.
+        const int32_t step = below ? -list.cell.height : list.cell.height;
+        TextItem probe;
+        probe.at = textAt;
+        probe.anchorH = h;
+        probe.anchorV = v;
+        probe.text = value;
+        probe.fontSize = list.cell.points;
+        for (int tries = 0; tries < MaxStackedValues && MeetsEdgeValue(BoxOfText(probe, list.cell)); ++tries)
+            probe.at.Y += step;
+        edgeValues.push_back(BoxOfText(probe, list.cell));
+        Text(probe.at, value, colour, ItemRole::Data, h, v);
+    }
     /// One stroke through the points, as runs of what lies inside.
     void DataPolyline(const std::vector<SurfacePoint>& points, int32_t width, PenPattern pattern, Rgb colour) {
         PolylineItem run{{}, width, pattern, colour, ItemRole::Data};
@@ -81,7 +116,14 @@ struct PageItems {
     DrawingList Done() { return std::move(list); }
 
 private:
+    static constexpr int MaxStackedValues = 20;
     std::optional<ChartMapping> plot;
+    std::vector<TextBox> edgeValues;  // the values of marks on the edge, so far
+    bool MeetsEdgeValue(const TextBox& b) const {
+        for (const TextBox& o : edgeValues)
+            if (b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom) return true;
+        return false;
+    }
     bool Inside(SurfacePoint p) const {
         return !plot || (p.X >= plot->left && p.X <= plot->right && p.Y >= plot->top && p.Y <= plot->bottom);
     }

@@ -103,10 +103,37 @@ std::vector<PlacedLine> MessageLines(const DialogueScreen& screen, const ChartFr
     return out;
 }
 
-void AddTitlePage(std::vector<DrawItem>& items, const TitlePage& page, const ChartFrame& frame) {
+// The title page with every further line that is wider than the surface at
+// the body's own size broken at blanks, its indent kept on each piece: a
+// long line costs rows, never the size of the whole page.
+TitlePage WrappedTitle(const TitlePage& page, const ChartFrame& frame) {
+    TitlePage wrapped = page;
+    if (page.lines.size() <= 2) return wrapped;
+    wrapped.lines.assign(page.lines.begin(), page.lines.begin() + 2);
+    const int32_t maxX = frame.width - 1;
+    // Lines below the surface even at the smallest size are never seen.
+    const std::size_t seen = static_cast<std::size_t>(
+        std::max(1, frame.height / std::max(1, LineHeight(frame.cell, TitleSmallestPoints))));
+    for (std::size_t i = 2; i < page.lines.size(); ++i) {
+        const std::string& line = page.lines[i];
+        if (wrapped.lines.size() > seen || Width(line, frame, TitleBodyPoints) <= maxX) {
+            wrapped.lines.push_back(line);
+            continue;
+        }
+        const std::size_t first = line.find_first_not_of(' ');
+        const std::string indent(first, ' ');
+        const int32_t width = maxX - Width(indent, frame, TitleBodyPoints);
+        for (const std::string& piece : WrapToWidth(line.substr(first), width, frame.cell, TitleBodyPoints))
+            wrapped.lines.push_back(indent + piece);
+    }
+    return wrapped;
+}
+
+void AddTitlePage(std::vector<DrawItem>& items, const TitlePage& original, const ChartFrame& frame) {
+    const TitlePage page = WrappedTitle(original, frame);
     const std::vector<std::string>& lines = page.lines;
     if (lines.empty()) return;
-    const TitleLayout l = LayOutTitlePage(page, frame);
+    const TitleLayout l = LayOutTitlePage(original, frame);
     const int32_t head = LineHeight(frame.cell, l.headPoints);
     const int32_t body = LineHeight(frame.cell, l.bodyPoints);
     items.push_back(Text({l.centre, 2 * head}, lines[0], TitleColour, l.headPoints, AnchorH::Centre, true));
@@ -128,7 +155,8 @@ void AddTitlePage(std::vector<DrawItem>& items, const TitlePage& page, const Cha
 
 }  // namespace
 
-TitleLayout LayOutTitlePage(const TitlePage& page, const ChartFrame& frame) {
+TitleLayout LayOutTitlePage(const TitlePage& original, const ChartFrame& frame) {
+    const TitlePage page = WrappedTitle(original, frame);
     TitleLayout l;
     const int32_t maxX = frame.width - 1, maxY = frame.height - 1;
     l.centre = maxX / 2;

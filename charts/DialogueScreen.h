@@ -29,7 +29,9 @@ struct TitleLayout {
 
 /// The first two lines at 16 points, the rest at 12; on a surface too small,
 /// the largest smaller sizes down to 6 points at which every line is whole
-/// and the centred lines keep out of the further lines' margin.
+/// and the centred lines keep out of the further lines' margin. A further
+/// line wider than the surface at 12 points is broken at blanks first (its
+/// indent kept): it takes rows, not the size of the whole page.
 TitleLayout LayOutTitlePage(const TitlePage& page, const ChartFrame& frame);
 
 /// The headings of the item-by-item dialogue, each on its own row.

@@ -66,6 +66,8 @@ bool ItemMeets(const TextBox& box, const DrawItem& item, const TextCell& cell) {
                 const int32_t reach = it.size + it.outlineWidth;
                 return BoxesMeet(box, {it.at.X - reach, it.at.Y - reach, it.at.X + reach + 1,
                                        it.at.Y + reach + 1});
+            } else if constexpr (std::is_same_v<T, ImageItem>) {
+                return BoxesMeet(box, {it.x, it.y, it.x + it.width, it.y + it.height});
             } else {
                 return BoxesMeet(box, BoxOfText(it, cell));
             }

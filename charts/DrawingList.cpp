@@ -142,6 +142,12 @@ struct ItemJson {
                ",\"text\":" + JsonString(t.text) + ",\"fontSize\":" + std::to_string(t.fontSize) +
                ",\"bold\":" + (t.bold ? "true" : "false") + Role(t.role) + "}";
     }
+    std::string operator()(const ImageItem& i) const {
+        return "{\"kind\":\"image\",\"x\":" + std::to_string(i.x) + ",\"y\":" + std::to_string(i.y) +
+               ",\"width\":" + std::to_string(i.width) + ",\"height\":" + std::to_string(i.height) +
+               ",\"pixelWidth\":" + std::to_string(i.pixelWidth) +
+               ",\"pixelHeight\":" + std::to_string(i.pixelHeight) + "}";
+    }
 };
 
 }  // namespace

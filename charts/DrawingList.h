@@ -5,6 +5,7 @@
 // browser's canvas) has one renderer that paints a list. Plain C++, no toolkit.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -92,7 +93,18 @@ struct TextItem {
     ItemRole role = ItemRole::Other;
 };
 
-using DrawItem = std::variant<ClearItem, LineItem, PolylineItem, BoxItem, MarkerItem, TextItem>;
+/// A grey picture (a photo) scaled into the rectangle from (x, y), width x
+/// height points; the pixels are shared, so copying a list copies no picture.
+/// The JSON carries the rectangle and the pixel size, not the pixels: the page
+/// has the photo itself.
+struct ImageItem {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t pixelWidth = 0, pixelHeight = 0;
+    std::shared_ptr<const std::vector<uint8_t>> grey;  // row by row from the top left
+};
+
+using DrawItem =
+    std::variant<ClearItem, LineItem, PolylineItem, BoxItem, MarkerItem, TextItem, ImageItem>;
 
 /// One character of the fixed-pitch font at `points`: the cell (width and
 /// line height, whole surface points) is the grid texts are placed on; the

@@ -8,6 +8,8 @@
 #include "charts/ChartLayout.h"
 #include "charts/Charts.h"
 #include "charts/DistanceBlock.h"
+#include "study/InputChecks.h"
+#include "study/NumberTexts.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ constexpr int32_t LegendRowsAbove = 12;
 // Effects are radians; the chart is in degrees.
 SurfacePoint EffectPoint(const ChartMapping& m, long double ra, long double dec) {
     return {m.X(ra / RadPerDeg), m.Y(dec / RadPerDeg)};
+}
+
+// A measured deviation as its mark quotes it when it lies off the chart:
+// "0.52° / -0.31°" (right ascension / declination).
+std::string EffectValue(long double ra, long double dec) {
+    auto degrees = [](long double rad) { return TrimBlanks(FormatReal(rad / RadPerDeg, 2.2L)) + DegreeSign; };
+    return degrees(ra) + " / " + degrees(dec);
 }
 
 // The texts over the chart, bottom row in text cells, at the left edge.
@@ -98,11 +107,15 @@ void AppendContrast(PageItems& page, const Study& study, const ChartMapping& m,
     StrokedCurve(page, m, e.LinearEffectRa, e.LinearEffectDec, LinearStroke, c.LinearEffect);
 
     const MeasuredEffect& me = e.MeasuredAtInterest;
-    page.DataMark(MarkerShape::Square, EffectPoint(m, me.AngleRa, me.AngleDec), SquareHalf, c.MeasuredAngle, 1);
-    page.DataMark(MarkerShape::Diamond, EffectPoint(m, me.LinearRa, me.LinearDec), DiamondReach, c.MeasuredLinear, 1);
+    page.MeasuredMark(MarkerShape::Square, EffectPoint(m, me.AngleRa, me.AngleDec), SquareHalf, c.MeasuredAngle, 1,
+                         EffectValue(me.AngleRa, me.AngleDec));
+    page.MeasuredMark(MarkerShape::Diamond, EffectPoint(m, me.LinearRa, me.LinearDec), DiamondReach, c.MeasuredLinear, 1,
+                         EffectValue(me.LinearRa, me.LinearDec));
     for (const MeasuredEffect& f : e.MeasuredFurther) {
-        page.DataMark(MarkerShape::Square, EffectPoint(m, f.AngleRa, f.AngleDec), SquareHalf, c.MeasuredAngle, 1);
-        page.DataMark(MarkerShape::Diamond, EffectPoint(m, f.LinearRa, f.LinearDec), DiamondReach, c.MeasuredLinear, 1);
+        page.MeasuredMark(MarkerShape::Square, EffectPoint(m, f.AngleRa, f.AngleDec), SquareHalf, c.MeasuredAngle, 1,
+                         EffectValue(f.AngleRa, f.AngleDec));
+        page.MeasuredMark(MarkerShape::Diamond, EffectPoint(m, f.LinearRa, f.LinearDec), DiamondReach, c.MeasuredLinear, 1,
+                         EffectValue(f.LinearRa, f.LinearDec));
     }
     const ParallaxEffect& at = e.AtInterest;
     page.DataMark(MarkerShape::Disc, EffectPoint(m, at.TrueRa, at.TrueDec), DiscRadius, c.TrueEffect, 1);
@@ -122,14 +135,18 @@ void AppendStandard(PageItems& page, const Study& study, const ChartMapping& m,
     PenCurve(page, m, e.LinearEffectRa, e.LinearEffectDec, 1, c.LinearEffect);
 
     const MeasuredEffect& me = e.MeasuredAtInterest;
-    page.DataMark(MarkerShape::Disc, EffectPoint(m, me.AngleRa, me.AngleDec), DiscRadius, c.MeasuredAngle, 1);
+    page.MeasuredMark(MarkerShape::Disc, EffectPoint(m, me.AngleRa, me.AngleDec), DiscRadius, c.MeasuredAngle, 1,
+                         EffectValue(me.AngleRa, me.AngleDec));
     page.Text({0, headings[3].cells * h}, headings[3].text, c.MeasuredAngle, ItemRole::Legend);
-    page.DataMark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1);
+    page.MeasuredMark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1,
+                         EffectValue(me.LinearRa, me.LinearDec));
     page.Text({0, headings[4].cells * h}, headings[4].text, c.MeasuredLinear, ItemRole::Legend);
     // Each further measurement at its own instant, drawn as the one above.
     for (const MeasuredEffect& f : e.MeasuredFurther) {
-        page.DataMark(MarkerShape::Disc, EffectPoint(m, f.AngleRa, f.AngleDec), DiscRadius, c.MeasuredAngle, 1);
-        page.DataMark(MarkerShape::Disc, EffectPoint(m, f.LinearRa, f.LinearDec), DiscRadius, c.MeasuredLinear, 1);
+        page.MeasuredMark(MarkerShape::Disc, EffectPoint(m, f.AngleRa, f.AngleDec), DiscRadius, c.MeasuredAngle, 1,
+                         EffectValue(f.AngleRa, f.AngleDec));
+        page.MeasuredMark(MarkerShape::Disc, EffectPoint(m, f.LinearRa, f.LinearDec), DiscRadius, c.MeasuredLinear, 1,
+                         EffectValue(f.LinearRa, f.LinearDec));
     }
 
     const ParallaxEffect& at = e.AtInterest;

@@ -8,6 +8,9 @@
 #include "charts/ChartColours.h"
 #include "charts/ChartLayout.h"
 #include "charts/Charts.h"
+#include "charts/DialogueScreen.h"
+#include "study/AngularSpeed.h"
+#include "study/InputChecks.h"
 #include "study/NumberTexts.h"
 
 namespace {
@@ -28,6 +31,47 @@ constexpr long double MoonLabelCode = 2.2L;
 // that runs on past 24 h.
 SurfacePoint Measured(const ChartMapping& m, const MoonTrack& t, const TPolar& p) {
     return {m.X(RaHoursNear(p.Lon / RadPerDeg / 15, TrackMiddleRa(t))), m.Y(p.Lat / RadPerDeg)};
+}
+
+std::string TrimmedReal(long double value, long double code) {
+    return TrimBlanks(FormatReal(value, code));
+}
+
+// The first n characters (UTF-8 code points) of a text.
+std::string FirstCharacters(const std::string& text, int32_t n) {
+    std::size_t i = 0;
+    for (int32_t count = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == n) break;
+    }
+    return text.substr(0, i);
+}
+
+// A measured position as its mark quotes it when it lies off the chart:
+// "7.56 h / 16.7°", in the chart's units.
+std::string MeasuredValue(const TPolar& p) {
+    return TrimmedReal(HoursOnDial(p.Lon / RadPerDeg / 15), 2.2L) + " h / " +
+           TrimmedReal(p.Lat / RadPerDeg, 2.1L) + DegreeSign;
+}
+
+// The heading in rows 2 and 3 (row 3 is free), broken at blanks; what is
+// longer still is cut with "…" rather than run off the surface.
+void AppendHeading(PageItems& page, const std::string& heading, const ChartFrame& frame) {
+    const int32_t w = frame.cell.width, h = frame.cell.height;
+    const int32_t width = std::max(w, frame.width - 2 * w);
+    // Whole as it is when it fits (wrapping would close up its double blanks).
+    const std::vector<std::string> lines =
+        TextWidthOf(heading, frame.cell, frame.cell.points) <= width
+            ? std::vector<std::string>{heading}
+            : WrapToWidth(heading, width, frame.cell, frame.cell.points);
+    constexpr std::size_t HeadingRows = 2;
+    for (std::size_t k = 0; k < lines.size() && k < HeadingRows; ++k) {
+        std::string line = lines[k];
+        const bool last = k + 1 == HeadingRows;
+        if (last && lines.size() > HeadingRows) line += " …";
+        const int32_t cells = std::max(1, width / std::max(1, w));
+        if (CharacterCount(line) > cells) line = FirstCharacters(line, cells - 1) + "…";
+        page.Text({w, static_cast<int32_t>(2 + k) * h}, line, Black);
+    }
 }
 
 // A right ascension label reads as on the sky: a track across 0 h has
@@ -96,14 +140,13 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
 
     const int32_t Y = frame.height - 1;
     const int32_t h = frame.cell.height;
-    const int32_t w = frame.cell.width;
-    page.Text({w, 2 * h},
-              "Mondbewegung ab " + o.StartDayText + "." + o.StartMonthText + "." + o.StartYearText +
-                  ", " + o.StartClockText + ", Uhr, in " + p.SpanHoursText +
-                  " Stunden, geogr. Breite: " + o.LatText + DegreeSign +
-                  ", geogr. Länge: " + o.LonText + DegreeSign +
-                  (p.Frame == Equinox::J2000 ? ", Äquinoktium J2000" : ""),
-              Black);
+    AppendHeading(page,
+                  "Mondbewegung ab " + o.StartDayText + "." + o.StartMonthText + "." + o.StartYearText +
+                      ", " + o.StartClockText + ", Uhr, in " + p.SpanHoursText +
+                      " Stunden, geogr. Breite: " + o.LatText + DegreeSign +
+                      ", geogr. Länge: " + o.LonText + DegreeSign +
+                      (p.Frame == Equinox::J2000 ? ", Äquinoktium J2000" : ""),
+                  frame);
     page.Text({0, 4 * h},
               " delta_alpha=" + FormatReal(std::fabs(t.RaMin - t.RaMax) * 15, 2.1L) + DegreeSign, Black);
     page.Text({0, 5 * h},
@@ -146,10 +189,14 @@ DrawingList MoonMotionChart(const Study& study, const ChartLook& look, const Cha
 
     const SurfacePoint m1 = Measured(m, t, p.Measured1), m2 = Measured(m, t, p.Measured2),
                        m3 = Measured(m, t, p.Measured3);
-    for (const SurfacePoint& at : {m1, m2, m3})
-        page.DataMark(MarkerShape::Disc, at, MeasuredRadius, c.Measured, TrackWidth);
+    const TPolar* const measured[] = {&p.Measured1, &p.Measured2, &p.Measured3};
+    const SurfacePoint ends[] = {m1, m2, m3};
+    for (std::size_t k = 0; k < 3; ++k)
+        page.MeasuredMark(MarkerShape::Disc, ends[k], MeasuredRadius, c.Measured, TrackWidth,
+                          MeasuredValue(*measured[k]));
     for (const MeasuredInstant& f : p.MeasuredFurther)
-        page.DataMark(MarkerShape::Disc, Measured(m, t, f.Position), MeasuredRadius, c.Measured, TrackWidth);
+        page.MeasuredMark(MarkerShape::Disc, Measured(m, t, f.Position), MeasuredRadius, c.Measured,
+                          TrackWidth, MeasuredValue(f.Position));
     page.DataLine(m1, m2, 1, c.Measured);
     return page.Done();
 }

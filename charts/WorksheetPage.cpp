@@ -6,6 +6,7 @@
 #include "astro/Mathe.h"
 #include "charts/ChartColours.h"
 #include "charts/Charts.h"
+#include "charts/DialogueScreen.h"
 #include "study/NumberTexts.h"
 
 namespace {
@@ -64,10 +65,44 @@ struct ShiftItem {
         t.at = Shifted(t.at, dx, dy);
         return t;
     }
+    DrawItem operator()(ImageItem i) const {
+        i.x += dx;
+        i.y += dy;
+        return i;
+    }
 };
 
 std::string Day(const std::string& d, const std::string& m, const std::string& y) {
     return d + "." + m + "." + y;
+}
+
+// A right ascension in the unit it was typed in: hours carry their "h",
+// degrees get the degree sign.
+std::string RaShown(const std::string& text) {
+    return text.find_first_of("hH") != std::string::npos ? text : text + DegreeSign;
+}
+
+// The text in lines no wider than width: broken at blanks, and a word that
+// alone is wider broken between characters, so nothing runs off the page.
+std::vector<std::string> WrapWithin(const std::string& text, int32_t width, const TextCell& cell,
+                                    int32_t points) {
+    std::vector<std::string> out;
+    for (const std::string& line : WrapToWidth(text, width, cell, points)) {
+        std::string rest = line;
+        while (TextWidthOf(rest, cell, points) > width) {
+            std::size_t cut = 0, fits = 0;
+            for (std::size_t i = 1; i <= rest.size(); ++i) {
+                if (i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) continue;
+                if (TextWidthOf(rest.substr(0, i), cell, points) > width) break;
+                fits = i;
+            }
+            cut = std::max<std::size_t>(fits, 1);
+            out.push_back(rest.substr(0, cut));
+            rest = rest.substr(cut);
+        }
+        out.push_back(rest);
+    }
+    return out;
 }
 
 }  // namespace
@@ -88,9 +123,10 @@ std::vector<std::string> ObservationLines(const Observation& o) {
                 o.EndClockText + " Uhr (MEZ)",
             "Interessierender Zeitpunkt: " +
                 Day(o.InterestDayText, o.InterestMonthText, o.InterestYearText) + ", " +
-                o.InterestClockText + " Uhr   gemessen (Rektaszension; Deklination in Grad): " +
-                o.Ra1Text + "; " + o.Dec1Text + " | " + o.Ra2Text + "; " + o.Dec2Text + " | " +
-                o.Ra3Text + "; " + o.Dec3Text};
+                o.InterestClockText + " Uhr   gemessen (Rektaszension; Deklination): " +
+                RaShown(o.Ra1Text) + "; " + o.Dec1Text + DegreeSign + " | " + RaShown(o.Ra2Text) +
+                "; " + o.Dec2Text + DegreeSign + " | " + RaShown(o.Ra3Text) + "; " + o.Dec3Text +
+                DegreeSign};
 }
 
 DrawingList WorksheetPage(const Study& study, const ChartLook& look, WorksheetChart chart,
@@ -125,16 +161,21 @@ DrawingList WorksheetPage(const Study& study, const ChartLook& look, WorksheetCh
                                  PenPattern::Solid, Black});
     }
 
-    // The observation in the largest size from BodyPoints down that fits the width.
+    // The observation in the largest size from BodyPoints down that fits the
+    // width; long typed values that fit at none are wrapped at the smallest.
     y += headH / 2;
-    const std::vector<std::string> observation = ObservationLines(study.Obs);
+    const std::vector<std::string> lines = ObservationLines(study.Obs);
     int32_t obsPoints = BodyPoints;
     for (; obsPoints > WorksheetMinPoints; --obsPoints) {
         bool fits = true;
-        for (const std::string& line : observation)
+        for (const std::string& line : lines)
             fits = fits && TextWidthOf(line, page.cell, obsPoints) <= width;
         if (fits) break;
     }
+    std::vector<std::string> observation;
+    for (const std::string& line : lines)
+        for (const std::string& part : WrapWithin(line, width, page.cell, obsPoints))
+            observation.push_back(part);
     const int32_t obsH = LineHeight(page.cell, obsPoints);
     for (const std::string& line : observation) {
         y += obsH;

@@ -39,7 +39,12 @@ void PromptDateTime(std::string& DayText, std::string& MonthText, std::string& Y
         // The day is what to change, whichever piece made the date impossible.
         RejectionSignal(problem);
     }
-    PromptChecked("Uhrzeit (MEZ)", ClockText, Clock, ClockAnswer);
+    // A zone typed after the clock (21:17 MESZ) is turned into CET here,
+    // with the date; the text stays as typed.
+    ZonedClock zoned;
+    PromptChecked("Uhrzeit (MEZ)", ClockText, zoned, ZonedClockAnswer);
+    ToCet(Date, zoned.reading, zoned.offsetMinutes);
+    Clock = zoned.reading;
 }
 
 void PromptSite(std::string& LonText, std::string& LatText, long double& LatDeg,

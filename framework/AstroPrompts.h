@@ -11,8 +11,9 @@
 /// "Tag", "Monat", "Jahr", "Uhrzeit (MEZ)" in this order. A day past 31 or a
 /// month past 12 is refused in its prompt; a date that does not exist (31
 /// April) starts the three again at "Tag", naming it. The clock takes
-/// 21:17:12, 21:17 and the reading 21.172 (hours.minutes); Clock is the
-/// reading.
+/// 21:17:12, 21:17 and the reading 21.172 (hours.minutes), each optionally
+/// with its zone after it (21:17 MESZ, 21:17 UT, 21:17 +02:00); Date and
+/// Clock are the instant in CET, the texts as typed.
 void PromptDateTime(std::string& DayText, std::string& MonthText, std::string& YearText,
                     std::string& ClockText, TCalDate& Date, long double& Clock);
 /// Latitude first, then longitude, both in degrees as typed, each within its

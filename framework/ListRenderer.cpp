@@ -25,6 +25,20 @@ int32_t Clamped(int64_t v) {
                                        std::numeric_limits<int32_t>::max()));
 }
 
+// The item's pixels scaled smoothly into its rectangle; nothing for an
+// item whose pixels do not fill its size.
+void DrawImage(QPainter& p, const ImageItem& i) {
+    if (!i.grey || i.pixelWidth <= 0 || i.pixelHeight <= 0 ||
+        i.grey->size() < std::size_t(i.pixelWidth) * std::size_t(i.pixelHeight))
+        return;
+    const QImage picture(i.grey->data(), i.pixelWidth, i.pixelHeight, i.pixelWidth,
+                         QImage::Format_Grayscale8);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRectF(i.x, i.y, i.width, i.height), picture);
+    p.restore();
+}
+
 struct OnSurface {
     const DrawingList& list;
     void operator()(const ClearItem& c) const {
@@ -64,6 +78,12 @@ struct OnSurface {
         const TextBox box = BoxOfText(t, list.cell);
         setting.fitWidth = std::max(1, box.right - box.left);
         PaintText(t.at.X, t.at.Y, t.text, setting);
+    }
+    void operator()(const ImageItem& i) const {
+        QPainter p(&SurfaceImage());
+        ScaleToSurface(p, false);
+        DrawImage(p, i);
+        SurfaceTouched();
     }
 };
 
@@ -152,6 +172,7 @@ struct WithPainter {
         const qreal ascent = QFontMetricsF(font, p.device()).ascent();
         p.drawText(QPointF(box.left(), box.top() + std::min(ascent, box.height())), shown);
     }
+    void operator()(const ImageItem& i) const { DrawImage(p, i); }
 };
 
 }  // namespace

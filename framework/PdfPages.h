@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Drawing lists as the pages of a PDF document: vectors and text, no pictures.
+// Drawing lists as the pages of a PDF document: vectors and text, and the
+// photos of the photo pages as pictures.
 
 #include <QByteArray>
 #include <string>

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,12 +25,17 @@ std::string PathIn(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Why the system refused, in the words a teacher can act on.
-std::string Reason(int error) {
+std::string Reason(int error) { return WriteFailureReason(error); }
+
+}  // namespace
+
+std::string WriteFailureReason(int error) {
     switch (error) {
         case EACCES:
-        case EPERM:
-        case EROFS: return "der Ordner ist schreibgeschützt";
+        case EPERM: return "der Ordner ist schreibgeschützt";
+        // A whole medium (a CD, a locked stick, a share mounted read-only):
+        // no permission on a file or folder would help.
+        case EROFS: return "das Dateisystem ist nur zum Lesen eingehängt (schreibgeschützter Datenträger)";
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return "der Datenträger ist voll (oder die Datei zu groß)";
@@ -41,6 +47,14 @@ std::string Reason(int error) {
         default: return std::string("das System meldet: ") + std::strerror(error);
     }
 }
+
+void TemporaryFiles::RemoveAll() {
+    const std::lock_guard<std::mutex> held(lock);
+    for (const auto& t : names) ::unlinkat(t.first, t.second.c_str(), 0);
+    names.clear();
+}
+
+namespace {
 
 // A descriptor that closes itself.
 class Fd {
@@ -97,9 +111,11 @@ std::string Obstacle(int dirFd, const std::string& name) {
     if (S_ISDIR(st.st_mode)) return "es gibt dort einen Ordner dieses Namens";
     if (!S_ISREG(st.st_mode))
         return "dort steht keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)";
-    // Whoever took the write permission away meant the file to stay.
-    if ((st.st_mode & 0222) == 0 || ::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS) != 0)
-        return "die Datei ist schreibgeschützt";
+    // Whoever took the write permission away meant the file to stay. On a
+    // read-only file system every file refuses, whatever its permissions.
+    if ((st.st_mode & 0222) == 0) return "die Datei ist schreibgeschützt";
+    if (::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? Reason(EROFS) : "die Datei ist schreibgeschützt";
     return "";
 }
 
@@ -137,26 +153,60 @@ bool WriteAll(int fd, const std::string& bytes, int& error) {
 
 // The bytes complete under a fresh temporary name in the folder; the name,
 // or "" and the reason.
+// Listing and unlisting a temporary, under the list's lock when there is one.
+struct Listed {
+    TemporaryFiles* list;
+    int dirFd;
+    template <class Step>
+    auto Locked(Step step) {
+        if (list == nullptr) return step();
+        const std::lock_guard<std::mutex> held(list->lock);
+        return step();
+    }
+    void Add(const std::string& name) {
+        if (list != nullptr) list->names.emplace_back(dirFd, name);
+    }
+    void Drop(const std::string& name) {
+        if (list == nullptr) return;
+        auto& n = list->names;
+        n.erase(std::remove(n.begin(), n.end(), std::make_pair(dirFd, name)), n.end());
+    }
+    void Remove(const std::string& name) {
+        Locked([&] {
+            ::unlinkat(dirFd, name.c_str(), 0);
+            Drop(name);
+            return 0;
+        });
+    }
+};
+
 std::string WriteTemporary(int dirFd, const std::string& name, const std::string& bytes,
-                           std::string& failure) {
+                           std::string& failure, TemporaryFiles* list = nullptr) {
     std::mt19937_64 random = Seeded();
+    Listed listed{list, dirFd};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = TemporaryName(name, random);
-        Fd fd(::openat(dirFd, temporary.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        int error = 0;
+        Fd fd(listed.Locked([&] {
+            const int made = ::openat(dirFd, temporary.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            error = errno;
+            if (made >= 0) listed.Add(temporary);
+            return made;
+        }));
         if (fd.get() < 0) {
-            if (errno == EEXIST) continue;
-            failure = "kann nicht angelegt werden: " + Reason(errno);
+            if (error == EEXIST) continue;
+            failure = "kann nicht angelegt werden: " + Reason(error);
             return "";
         }
-        int error = 0;
+        error = 0;
         bool whole = WriteAll(fd.get(), bytes, error);
         if (::close(fd.release()) != 0 && whole) {
             error = errno;
             whole = false;
         }
         if (!whole) {
-            ::unlinkat(dirFd, temporary.c_str(), 0);
+            listed.Remove(temporary);
             failure = "konnte nicht vollständig geschrieben werden: " + Reason(error);
             return "";
         }
@@ -182,8 +232,40 @@ int TakeFreeName(int dirFd, const std::string& temporary, const std::string& nam
 
 void SyncFolder(int dirFd) { ::fsync(dirFd); }  // some file systems refuse; the rename stands
 
+// The hidden names TemporaryName gives to name: "." name "." 12 hex ".tmp".
+bool TemporaryOf(const std::string& entry, const std::string& name) {
+    constexpr std::size_t TagLength = 12;
+    const std::string head = "." + name + ".", tail = ".tmp";
+    if (entry.size() != head.size() + TagLength + tail.size() || entry.compare(0, head.size(), head) != 0 ||
+        entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    for (std::size_t i = head.size(); i < head.size() + TagLength; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(entry[i])) || std::isupper(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// A writer killed between its temporaries and their renames leaves them; a
+// live one holds the folder's lock while it has any, so under the lock every
+// temporary of our names is left over.
+void RemoveStaleTemporaries(int dirFd, const std::vector<FileBytes>& files) {
+    const int listing = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir))
+        for (const FileBytes& file : files)
+            if (TemporaryOf(entry->d_name, file.name)) stale.push_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : stale) ::unlinkat(dirFd, name.c_str(), 0);
+}
+
 Outcome WriteSet(const std::string& folder, const std::vector<FileBytes>& files,
-                 const char* keptText) {
+                 const char* keptText, const SetWatch& watch = {}) {
     Folder f;
     f.path = folder;
     OpenFolder(f);
@@ -195,28 +277,39 @@ Outcome WriteSet(const std::string& folder, const std::vector<FileBytes>& files,
     while (::flock(f.fd.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     const int dirFd = f.fd.get();
+    RemoveStaleTemporaries(dirFd, files);
     for (const FileBytes& file : files) {
         const std::string obstacle = Obstacle(dirFd, file.name);
         if (!obstacle.empty()) return fail(file.name, "wird nicht ersetzt: " + obstacle);
     }
+    Listed listed{watch.temporaries, dirFd};
     std::vector<std::string> temporaries;
     auto removeTemporaries = [&] {
-        for (const std::string& t : temporaries) ::unlinkat(dirFd, t.c_str(), 0);
+        for (const std::string& t : temporaries) listed.Remove(t);
     };
     for (const FileBytes& file : files) {
         std::string failure;
-        const std::string t = WriteTemporary(dirFd, file.name, file.bytes, failure);
+        const std::string t = WriteTemporary(dirFd, file.name, file.bytes, failure, watch.temporaries);
         if (t.empty()) {
             removeTemporaries();
             return fail(file.name, failure);
         }
         temporaries.push_back(t);
     }
+    if (watch.beforeRename) watch.beforeRename();
     for (std::size_t k = 0; k < files.size(); ++k) {
-        if (::renameat(dirFd, temporaries[k].c_str(), dirFd, files[k].name.c_str()) == 0) continue;
-        const std::string why = "lässt sich nicht umbenennen: " + Reason(errno);
-        for (std::size_t later = k; later < files.size(); ++later)
-            ::unlinkat(dirFd, temporaries[later].c_str(), 0);
+        int error = 0;
+        const bool renamed = listed.Locked([&] {
+            if (::renameat(dirFd, temporaries[k].c_str(), dirFd, files[k].name.c_str()) != 0) {
+                error = errno;
+                return false;
+            }
+            listed.Drop(temporaries[k]);
+            return true;
+        });
+        if (renamed) continue;
+        const std::string why = "lässt sich nicht umbenennen: " + Reason(error);
+        for (std::size_t later = k; later < files.size(); ++later) listed.Remove(temporaries[later]);
         if (k == 0) return fail(files[k].name, why);
         std::string replaced;
         for (std::size_t done = 0; done < k; ++done)
@@ -272,8 +365,9 @@ Outcome WriteWholeFile(const std::string& folder, const std::string& name,
     return WriteSet(folder, {FileBytes{name, bytes}}, "eine frühere Datei dieses Namens ist unverändert");
 }
 
-Outcome WriteFileSet(const std::string& folder, const std::vector<FileBytes>& files) {
-    return WriteSet(folder, files, "die bisherigen Dateien im Ordner sind unverändert");
+Outcome WriteFileSet(const std::string& folder, const std::vector<FileBytes>& files,
+                     const SetWatch& watch) {
+    return WriteSet(folder, files, "die bisherigen Dateien im Ordner sind unverändert", watch);
 }
 
 int32_t HighestNumber(const std::string& folder, const std::string& stem,

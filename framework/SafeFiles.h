@@ -8,7 +8,10 @@
 // the caller can put its own noun in front: "Bilddatei " + message.
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "study/Outcome.h"
@@ -28,11 +31,38 @@ struct FileBytes {
 Outcome WriteWholeFile(const std::string& folder, const std::string& name,
                        const std::string& bytes);
 
+/// The temporary files of a set while they are on disk, so that a process
+/// told to stop (SIGTERM) takes them away before it ends. The writer holds
+/// lock while a temporary comes or goes; RemoveAll takes it too, so it never
+/// sees a name half made or half renamed.
+struct TemporaryFiles {
+    std::mutex lock;
+    std::vector<std::pair<int, std::string>> names;  // folder descriptor, name in it
+    /// Removes every listed temporary (they are complete or not: none is
+    /// anyone's file yet).
+    void RemoveAll();
+};
+
+/// What a set's writer reports to its caller.
+struct SetWatch {
+    TemporaryFiles* temporaries = nullptr;  // none: nobody needs to know
+    /// Called once every temporary is complete and before the first is
+    /// renamed, without the lock: a kill test stops the export here.
+    std::function<void()> beforeRename;
+};
+
 /// Writes a set of files into folder, which must exist: all under temporary
 /// names first and renamed only when every one is complete, while holding a
-/// lock on the folder so that two sets never mix. On failure the message
-/// names the file and says that the folder's earlier files are unchanged.
-Outcome WriteFileSet(const std::string& folder, const std::vector<FileBytes>& files);
+/// lock on the folder so that two sets never mix. Temporaries of the same
+/// names that an earlier, killed writer left (".NAME.xxxxxxxxxxxx.tmp") are
+/// removed under that lock. On failure the message names the file and says
+/// that the folder's earlier files are unchanged.
+Outcome WriteFileSet(const std::string& folder, const std::vector<FileBytes>& files,
+                     const SetWatch& watch = {});
+
+/// Why the system refused to write, in the words a teacher can act on
+/// ("das Dateisystem ist nur zum Lesen eingehängt" for EROFS).
+std::string WriteFailureReason(int error);
 
 /// The highest n among the names stem + n + suffix (n plain decimal digits,
 /// capped at INT32_MAX) in folder ("" is the working directory); 0 when there

@@ -62,9 +62,9 @@ def const_names(obj):
     const, mutable = set(), set()
     for d in dies.values():
         if d['tag'] != 'DW_TAG_variable': continue
-        spec = dies.get(ref(d.get('DW_AT_specification')), {})
-        name = (d.get('DW_AT_name') or spec.get('DW_AT_name') or '').split(': ')[-1].strip()
-        t = ref(d.get('DW_AT_type') or spec.get('DW_AT_type'))
+        decl = dies.get(ref(d.get('DW_AT_specification')), {})
+        name = (d.get('DW_AT_name') or decl.get('DW_AT_name') or '').split(': ')[-1].strip()
+        t = ref(d.get('DW_AT_type') or decl.get('DW_AT_type'))
         if name and t is not None:
             (const if is_const(t) else mutable).add(name)
     return const - mutable

@@ -4,6 +4,7 @@
 #include "charts/Charts.h"
 #include "charts/ClassChart.h"
 #include "charts/WorksheetPage.h"
+#include "photo/PhotoObservation.h"
 #include "study/Worksheet.h"
 
 namespace {
@@ -64,6 +65,7 @@ Outcome Session::Accept(Observation o, const SessionOptions& options) {
     if (!s.ok) return Outcome::Fail(s.message);
     offered_ = std::move(o);
     study_ = std::move(s.value);
+    photos_.clear();
     options_ = options;
     shown_ = SessionChart::Moon;
     chartsValid_ = false;
@@ -85,6 +87,15 @@ Outcome Session::StudyMeasurementFile(const std::string& bytes, const std::strin
     Result<Observation> o = ReadMeasurementText(bytes, shownName);
     if (!o.ok) return Outcome::Fail(o.message);
     return Accept(std::move(o.value), options);
+}
+
+Outcome Session::StudyPhotos(const std::vector<PhotoMeasurement>& photos,
+                             const SessionOptions& options) {
+    Result<Observation> o = ObservationFromPhotos(photos);
+    if (!o.ok) return Outcome::Fail(o.message);
+    const Outcome studied = Accept(std::move(o.value), options);
+    if (studied.ok) photos_ = photos;
+    return studied;
 }
 
 void Session::ShowOtherChart() {

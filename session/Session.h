@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charts/DrawingList.h"
+#include "photo/Photo.h"
 #include "session/FormTexts.h"
 #include "study/ClassFit.h"
 #include "study/Observation.h"
@@ -94,6 +95,13 @@ public:
     /// messages quote it, never a place to write.
     Outcome StudyMeasurementFile(const std::string& bytes, const std::string& shownName,
                                  const SessionOptions& options);
+    /// Photos the shell decoded and measured (MeasurePhoto): the observation
+    /// of those that gave a position (ObservationFromPhotos), with the
+    /// photos' own measurement error unless the options name one. The
+    /// photos are kept, for their views, until another observation is studied.
+    Outcome StudyPhotos(const std::vector<PhotoMeasurement>& photos, const SessionOptions& options);
+    /// The photos of the current study; empty when it did not come from photos.
+    const std::vector<PhotoMeasurement>& Photos() const { return photos_; }
 
     // The charts.
     void ShowChart(SessionChart chart) { shown_ = chart; }
@@ -128,6 +136,7 @@ private:
 
     Observation offered_;
     std::optional<Study> study_;
+    std::vector<PhotoMeasurement> photos_;
     SessionOptions options_;
     SessionChart shown_ = SessionChart::Moon;
     std::string dialogueNotice_, chartNotice_;

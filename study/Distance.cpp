@@ -400,6 +400,16 @@ MoonDistance MeasureIn(const ParallaxResults& p, long double measurementErrorDeg
     for (std::size_t j = 0; j < points.size(); ++j)
         largest = std::fmax(largest, std::hypot(points[j].CosDec * (d1[j].Ra - d0[j].Ra),
                                                 d1[j].Dec - d0[j].Dec));
+    // Near a pole the site hardly turns with the Earth: at the equator the
+    // same instants would show the effect, so the site is named, not the interval.
+    constexpr long double PolarRhoCosLat = 0.5L;  // beyond about 60° of latitude
+    if (largest < sigma && p.Site.RhoCosLat < PolarRhoCosLat &&
+        (p.Site.RhoCosLat < 1e-9L || largest >= sigma * p.Site.RhoCosLat))
+        return none("Am Beobachtungsort (geogr. Breite " + Fixed(p.Site.Site.Lat / RadPerDeg, 2) +
+                    "°) trägt die Drehung der Erde den Beobachter kaum mit, weil er nahe am Pol "
+                    "steht, daher ist der berechnete parallaktische Anteil der Abweichung mit " +
+                    Fixed(largest / RadPerDeg, 2) + "° kleiner als der Messfehler von " +
+                    sigmaText + ". Von dort lässt sich die Entfernung des Mondes nicht bestimmen.");
     if (largest < sigma)
         return none("Der berechnete parallaktische Anteil der Abweichung ist mit " +
                     Fixed(largest / RadPerDeg, 2) + "° kleiner als der Messfehler von " +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "study/NumberTexts.h"
+#include "study/TimeZones.h"
 
 namespace {
 
@@ -52,8 +53,11 @@ std::string RangeText(DegreeRange range) {
 
 std::string DateText(const TCalDate& d) {
     char text[48];
-    std::snprintf(text, sizeof text, d.Year >= 0 ? "%02d.%02d.%04d" : "%02d.%02d.%d",
-                  static_cast<int>(d.Day), static_cast<int>(d.Month), static_cast<int>(d.Year));
+    // The reader takes one to four digits after a minus; four keep the
+    // column as wide as for the common era.
+    const long long year = d.Year;
+    std::snprintf(text, sizeof text, year >= 0 ? "%02d.%02d.%04lld" : "%02d.%02d.-%04lld",
+                  static_cast<int>(d.Day), static_cast<int>(d.Month), year >= 0 ? year : -year);
     return text;
 }
 
@@ -267,8 +271,10 @@ Result<TCalDate> ReadDateText(const std::string& text, const std::string& shown)
     const DigitRun& dayRun = yearFirst ? runs[2] : runs[0];
     const DigitRun& yearRun = yearFirst ? runs[0] : runs[2];
     const std::size_t yearDigits = yearRun.digits.size();
-    if (dayRun.digits.size() > 2 || runs[1].digits.size() > 2 || yearDigits == 1 ||
-        yearDigits == 3)
+    // Two digits stand for a year of 1930 to 2029, so one or three are a
+    // slip; a year before the common era is never so shortened.
+    if (dayRun.digits.size() > 2 || runs[1].digits.size() > 2 ||
+        (!negativeYear && (yearDigits == 1 || yearDigits == 3)))
         return R::Fail(notADate);
     TCalDate d{SmallNumber(dayRun.digits), SmallNumber(runs[1].digits), SmallNumber(yearRun.digits)};
     const bool twoDigitYear = yearDigits == 2 && !negativeYear;
@@ -540,12 +546,10 @@ CetInstant CetDateAndClock(long double jd) {
     TCalDate date{};
     long double clock = 0;
     CalendarDate(date, clock, day - CetOffsetDays);
-    char d[48], c[32];
-    std::snprintf(d, sizeof d, "%02d.%02d.%04d", static_cast<int>(date.Day),
-                  static_cast<int>(date.Month), static_cast<int>(date.Year));
+    char c[32];
     std::snprintf(c, sizeof c, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
-    return {d, c};
+    return {DateText(date), c};
 }
 
 std::string InterestOutsideReason(long double jdStart, long double jdEnd, long double jdInterest) {
@@ -557,4 +561,133 @@ std::string InterestOutsideReason(long double jdStart, long double jdEnd, long d
     const CetInstant last = CetDateAndClock(jdStart + reach / SecondsPerDay);
     return "erlaubt ist der " + first.Date + ", " + first.Clock + " Uhr, bis zum " + last.Date +
            ", " + last.Clock + " Uhr (MEZ)";
+}
+
+std::string DurationText(long double seconds) {
+    struct Unit { long double seconds; const char* one; const char* many; };
+    constexpr Unit units[] = {{3600, "Stunde", "Stunden"}, {60, "Minute", "Minuten"},
+                              {1, "Sekunde", "Sekunden"}};
+    std::string text;
+    long double rest = seconds;
+    for (const Unit& u : units) {
+        const long double count = std::floor(rest / u.seconds);
+        rest -= count * u.seconds;
+        if (count == 0) continue;
+        text += (text.empty() ? "" : " ") + NumberText(count) + " " + (count == 1 ? u.one : u.many);
+    }
+    return text.empty() ? "0 Sekunden" : text;
+}
+
+std::string IntervalReason(long double jdStart, long double jdEnd) {
+    const long double span = std::round((jdEnd - jdStart) * SecondsPerDay);
+    const CetInstant start = CetDateAndClock(jdStart), end = CetDateAndClock(jdEnd);
+    const std::string startText = start.Date + ", " + start.Clock + " Uhr";
+    const std::string endText = end.Date + ", " + end.Clock + " Uhr";
+    if (span == 0)
+        return "Anfang und Ende des Bezugsintervalls sind derselbe Zeitpunkt (" + startText +
+               "); das Ende muss nach dem Anfang liegen";
+    if (span < 0)
+        return "das Ende des Bezugsintervalls (" + endText + ") liegt vor seinem Anfang (" +
+               startText + "); sind Anfang und Ende vertauscht?";
+    if (span < ShortestIntervalSeconds)
+        return "das Bezugsintervall ist mit " + DurationText(span) +
+               " zu kurz: es muss mindestens eine Stunde lang sein";
+    if (span > LongestIntervalSeconds)
+        return "das Bezugsintervall ist mit " + DurationText(span) +
+               " zu lang: höchstens 120 Stunden";
+    return "";
+}
+
+TCalDate NeighbourDate(const TCalDate& d, int days) {
+    TCalDate n = d;
+    if (days > 0) {
+        if (d.Year == ReformYear && d.Month == ReformMonth && d.Day == LastJulianDay)
+            return {FirstGregorianDay, ReformMonth, ReformYear};
+        if (++n.Day > DaysOf(n.Month, n.Year)) {
+            n.Day = 1;
+            if (++n.Month > 12) {
+                n.Month = 1;
+                ++n.Year;
+            }
+        }
+    } else if (days < 0) {
+        if (d.Year == ReformYear && d.Month == ReformMonth && d.Day == FirstGregorianDay)
+            return {LastJulianDay, ReformMonth, ReformYear};
+        if (--n.Day < 1) {
+            if (--n.Month < 1) {
+                n.Month = 12;
+                --n.Year;
+            }
+            n.Day = DaysOf(n.Month, n.Year);
+        }
+    }
+    return n;
+}
+
+namespace {
+
+// The zone after a clock: from the first letter, or from a sign after the
+// first character ("21:17+02:00", "21:17 -05"). npos when there is none.
+std::size_t ZoneStart(const std::string& t) {
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (std::isalpha(c) || c == '+' || c == '-') return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+Result<ZonedClock> ReadZonedClockText(const std::string& text, const std::string& shown,
+                                      ClockForms forms) {
+    using R = Result<ZonedClock>;
+    const std::string t = TrimBlanks(text);
+    ZonedClock z;
+    z.offsetMinutes = CetOffsetMinutes;
+    // A clock alone is CET, also one with a separator that looks like a sign.
+    const Result<long double> whole = ReadClockText(t, shown, forms);
+    const std::size_t at = ZoneStart(t);
+    if (whole.ok || at == std::string::npos) {
+        if (!whole.ok) return R::Fail(whole.message);
+        z.reading = whole.value;
+        return R::Fine(z);
+    }
+    const Result<long double> head = ReadClockText(TrimBlanks(t.substr(0, at)), shown, forms);
+    if (!head.ok) return R::Fail(whole.message);
+    const Result<int32_t> zone = ReadZoneText(t.substr(at), shown);
+    if (!zone.ok)
+        return R::Fail(shown + " ist keine Uhrzeit mit Zeitzone; als Zeitzone nach der Uhrzeit "
+                               "sind MEZ, MESZ, UT oder +hh:mm erlaubt");
+    z.reading = head.value;
+    z.offsetMinutes = zone.value;
+    z.zoneGiven = true;
+    return R::Fine(z);
+}
+
+void ToCet(TCalDate& date, long double& reading, int32_t offsetMinutes) {
+    if (offsetMinutes == CetOffsetMinutes) return;
+    // The reading as hh:mm:ss.s… that gives its bits back; the shift is whole
+    // minutes, so the seconds stay as they are and the new text is read as
+    // if typed in CET.
+    const std::string text = ClockFileText(reading);
+    const int32_t hh = SmallNumber(text.substr(0, 2)), mm = SmallNumber(text.substr(3, 2));
+    constexpr int32_t MinutesPerDay = 24 * 60;
+    int32_t minutes = hh * 60 + mm + (CetOffsetMinutes - offsetMinutes);
+    int days = 0;
+    while (minutes < 0) {
+        minutes += MinutesPerDay;
+        --days;
+    }
+    while (minutes >= MinutesPerDay) {
+        minutes -= MinutesPerDay;
+        ++days;
+    }
+    char head[16];
+    std::snprintf(head, sizeof head, "%02d:%02d", static_cast<int>(minutes / 60),
+                  static_cast<int>(minutes % 60));
+    const Result<long double> cet = ReadClockText(head + text.substr(5), "", ClockForms::Colons);
+    if (!cet.ok) return;  // cannot happen: the seconds were valid and the head is
+    reading = cet.value;
+    for (; days > 0; --days) date = NeighbourDate(date, 1);
+    for (; days < 0; ++days) date = NeighbourDate(date, -1);
 }

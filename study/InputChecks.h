@@ -22,7 +22,8 @@ bool InRange(long double deg, DegreeRange range);
 /// "zwischen -90° und 90°"
 std::string RangeText(DegreeRange range);
 
-/// The date as "31.04.2024": day and month with two digits, the year with four.
+/// The date as "31.04.2024": day and month with two digits, the year with
+/// four ("01.01.-0001" before the common era), as ReadDateText reads it back.
 std::string DateText(const TCalDate& date);
 /// "" when the date is a day of the calendar the program computes with
 /// (Julian before 15 October 1582, Gregorian from then on), else why not:
@@ -55,8 +56,10 @@ Result<long double> ReadNumberText(const std::string& text, const std::string& s
 /// The first of the years a two-digit year stands for (1930 to 2029, as the
 /// common spreadsheets read them).
 constexpr int32_t TwoDigitYearFirst = 1930;
-/// "26.12.2015", "26.12.15", "6.1.15", "6.1.2015" or "2015-12-26"; the date
-/// must exist in the calendar the program computes with.
+/// "26.12.2015", "26.12.15", "6.1.15", "6.1.2015" or "2015-12-26"; a year
+/// before the common era behind its separator with one to four digits
+/// ("15.03.-44", "01.01.-0001"). The date must exist in the calendar the
+/// program computes with.
 Result<TCalDate> ReadDateText(const std::string& text, const std::string& shown);
 
 /// Which forms a clock text may take.
@@ -69,6 +72,24 @@ enum class ClockForms {
 /// them, exactly as when it is typed: 21:17:12 gives the same bits as 21.172.
 Result<long double> ReadClockText(const std::string& text, const std::string& shown,
                                   ClockForms forms);
+/// A clock text with the zone it was read in after it ("21:17 MESZ",
+/// "21:17:12 UT", "21:17 +02:00", "21.172 MESZ"; see study/TimeZones.h), or
+/// without one (CET). reading is hours.minutes in that zone.
+struct ZonedClock {
+    long double reading = 0;
+    int32_t offsetMinutes = 60;  // CetOffsetMinutes
+    bool zoneGiven = false;
+};
+Result<ZonedClock> ReadZonedClockText(const std::string& text, const std::string& shown,
+                                      ClockForms forms);
+/// The date one day later (days = 1) or earlier (-1), across the calendar
+/// reform of October 1582 as the calendar routines count.
+TCalDate NeighbourDate(const TCalDate& date, int days);
+/// A date and clock reading in a zone turned into CET, exactly: the reading
+/// is the one the same instant typed in CET gives ("00:30 MESZ" on the 27th
+/// is 23:30 on the 26th).
+void ToCet(TCalDate& date, long double& reading, int32_t offsetMinutes);
+
 /// The reading as the file writes it, hh:mm:ss with as many decimals of the
 /// seconds as it takes for ReadClockText to give the same bits back.
 std::string ClockFileText(long double reading);
@@ -92,6 +113,18 @@ struct CetInstant {
     std::string Date, Clock;
 };
 CetInstant CetDateAndClock(long double jd);
+
+/// The interval's length as the computation takes it: one to 120 hours,
+/// judged in whole seconds.
+constexpr long double ShortestIntervalSeconds = 3600;
+constexpr long double LongestIntervalSeconds = 120 * 3600;
+/// "" when the interval from jdStart to jdEnd (UT) runs forwards and its
+/// length is allowed, else why not, quoting both instants in CET: "das Ende
+/// des Bezugsintervalls (…) liegt vor seinem Anfang (…); sind Anfang und
+/// Ende vertauscht?".
+std::string IntervalReason(long double jdStart, long double jdEnd);
+/// "120 Stunden 30 Minuten", "59 Minuten 59 Sekunden": a length in whole seconds.
+std::string DurationText(long double seconds);
 
 /// The effect chart spans 25 hours from the start of the interval, and the
 /// instant of interest is drawn on it: it may lie from the start to 25 hours

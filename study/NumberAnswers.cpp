@@ -169,3 +169,8 @@ Result<long double> ClockAnswer(const std::string& Answer) {
     if (Blank(Answer)) return Result<long double>::Fail("Bitte eine Uhrzeit eingeben");
     return ReadClockText(Answer, GermanQuoted(Answer), ClockForms::ColonsOrReading);
 }
+
+Result<ZonedClock> ZonedClockAnswer(const std::string& Answer) {
+    if (Blank(Answer)) return Result<ZonedClock>::Fail("Bitte eine Uhrzeit eingeben");
+    return ReadZonedClockText(Answer, GermanQuoted(Answer), ClockForms::ColonsOrReading);
+}

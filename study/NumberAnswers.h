@@ -41,3 +41,7 @@ Result<long double> DeclinationAnswer(const std::string& Answer);
 Result<long double> RightAscensionAnswer(const std::string& Answer);
 /// 21:17:12, 21:17 or the reading 21.172 (hours.minutes).
 Result<long double> ClockAnswer(const std::string& Answer);
+/// As ClockAnswer, and a zone may follow ("21:17 MESZ", "21:17:12 UT",
+/// "21:17 +02:00"); without one the clock is CET. The reading stays in its
+/// zone: ToCet turns it, with its date, into CET.
+Result<ZonedClock> ZonedClockAnswer(const std::string& Answer);

@@ -14,6 +14,7 @@
 #include "study/NumberTexts.h"
 #include "study/Directions.h"
 #include "study/TextCodec.h"
+#include "study/TimeZones.h"
 
 Observation DefaultObservation() {
     Observation o;
@@ -66,30 +67,30 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg) {
 namespace {
 
 constexpr int FileLines = 13;
-// The optional line that names the equinox of the computed positions.
-constexpr int FrameLine = 14;
-// Only the first lines matter; a file that does not finish them within this
-// many bytes is not a measurement file.
-constexpr std::size_t MaxFileBytes = 1 << 20;
+// A spreadsheet pads each row to the widest (";;;;" up to its last column),
+// so a file of a thousand further measurements may run to megabytes. Beyond
+// this the file is refused, never cut.
+constexpr std::size_t MaxFileBytes = std::size_t{32} << 20;
+constexpr const char* MaxFileText = "32 MiB";
 constexpr std::size_t MaxShownChars = 40;
 
-// The found text as a message shows it: control characters made visible,
-// long texts shortened at a character boundary.
+// The found text as a message shows it: control characters and invisible
+// ones made visible (a byte order mark inside a line as \uFEFF), long texts
+// shortened at a character boundary.
 std::string Shown(const std::string& s, std::size_t maxShown = MaxShownChars,
                   const char* ellipsis = "...") {
-    std::string out;
+    std::string cut;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         bool startsCharacter = (c & 0xC0) != 0x80;
         if (startsCharacter && shown == maxShown) {
-            out += ellipsis;
-            break;
+            return VisibleText(cut) + ellipsis;
         }
         if (startsCharacter) ++shown;
-        out += (c < 0x20 || c == 0x7F) ? '?' : s[i];
+        cut += s[i];
     }
-    return out;
+    return VisibleText(cut);
 }
 std::string Quote(const std::string& s, std::size_t maxShown = MaxShownChars) {
     return "\"" + Shown(s, maxShown) + "\"";
@@ -99,36 +100,73 @@ std::string Quote(const std::string& s, std::size_t maxShown = MaxShownChars) {
 // UTF-8 as \xNN.
 std::string QuoteName(const std::string& name) { return "\"" + ShownText(name) + "\""; }
 
-// A file of NUL bytes (a disk image, a file cut off by a crash) is neither
-// text nor UTF-16, whose Latin letters leave every other byte non-zero.
-bool MostlyNul(const std::string& text) {
-    constexpr std::size_t Sample = 512;
-    const std::size_t n = std::min(text.size(), Sample);
-    if (n < 4) return false;
-    const std::size_t nul = static_cast<std::size_t>(std::count(text.begin(), text.begin() + n, '\0'));
-    return 4 * nul > 3 * n;
+const char* const SaveAsCsv =
+    "; bitte als CSV-Datei (Trennzeichen Semikolon) in UTF-8 oder ANSI speichern.";
+
+// The line (from 1) in which byte `at` of the text stands.
+std::size_t LineOfByte(const std::string& text, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
-// UTF-16 without a byte order mark: in text of Latin letters and digits
-// every other byte is 0.
-bool LooksLikeUtf16(const std::string& text) {
-    constexpr std::size_t Sample = 512;
-    const std::size_t pairs = std::min(text.size(), Sample) / 2;
-    if (pairs < 2) return false;
-    std::size_t zeroEven = 0, zeroOdd = 0;
-    for (std::size_t k = 0; k < pairs; ++k) {
-        zeroEven += text[2 * k] == '\0';
-        zeroOdd += text[2 * k + 1] == '\0';
+// A run of NUL bytes inside text: what a crash leaves where the end of a
+// file should be. One NUL is a control character, shown in its line.
+constexpr std::size_t NulRunBytes = 2;
+
+// The file's text as UTF-8, or why it is none.
+Outcome DecodedText(const std::string& name, std::string& text) {
+    const DetectedEncoding e = DetectEncoding(text);
+    switch (e.encoding) {
+        case TextEncoding::Utf16Le:
+        case TextEncoding::Utf16Be:
+            // Excel's "Unicode-Text" has its mark; without one the bytes
+            // could be anything, and the user is asked to save again.
+            if (e.markBytes == 0)
+                return Outcome::Fail("Die Datei " + QuoteName(name) +
+                                     " ist in UTF-16 gespeichert" + SaveAsCsv);
+            text = Utf16ToUtf8(text.substr(e.markBytes), e.encoding == TextEncoding::Utf16Be);
+            break;
+        case TextEncoding::Utf32Le:
+        case TextEncoding::Utf32Be:
+            return Outcome::Fail("Die Datei " + QuoteName(name) + " ist in UTF-32 gespeichert" +
+                                 SaveAsCsv);
+        case TextEncoding::NulBytes:
+            return Outcome::Fail("Die Datei " + QuoteName(name) +
+                                 " besteht aus Nullbytes; sie ist keine Textdatei mit Messwerten.");
+        case TextEncoding::Utf8OrAnsi: text.erase(0, e.markBytes); break;
     }
-    return 2 * zeroEven > pairs || 2 * zeroOdd > pairs;
+    const std::size_t nul = text.find(std::string(NulRunBytes, '\0'));
+    if (nul != std::string::npos) {
+        const std::size_t end = text.find_first_not_of('\0', nul);
+        const std::size_t run = (end == std::string::npos ? text.size() : end) - nul;
+        return Outcome::Fail("Die Datei " + QuoteName(name) + " enthält in Zeile " +
+                             std::to_string(LineOfByte(text, nul)) + " " + std::to_string(run) +
+                             " Nullbytes hintereinander; so endet oft eine Datei, deren Speichern "
+                             "abgebrochen wurde. Dort ist sie keine Textdatei mit Messwerten.");
+    }
+    return Outcome::Fine();
 }
 
-// Every line of the file as UTF-8. cut: the file went on beyond the bytes
-// read, and its last, unfinished line was dropped.
-Outcome DecodeFileText(std::string text, bool cut, const std::string& name,
-                       std::vector<std::string>& lines);
+// A file's text as lines of UTF-8, or why it is none.
+Outcome DecodeFileText(std::string text, const std::string& name, std::vector<std::string>& lines);
 
-Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines, bool& cut) {
+// The refusal of a file larger than the limit; text holds its first
+// MaxFileBytes bytes. Where reading stopped is counted in the file's encoding.
+Outcome TooLarge(std::string text, const std::string& name) {
+    std::size_t line = 0;
+    if (DecodedText(name, text).ok) line = LineOfByte(text, text.size());
+    return Outcome::Fail("Die Datei " + QuoteName(name) + " ist größer als " + MaxFileText +
+                         ", mehr nimmt das Programm als Datei mit Messwerten nicht an; das "
+                         "Lesen endete " +
+                         (line > 0 ? "in Zeile " + std::to_string(line) : "dort") +
+                         ". Leere Spalten und Zeilen (\";;;;\") lassen sich löschen.");
+}
+
+// Every line of the file as UTF-8.
+Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines) {
     namespace fs = std::filesystem;
     if (name.empty()) return Outcome::Fail("Es wurde kein Dateiname angegeben.");
     std::error_code ec;
@@ -163,30 +201,21 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines, 
     }
     if (in.bad())
         return Outcome::Fail("Beim Lesen der Datei " + QuoteName(name) + " ist ein Fehler aufgetreten.");
-    cut = text.size() > MaxFileBytes;
-    text.resize(std::min(text.size(), MaxFileBytes));
-    return DecodeFileText(std::move(text), cut, name, lines);
+    if (text.size() > MaxFileBytes) {
+        text.resize(MaxFileBytes);
+        return TooLarge(std::move(text), name);
+    }
+    return DecodeFileText(std::move(text), name, lines);
 }
 
-// A file's bytes, at most MaxFileBytes of them, into lines of UTF-8.
-Outcome DecodeFileText(std::string text, bool cut, const std::string& name,
-                       std::vector<std::string>& lines) {
-    if (MostlyNul(text))
-        return Outcome::Fail("Die Datei " + QuoteName(name) +
-                             " besteht aus Nullbytes; sie ist keine Textdatei mit Messwerten.");
-    const bool bom16 = text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
-                                            (text[0] == '\xFE' && text[1] == '\xFF'));
-    if (bom16 || LooksLikeUtf16(text))
-        return Outcome::Fail("Die Datei " + QuoteName(name) +
-                             " ist in UTF-16 gespeichert; bitte als CSV-Datei "
-                             "(Trennzeichen Semikolon) in UTF-8 oder ANSI speichern.");
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+Outcome DecodeFileText(std::string text, const std::string& name, std::vector<std::string>& lines) {
+    const Outcome decoded = DecodedText(name, text);
+    if (!decoded.ok) return decoded;
 
     // Line ends are the same bytes in both encodings; the encoding is judged
-    // on whole lines, not on a cut-off rest.
+    // on whole lines.
     std::size_t terminated = 0;
     lines = SplitLines(text, std::numeric_limits<std::size_t>::max(), terminated);
-    if (cut && lines.size() > terminated) lines.pop_back();
     bool utf8 = true;
     for (const std::string& line : lines) utf8 = utf8 && IsUtf8(line);
     if (!utf8)
@@ -211,9 +240,14 @@ bool OutsideQuotes(const std::string& line, char c) {
     return false;
 }
 
-// The name of a separator in a message.
+// The name of a separator in a message, after "durch" (many of them).
 std::string SeparatorName(char separator) {
     return separator == '\t' ? "Tabulatoren" : std::string("\"") + separator + "\"";
+}
+// "kein Tabulator gefunden", "kein \";\" gefunden": none of them.
+std::string NoSeparatorFound(char separator) {
+    return separator == '\t' ? "kein Tabulator gefunden"
+                              : "kein " + std::string("\"") + separator + "\" gefunden";
 }
 
 // "Zeile 4, 1. Feld: ..." for a field, "Zeile 4: ..." for the line as a whole.
@@ -330,6 +364,16 @@ Outcome ParseClockField(const std::string& field, std::string& clockText, long d
     return Outcome::Fine();
 }
 
+Outcome ParseZonedClockField(const std::string& field, std::string& clockText, ZonedClock& clock) {
+    const Result<ZonedClock> c =
+        ReadZonedClockText(field, Quote(TrimBlanks(field)), ClockForms::Colons);
+    if (!c.ok) return Outcome::Fail(c.message);
+    clock = c.value;
+    clockText = ClockReadingText(c.value.reading) +
+                (c.value.zoneGiven ? " " + ZoneText(c.value.offsetMinutes) : "");
+    return Outcome::Fine();
+}
+
 }  // namespace detail
 
 namespace {
@@ -399,7 +443,7 @@ std::string ShapeProblem(const FileLine& line, const LineRule& rule, char separa
     const bool first = !f.empty() && StartsLikeValue(f[0]);
     const bool second = f.size() > 1 && StartsLikeValue(f[1]);
     if (f.size() == 1 && first && !OutsideQuotes(line.text, separator))
-        return AtLine(line.number, "kein " + sep + " gefunden, erwartet werden zwei durch " + sep +
+        return AtLine(line.number, NoSeparatorFound(separator) + ", erwartet werden zwei durch " + sep +
                                        " getrennte Felder, gefunden: " + Quote(TrimBlanks(line.text)));
     if (!first && !second) return WrongLine(line, rule);
     if (f.size() > 2) {
@@ -456,8 +500,12 @@ Outcome ReadInstantLine(const FileLine& line, const LineRule& rule, char separat
     Outcome r = detail::ParseDateField(line.fields[0], *into.dayText, *into.monthText,
                                        *into.yearText, *into.date);
     if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(0) + r.message));
-    r = detail::ParseClockField(line.fields[1], *into.clockText, *into.clock);
+    ZonedClock clock;
+    r = detail::ParseZonedClockField(line.fields[1], *into.clockText, clock);
     if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(1) + r.message));
+    // Computed and shown in CET from here on; the texts keep what was typed.
+    ToCet(*into.date, clock.reading, clock.offsetMinutes);
+    *into.clock = clock.reading;
     return Outcome::Fine();
 }
 
@@ -503,12 +551,15 @@ bool SameLetters(const std::string& a, const char* b) {
     return i == a.size() && b[i] == '\0';
 }
 
-// "Aequinoktium;J2000" or "Aequinoktium;Datum"; a line that does not begin
-// with that word is no statement of the frame and leaves it as it is.
+// A line that does not begin with that word and a value is no statement of
+// the frame and leaves it as it is.
+bool IsFrameLine(const FileLine& line) {
+    return line.fields.size() >= 2 && SameLetters(line.fields[0], "Aequinoktium");
+}
+
+// "Aequinoktium;J2000" or "Aequinoktium;Datum".
 Outcome ReadFrameLine(const FileLine& line, Equinox& frame) {
-    if (line.fields.size() < 2 || !SameLetters(line.fields[0], "Aequinoktium"))
-        return Outcome::Fine();
-    const std::string& value = line.fields[1];
+    const std::string value = line.fields.size() < 2 ? "" : line.fields[1];
     if (SameLetters(value, "J2000")) {
         frame = Equinox::J2000;
     } else if (SameLetters(value, "Datum")) {
@@ -517,6 +568,34 @@ Outcome ReadFrameLine(const FileLine& line, Equinox& frame) {
         return Outcome::Fail(AtLine(line.number, "2. Feld: " + Quote(value) +
                                                      " ist kein Äquinoktium; erwartet wird J2000 oder Datum"));
     }
+    return Outcome::Fine();
+}
+
+// "Messfehler;0.03" or "Messfehler (°);0,03": the error of each measured
+// coordinate in degrees, as the observation states it (photos carry their own).
+bool IsErrorLine(const FileLine& line) {
+    if (line.fields.empty()) return false;
+    const std::string& f = line.fields[0];
+    return SameLetters(f, "Messfehler") || SameLetters(f, "Messfehler (°)") ||
+           SameLetters(f, "Messfehler (Grad)");
+}
+
+Outcome ReadErrorLine(const FileLine& line, long double& errorDeg) {
+    if (line.fields.size() != 2)
+        return Outcome::Fail(AtLine(line.number, "erwartet wird \"Messfehler\" und eine Zahl von " +
+                                                     NumberText(LeastMeasurementErrorDeg) + " bis " +
+                                                     NumberText(GreatestMeasurementErrorDeg) +
+                                                     " (Grad), gefunden: " +
+                                                     Quote(TrimBlanks(line.text))));
+    const std::string& f = line.fields[1];
+    const Result<long double> v = ReadNumberText(f, Quote(f));
+    if (!v.ok) return Outcome::Fail(AtLine(line.number, FieldHead(1) + v.message));
+    if (!(v.value >= LeastMeasurementErrorDeg && v.value <= GreatestMeasurementErrorDeg))
+        return Outcome::Fail(AtLine(line.number, FieldHead(1) + "der Messfehler " + Quote(f) +
+                                                     " liegt nicht zwischen " +
+                                                     NumberText(LeastMeasurementErrorDeg) + "° und " +
+                                                     NumberText(GreatestMeasurementErrorDeg) + "°"));
+    errorDeg = v.value;
     return Outcome::Fine();
 }
 
@@ -576,8 +655,11 @@ Outcome ReadFurtherLine(const FileLine& line, char separator, FurtherMeasurement
     std::string dayText, monthText, yearText, clockText;
     Outcome r = detail::ParseDateField(f[0], dayText, monthText, yearText, m.Date);
     if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(0) + r.message));
-    r = detail::ParseClockField(f[1], clockText, m.Clock);
+    ZonedClock clock;
+    r = detail::ParseZonedClockField(f[1], clockText, clock);
     if (!r.ok) return Outcome::Fail(AtLine(line.number, FieldHead(1) + r.message));
+    ToCet(m.Date, clock.reading, clock.offsetMinutes);
+    m.Clock = clock.reading;
     const Result<long double> raDeg = ReadRightAscensionText(f[2], Quote(f[2]));
     if (!raDeg.ok) return Outcome::Fail(AtLine(line.number, FieldHead(2) + raDeg.message));
     const Result<long double> decDeg =
@@ -588,19 +670,31 @@ Outcome ReadFurtherLine(const FileLine& line, char separator, FurtherMeasurement
     return Outcome::Fine();
 }
 
-// Reads every line after the 13 and the frame line into o.Further.
-Outcome ReadFurtherLines(const std::vector<FileLine>& content, char separator, Observation& o) {
-    for (std::size_t k = FileLines; k < content.size(); ++k) {
+// Reads every line from `first` on into o.Further.
+Outcome ReadFurtherLines(const std::vector<FileLine>& content, std::size_t first, char separator,
+                         Observation& o) {
+    const long double jdStart = JulianDate(o.StartDate, o.StartClock);
+    const long double jdEnd = JulianDate(o.EndDate, o.EndClock);
+    for (std::size_t k = first; k < content.size(); ++k) {
         const FileLine& line = content[k];
-        const bool frame = k + 1 == FrameLine && !line.fields.empty() &&
-                           SameLetters(line.fields[0], "Aequinoktium");
-        if (frame || !HasDigit(line.text)) continue;
+        if (!HasDigit(line.text)) continue;
         if (o.Further.size() == MostFurtherMeasurements)
             return Outcome::Fail(AtLine(line.number, "mehr als 1000 weitere Messungen; bitte die "
                                                      "Datei auf höchstens 1000 kürzen"));
         FurtherMeasurement m;
-        const Outcome r = ReadFurtherLine(line, separator, m);
+        Outcome r = ReadFurtherLine(line, separator, m);
         if (!r.ok) return r;
+        // The charts show the 25 hours from the start (or a longer interval):
+        // a measurement outside would be drawn nowhere and fitted unseen.
+        const std::string outside =
+            InterestOutsideReason(jdStart, jdEnd, JulianDate(m.Date, m.Clock));
+        if (!outside.empty()) {
+            const CetInstant at = CetDateAndClock(JulianDate(m.Date, m.Clock));
+            return Outcome::Fail(AtLine(line.number, "die weitere Messung vom " + at.Date + ", " +
+                                                         at.Clock +
+                                                         " Uhr (MEZ), liegt außerhalb der Zeit, die "
+                                                         "die Diagramme zeigen; " + outside));
+        }
         o.Further.push_back(m);
     }
     return Outcome::Fine();
@@ -622,39 +716,50 @@ Outcome CheckInterestInstant(const Observation& o) {
                          "zeigt; " + reason + ".");
 }
 
-std::string AtLine(int lineNumber, const Outcome& r) {
-    const bool aboutField = r.message.size() > 7 && r.message.compare(1, 6, ". Feld") == 0;
-    return "Zeile " + std::to_string(lineNumber) + (aboutField ? ", " : ": ") + r.message;
+// The interval of lines 6 and 8 (their numbers in the file): in order, and as
+// long as the computation takes it, with the lines named where the fault is.
+// Instants the calendar cannot carry are left to the computation to name.
+Outcome CheckInterval(const Observation& o, int startLine, int endLine) {
+    const long double start = JulianDate(o.StartDate, o.StartClock);
+    const long double end = JulianDate(o.EndDate, o.EndClock);
+    for (long double jd : {start, end})
+        if (!(jd >= 0 && jd <= 2.0e9L)) return Outcome::Fine();
+    const std::string both =
+        "Zeilen " + std::to_string(startLine) + " und " + std::to_string(endLine) + ": ";
+    const std::string reason = IntervalReason(start, end);
+    if (!reason.empty()) return Outcome::Fail(both + reason);
+    return Outcome::Fine();
 }
+
 
 }  // namespace
 
 namespace {
 
-Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines, bool cut,
+Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines,
                                          const std::string& name);
 
 }  // namespace
 
 Result<Observation> ReadMeasurementFile(const std::string& name) {
     std::vector<std::string> lines;
-    bool cut = false;
-    const Outcome r = ReadFileLines(name, lines, cut);
+    const Outcome r = ReadFileLines(name, lines);
     if (!r.ok) return Result<Observation>::Fail(r);
-    return ReadMeasurementLines(lines, cut, name);
+    return ReadMeasurementLines(lines, name);
 }
 
 Result<Observation> ReadMeasurementText(const std::string& bytes, const std::string& shownName) {
+    if (bytes.size() > MaxFileBytes)
+        return Result<Observation>::Fail(TooLarge(bytes.substr(0, MaxFileBytes), shownName));
     std::vector<std::string> lines;
-    const bool cut = bytes.size() > MaxFileBytes;
-    const Outcome r = DecodeFileText(bytes.substr(0, MaxFileBytes), cut, shownName, lines);
+    const Outcome r = DecodeFileText(bytes, shownName, lines);
     if (!r.ok) return Result<Observation>::Fail(r);
-    return ReadMeasurementLines(lines, cut, shownName);
+    return ReadMeasurementLines(lines, shownName);
 }
 
 namespace {
 
-Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines, bool cut,
+Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines,
                                          const std::string& name) {
     using R = Result<Observation>;
     Outcome r;
@@ -665,9 +770,6 @@ Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines, 
     for (std::size_t k = 0; k < FileLines && k < content.size(); ++k)
         if (!(r = ReadLayoutLine(k, content[k], separator, o)).ok) return R::Fail(r);
     if (content.size() < FileLines) {
-        if (cut)
-            return R::Fail("Die Datei " + QuoteName(name) +
-                           " ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
         const std::size_t n = content.size();
         if (n == lines.size())
             return R::Fail("Zeile " + std::to_string(n + 1) + " fehlt: die Datei " + QuoteName(name) +
@@ -698,11 +800,29 @@ Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines, 
                 "eintragen, zwischen denen der Mond nur ein Stück seiner Bahn zurücklegt.");
         case PairDirections::Distinct: break;
     }
+    // Start and end first: with the two swapped, the instant of interest
+    // would seem to lie outside, and the wrong line would be blamed.
+    if (!(r = CheckInterval(o, content[5].number, content[7].number)).ok) return R::Fail(r);
     if (!(r = CheckInterestInstant(o)).ok)
         return R::Fail(AtLine(content[6].number, r.message));
-    if (content.size() >= FrameLine && !(r = ReadFrameLine(content[FrameLine - 1], o.Frame)).ok)
-        return R::Fail(r);
-    if (!(r = ReadFurtherLines(content, separator, o)).ok) return R::Fail(r);
+    // The frame and the measurement error, each at most once, in either order.
+    std::size_t next = FileLines;
+    bool frameRead = false, errorRead = false;
+    while (content.size() > next) {
+        const FileLine& line = content[next];
+        if (!frameRead && IsFrameLine(line)) {
+            frameRead = true;
+            r = ReadFrameLine(line, o.Frame);
+        } else if (!errorRead && IsErrorLine(line)) {
+            errorRead = true;
+            r = ReadErrorLine(line, o.MeasurementErrorDeg);
+        } else {
+            break;
+        }
+        if (!r.ok) return R::Fail(r);
+        ++next;
+    }
+    if (!(r = ReadFurtherLines(content, next, separator, o)).ok) return R::Fail(r);
     o.MeasurementFileName = name;
     return R::Fine(o);
 }
@@ -737,6 +857,9 @@ std::string MeasurementFileText(const Observation& o) {
     text += FilePairLine(o.Measured3.Lon, o.Measured3.Lat);
     text += FilePairLine(o.Measured2.Lon, o.Measured2.Lat);
     if (o.Frame == Equinox::J2000) text += "Aequinoktium;J2000\n";
+    // An error of its own (from photos, or stated) travels with the file.
+    if (o.MeasurementErrorDeg != DefaultMeasurementErrorDeg)
+        text += "Messfehler (°);" + RoundTripText(o.MeasurementErrorDeg) + "\n";
     if (!o.Further.empty()) {
         text += "weitere Messungen: Datum;Uhrzeit (MEZ);Rektaszension;Deklination (Grad)\n";
         for (const FurtherMeasurement& m : o.Further)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/AstrRout.h"
+#include "study/InputChecks.h"
 #include "study/Outcome.h"
 
 /// The equinox of the computed right ascensions and declinations: the
@@ -51,7 +52,8 @@ struct Observation {
     /// The file's lines of the positions at start, interest and end; 0 when typed.
     int StartPositionLine = 0, InterestPositionLine = 0, EndPositionLine = 0;
     /// The error of each measured coordinate (degrees), which bounds the
-    /// distance of the Moon; from the command line, not from the file.
+    /// distance of the Moon; from the file's "Messfehler" line, which the
+    /// command line's --messfehler overrides.
     long double MeasurementErrorDeg = DefaultMeasurementErrorDeg;
 };
 
@@ -76,21 +78,32 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// wherever they stand; the others are taken in order: three headings, the
 /// site, a heading, the instants of start, interest and end, two headings,
 /// the positions at start, interest and end, and optionally
-/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame. Every
-/// further line with a digit is a further measured position
-/// "Datum;Uhrzeit;Rektaszension;Deklination" (the same field forms), read
-/// into Further in file order; further lines without a digit are headings. A line that holds what another line should (a
-/// heading too many or too few) is refused, never read one line off. Dates
-/// must exist, clocks lie within one day, angles within their ranges, and
-/// the positions at start and end must span a great circle. On failure the
-/// message names the file's own line number, the field and what was found.
+/// "Aequinoktium;J2000" (or ";Datum"), which chooses the frame, and
+/// optionally "Messfehler;0.03" (or "Messfehler (°);0,03"), before or after
+/// the frame line, the error of each measured coordinate in degrees. A clock
+/// may carry its zone ("21:17 MESZ", "21:17:12 UT", "21:17 +02:00"); without
+/// one it is CET, and every instant is turned into CET as it is read (the
+/// texts keep the zone). Every further line with a digit is a further
+/// measured position "Datum;Uhrzeit;Rektaszension;Deklination" (the same
+/// field forms), read into Further in file order and refused with its line
+/// outside the 25 hours the charts show; further lines without a digit are
+/// headings. A line that holds what another line should (a heading too many
+/// or too few) is refused, never read one line off. Dates must exist, clocks
+/// lie within one day, angles within their ranges, the interval runs
+/// forwards for one to 120 hours, and the positions at start and end must
+/// span a great circle. The whole file is read, up to 32 MiB; a larger one is
+/// refused with the line where reading stopped. UTF-16 with a byte order mark
+/// is read; UTF-32, UTF-16 without a mark and runs of NUL bytes are refused
+/// as what they are. On failure the message names the file's own line
+/// number, the field and what was found.
 Result<Observation> ReadMeasurementFile(const std::string& name);
 /// The same for a file's bytes already read (the page, a session); the
 /// messages quote shownName, which becomes the observation's file name.
 Result<Observation> ReadMeasurementText(const std::string& bytes, const std::string& shownName);
 
 /// The observation as a measurement file in the program's own form: 13
-/// lines (14 for the frame J2000), then a heading and one line for each
+/// lines (14 for the frame J2000, then "Messfehler;…" when the error is not
+/// DefaultMeasurementErrorDeg), then a heading and one line for each
 /// further measured position, ";" between fields, decimal point,
 /// UTF-8, dates TT.MM.JJJJ, clocks hh:mm:ss, angles in degrees. Every number
 /// is written with the fewest digits that ReadMeasurementFile turns back into
@@ -131,4 +144,9 @@ Outcome ParseDateField(const std::string& field, std::string& dayText, std::stri
 /// to 24:00; the reading is hours.minutes and the text is that reading with
 /// three decimals (FormatReal code 2.3), or more where the reading has more.
 Outcome ParseClockField(const std::string& field, std::string& clockText, long double& clock);
+/// As ParseClockField, and a zone may follow the clock ("21:17 MESZ",
+/// "21:17:12 UT", "21:17 +02:00"). The text is the reading as above, then
+/// the zone as ZoneText names it when one was given ("21.170 MESZ"); the
+/// clock stays in that zone (ToCet turns it, with its date, into CET).
+Outcome ParseZonedClockField(const std::string& field, std::string& clockText, ZonedClock& clock);
 }  // namespace detail

@@ -150,25 +150,6 @@ bool AllFinite(const ParallaxResults& r) {
            Finite(r.MeasDecRate);
 }
 
-// "120 Stunden 30 Minuten", "59 Minuten 59 Sekunden": a length in whole
-// seconds, so that what is too short never reads as an hour.
-std::string DurationText(long double seconds) {
-    struct Unit { long double seconds; const char* one; const char* many; };
-    constexpr Unit units[] = {{SecondsPerHour, "Stunde", "Stunden"},
-                              {60, "Minute", "Minuten"},
-                              {1, "Sekunde", "Sekunden"}};
-    std::string text;
-    long double rest = seconds;
-    for (const Unit& u : units) {
-        const long double count = std::floor(rest / u.seconds);
-        rest -= count * u.seconds;
-        if (count == 0) continue;
-        text += (text.empty() ? "" : " ") + FormatReal(count, 0.0L) + " " +
-                (count == 1 ? u.one : u.many);
-    }
-    return text.empty() ? "0 Sekunden" : text;
-}
-
 // The obliquity of the epoch J2000, with which the series are turned to the
 // equator whatever the instant.
 struct Obliquity2000 {
@@ -352,6 +333,12 @@ Result<ParallaxResults> ComputeParallax(const Observation& obs) {
             m.Line > 0 ? "der weiteren Messung in Zeile " + std::to_string(m.Line)
                        : "der weiteren Messung " + std::to_string(k + 1);
         if (!(r = CheckJd(at.Jd, instant.c_str())).ok) return R::Fail(r);
+        // As the reader refuses it: outside the charts' time it would be
+        // drawn nowhere, and a file written from it would not read back.
+        const std::string outside = InterestOutsideReason(jdStart, jdEnd, at.Jd);
+        if (!outside.empty())
+            return R::Fail(FurtherName(m, k) + " liegt außerhalb der Zeit, die die Diagramme "
+                                               "zeigen; " + outside + ".");
         at.Date = m.Date;
         at.Clock = m.Clock;
         at.Position = MeasuredDirection(m.Position);

@@ -310,9 +310,11 @@ TEST(DialogueScreenTest, MessagesStandBelowTheHeadingsAndTheTitle) {
     const Case cases[] = {
         {"rejection, wide", DialogueMessage::Rejection, 1920, H12,
          " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", false},
-        {"rejection, narrow", DialogueMessage::Rejection, 800, 16,
+        // At 800 points the title's widest line is now wrapped at 12 points
+        // instead of shrinking the whole page to 11 (rows 16 high).
+        {"rejection, narrow", DialogueMessage::Rejection, 800, H12,
          " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", true},
-        {"missing file", DialogueMessage::MissingFile, 800, 16,
+        {"missing file", DialogueMessage::MissingFile, 800, H12,
          " Bitte den Namen einer vorhandenen, lesbaren csv-Datei eingeben.", true},
     };
     for (const Case& c : cases) {

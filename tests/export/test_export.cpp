@@ -353,10 +353,11 @@ TEST(ExportProgramTest, BadInputsEndWithTheirExitCodeAndAGermanMessage) {
     fs::create_directories(dir / "besetzt" / "Mondbahn.csv");  // a folder where a table goes
 
     // The message of the dialogue for the rejected observation, computed here.
-    const Result<Observation> same = ReadMeasurementFile((dir / "gleich.csv").string());
-    ASSERT_TRUE(same.ok) << same.message;
-    const Result<Study> rejected = StudyObservation(same.value);
+    // The reader refuses it now, naming the interval's lines 6 and 8 (it used
+    // to pass it on to the computation, which named no line).
+    const Result<Observation> rejected = ReadMeasurementFile((dir / "gleich.csv").string());
     ASSERT_FALSE(rejected.ok);
+    EXPECT_EQ(rejected.message.rfind("Zeilen 6 und 8: ", 0), 0u) << rejected.message;
 
     const std::string out = (dir / "aus").string();
     struct Case { const char* name; std::vector<std::string> args; int code; std::string says; };

@@ -60,7 +60,9 @@ TEST_P(WorksheetPdfTest, TwoA4LandscapePagesWithTheHeadTheChartTitlesAndNoPictur
     const char* const wanted[] = {
         "Arbeitsblatt: Mondbewegung", "Arbeitsblatt: Parallaxe-Effekt", "Name:", "Klasse:", "Datum:",
         "Beobachtungsort: geogr. Breite", "(MEZ)", "Interessierender Zeitpunkt",
-        "117.87; 15.84",  // the last measured position, the end of the second line
+        // the last measured position, the end of the second line; each
+        // value now carries its unit, as typed (degrees here)
+        "117.87°; 15.84°",
         // chart texts stay text
         "alpha in h", "delta in Grad", "dRekt in Grad", "tatsächlicher parallaktischer Effekt",
     };

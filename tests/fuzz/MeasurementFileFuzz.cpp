@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (read.message.empty()) Fail("refused without a message", "");
         // What the file holds is quoted in the message; it must show as text.
         if (!IsUtf8(read.message)) Fail("message not UTF-8", read.message);
+        // ... and visibly: no control character of the file reaches it raw.
+        for (unsigned char c : read.message)
+            if (c < 0x20 || c == 0x7F) Fail("message with a control character", read.message);
         return 0;
     }
     const std::string observation = study_test::FirstNonFinite(read.value);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A stage of `make test`: builds the fuzz target with clang and runs it:
-# first every input of the seed corpus (the regression cases among them),
-# then new mutations for the given number of seconds.
+# A stage of `make test`: builds the fuzz targets with clang and runs each:
+# first every input of its seed corpus (the regression cases among them),
+# then new mutations for the given number of seconds. The targets: the
+# measurement file (corpus/) and the photo metadata (exif-corpus/).
 #   run_fuzz.sh SOURCE_DIR BUILD_DIR SECONDS [CMAKE_ARGUMENT...]
 # By hand, for an hour:  bash tests/fuzz/run_fuzz.sh . build/fuzz 3600
 # A finding is written to BUILD_DIR/findings/; copy the ones that teach
@@ -13,7 +14,7 @@ src=$(cd "$1" && pwd)
 build=$2
 seconds=${3:-60}
 shift 3 || shift $#
-echo "== Fuzz-Stufe: Messdatei-Leser und Rechnung unter libFuzzer, Korpus und ${seconds} s Mutationen"
+echo "== Fuzz-Stufe: Messdatei-Leser mit Rechnung und EXIF-Leser unter libFuzzer, je Korpus und ${seconds} s Mutationen"
 
 if ! command -v clang++ >/dev/null; then
   echo "Fuzz-Stufe: clang++ fehlt (bash scripts/install-deps.sh test installiert es)." >&2
@@ -30,23 +31,30 @@ if ! cmake --build "$build/tree" -j"${JOBS:-2}" >"$build/build.log" 2>&1; then
   echo "Fuzz-Stufe: der Build schlägt fehl (ganz in $build/build.log)." >&2
   exit 1
 fi
-mkdir -p "$build/corpus" "$build/findings"
+mkdir -p "$build/findings"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# An input that keeps the reader busy for ten seconds is a finding as well:
+# An input that keeps a reader busy for ten seconds is a finding as well:
 # a hang, not a slow moment of a busy machine.
-status=0
-"$build/tree/fuzz_measurement_file" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-  -dict="$src/tests/fuzz/measurement.dict" \
-  -artifact_prefix="$build/findings/" -print_final_stats=1 \
-  "$build/corpus" "$src/tests/fuzz/corpus" >"$build/fuzz.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  tail -n 80 "$build/fuzz.log"
-  echo "Fuzz-Stufe: Fund in $build/findings/ (Protokoll $build/fuzz.log)." >&2
-  exit 1
-fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz.log")
-seeds=$(find "$src/tests/fuzz/corpus" -type f | wc -l)
-echo "Fuzz-Stufe bestanden: $seeds Korpusdateien und ${runs:-?} Eingaben in ${seconds} s ohne Fund."
+#   fuzz TARGET SEED_FOLDER DICTIONARY: the seeds, then mutations
+fuzz() {
+  local target=$1 seeds=$2 dict=$3 status=0
+  mkdir -p "$build/corpus-$target"
+  "$build/tree/$target" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -dict="$dict" \
+    -artifact_prefix="$build/findings/" -print_final_stats=1 \
+    "$build/corpus-$target" "$seeds" >"$build/$target.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 80 "$build/$target.log"
+    echo "Fuzz-Stufe: Fund von $target in $build/findings/ (Protokoll $build/$target.log)." >&2
+    exit 1
+  fi
+  local runs found
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")
+  found=$(find "$seeds" -type f | wc -l)
+  echo "Fuzz-Stufe, $target bestanden: $found Korpusdateien und ${runs:-?} Eingaben in ${seconds} s ohne Fund."
+}
+fuzz fuzz_measurement_file "$src/tests/fuzz/corpus" "$src/tests/fuzz/measurement.dict"
+fuzz fuzz_exif "$src/tests/fuzz/exif-corpus" "$src/tests/fuzz/exif.dict"

@@ -129,10 +129,14 @@ TEST(BadInput, WholeFilesNamed) {
     TempDir dir;
     // UTF-16 without a byte order mark, as some editors save: the default
     // file's bytes with a 0 after (little endian) or before (big endian) each.
-    std::string little, big;
+    std::vector<std::string> eightLines = DefaultFileLines();
+    eightLines.resize(8);
+    std::string little, big, utf32le, utf32be;
     for (char c : JoinLines(DefaultFileLines(), "\r\n")) {
         little += std::string{c, '\0'};
         big += std::string{'\0', c};
+        utf32le += std::string{c, '\0', '\0', '\0'};
+        utf32be += std::string{'\0', '\0', '\0', c};
     }
     struct Case { const char* name; std::string bytes; const char* message; };
     const Case cases[] = {
@@ -145,9 +149,18 @@ TEST(BadInput, WholeFilesNamed) {
         {"UTF-16 big endian without BOM", big,
          "Die Datei \"{}\" ist in UTF-16 gespeichert; bitte als CSV-Datei (Trennzeichen "
          "Semikolon) in UTF-8 oder ANSI speichern."},
-        {"UTF-16 with BOM", "\xFE\xFF" + big,
-         "Die Datei \"{}\" ist in UTF-16 gespeichert; bitte als CSV-Datei (Trennzeichen "
+        // UTF-16 with a mark is read now (TextFormats); UTF-32 and runs of
+        // NUL bytes are named as what they are, not as UTF-16.
+        {"UTF-32 little endian with BOM", "\xFF\xFE" + std::string(2, '\0') + utf32le,
+         "Die Datei \"{}\" ist in UTF-32 gespeichert; bitte als CSV-Datei (Trennzeichen "
          "Semikolon) in UTF-8 oder ANSI speichern."},
+        {"UTF-32 big endian without BOM", utf32be,
+         "Die Datei \"{}\" ist in UTF-32 gespeichert; bitte als CSV-Datei (Trennzeichen "
+         "Semikolon) in UTF-8 oder ANSI speichern."},
+        {"a run of NUL bytes after line 8, where a crash cut the file",
+         JoinLines(eightLines) + std::string(700, '\0'),
+         "Die Datei \"{}\" enthält in Zeile 9 700 Nullbytes hintereinander; so endet oft eine "
+         "Datei, deren Speichern abgebrochen wurde. Dort ist sie keine Textdatei mit Messwerten."},
         {"nothing but NUL bytes", std::string(4096, '\0'),
          "Die Datei \"{}\" besteht aus Nullbytes; sie ist keine Textdatei mit Messwerten."},
     };

@@ -286,6 +286,18 @@ TEST(MoonDistance, CasesWithoutADistanceSayWhy) {
          // far beyond the stated error, said before any fit.
          "Die Messwerte streuen ",
          "(am weitesten ab: die Position zum interessierenden Zeitpunkt, 2.15°)", "60.2"},
+        // At the pole the site stands on the Earth's axis: the site is
+        // named, not the interval (which would show the effect elsewhere).
+        {"a site at the north pole",
+         [](Observation& o) {
+             o = SyntheticObservation({"", 90, 8.95L, {{26, 12, 2015}, 21.172L},
+                                       {{27, 12, 2015}, 22.119L}, {{27, 12, 2015}, 7.113L},
+                                       Equinox::OfDate},
+                                      1);
+         },
+         "Am Beobachtungsort (geogr. Breite 90.00°) trägt die Drehung der Erde den Beobachter "
+         "kaum mit",
+         "nahe am Pol", "60.2"},
         {"third position 40° off: nearer than the Earth allows",
          [](Observation& o) { o.Measured3.Lon -= 40; },
          // The position lies far off: its scatter is named before the fit is tried.

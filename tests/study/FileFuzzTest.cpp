@@ -80,7 +80,9 @@ TEST(MeasurementFileFuzz, MutatedFilesNeverCrashNorPassWithNonFiniteValues) {
     EXPECT_GT(read, 100);
     EXPECT_LT(read, 3000);
     EXPECT_GT(computed, 50);
-    EXPECT_LT(computed, read);
+    // The reader now checks the interval and the instants as the
+    // computation does (naming lines), so every file it accepts may compute.
+    EXPECT_LE(computed, read);
 }
 
 TEST(MeasurementFileFuzz, RandomBytesAreRejected) {

@@ -195,6 +195,8 @@ TEST(MeasurementFile, EveryDayAndClockReadingThatExists) {
         {"29 February 1500, Julian", 7, "29.02.1500;12:00:00", {29, 2, 1500}, 12, " 12.000"},
         {"the last Julian day", 7, "04.10.1582;12:00:00", {4, 10, 1582}, 12, " 12.000"},
         {"the first Gregorian day", 7, "15.10.1582;12:00:00", {15, 10, 1582}, 12, " 12.000"},
+        // The interval is now checked as the file is read: the day before
+        // starts it, so that it stays within 120 hours.
         {"31 December", 8, "31.12.2015;22:11:54", {31, 12, 2015}, 22.119L, " 22.119"},
     };
     TempDir dir;
@@ -208,6 +210,10 @@ TEST(MeasurementFile, EveryDayAndClockReadingThatExists) {
             const std::string day = std::string(c.content).substr(0, 10);
             lines[5] = day + ";00:00:00";
             lines[7] = day + ";23:00:00";
+        }
+        if (c.line == 8) {
+            lines[5] = "30.12.2015;21:17:12";
+            lines[6] = "31.12.2015;07:11:18";
         }
         const Result<Observation> r = ReadMeasurementFile(dir.File("day.csv", JoinLines(lines)));
         ASSERT_TRUE(r.ok) << r.message;
@@ -245,30 +251,43 @@ TEST(MeasurementFile, NoBreakSpacesAreBlanks) {
     }
 }
 
-TEST(MeasurementFile, OneMebibyteIsTheLimitWhateverTheLastLineEnd) {
-    // The 13 lines, then a last line without a line end that fills the file
-    // to exactly 1 MiB, and one byte more.
-    const std::size_t limit = std::size_t{1} << 20;
-    const std::string head = JoinLines(DefaultFileLines());
+// The whole file is read: a spreadsheet that pads its rows with ";;;;" may
+// put a further measurement megabytes in, and it is never lost. Beyond the
+// limit the file is refused, naming the limit and the line where reading
+// stopped (it used to be cut silently after 1 MiB).
+TEST(MeasurementFile, TheWholeFileIsReadOrRefusedWithWhereReadingStopped) {
+    const std::size_t limit = std::size_t{32} << 20;
     TempDir dir;
-    const std::string exact = dir.File("exact.csv", head + std::string(limit - head.size(), 'x'));
-    const Result<Observation> r = ReadMeasurementFile(exact);
+    // 2 MiB of padded rows, then a further measurement within the interval.
+    std::string padded = JoinLines(DefaultFileLines());
+    const std::string row = std::string(1023, ';') + "\n";
+    for (int k = 0; k < 2048; ++k) padded += row;
+    const std::string further = "27.12.2015;10:00:00;120.1;15.5\n";
+    const Result<Observation> r = ReadMeasurementFile(dir.File("padded.csv", padded + further));
     ASSERT_TRUE(r.ok) << r.message;
     ExpectDefaultValues(r.value);
+    ASSERT_EQ(r.value.Further.size(), 1u);
+    EXPECT_EQ(r.value.Further[0].Line, 13 + 2048 + 1);
 
-    // 13 lines without a line end, padded in the last field: the 13th line is
-    // whole in a file of 1 MiB and cut in a larger one.
-    std::string lines13 = head;
-    lines13.pop_back();
-    lines13 += std::string(limit - lines13.size() - 2, ' ') + ";;";
-    ASSERT_EQ(lines13.size(), limit);
-    const Result<Observation> whole = ReadMeasurementFile(dir.File("whole.csv", lines13));
+    // Exactly the limit is read; one byte more is refused. The 13 lines and
+    // the padding take 13 + n lines: reading stops in the line after them.
+    std::string exact = JoinLines(DefaultFileLines());
+    const std::size_t rows = (limit - exact.size()) / row.size();
+    for (std::size_t k = 0; k < rows; ++k) exact += row;
+    exact += std::string(limit - exact.size(), ';');
+    ASSERT_EQ(exact.size(), limit);
+    const Result<Observation> whole = ReadMeasurementFile(dir.File("exact.csv", exact));
     ASSERT_TRUE(whole.ok) << whole.message;
-    const std::string larger = dir.File("larger.csv", lines13 + ";");
-    const Result<Observation> cut = ReadMeasurementFile(larger);
-    EXPECT_FALSE(cut.ok);
-    EXPECT_EQ(cut.message, "Die Datei \"" + larger +
-                               "\" ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
+    const std::string larger = dir.File("larger.csv", exact + "1");
+    const Result<Observation> refused = ReadMeasurementFile(larger);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message,
+              "Die Datei \"" + larger +
+                  "\" ist größer als 32 MiB, mehr nimmt das Programm als Datei mit Messwerten "
+                  "nicht an; das Lesen endete in Zeile " +
+                  std::to_string(13 + rows + 1) +
+                  ". Leere Spalten und Zeilen (\";;;;\") lassen sich löschen.");
+    ExpectNothingReturned(refused.value);
 }
 
 struct BadFile {
@@ -328,8 +347,10 @@ TEST(MeasurementFile, BadFilesAreReportedAndNothingReturned) {
          "Zeile 11, 2. Feld: \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn...\" ist keine Zahl"},
         {"a Windows-1252 degree sign shown in UTF-8", 4, "48.93\xB0;8.95", 13,
          "Zeile 4, 1. Feld: \"48.93\xC2\xB0\" ist keine Zahl"},
+        // Shown as its byte, no longer as "?", which a student could take
+        // for a character that was typed.
         {"a control character made visible", 11, "113.38;1\x01" "6", 13,
-         "Zeile 11, 2. Feld: \"1?6\" ist keine Zahl"},
+         "Zeile 11, 2. Feld: \"1\\x016\" ist keine Zahl"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -352,7 +373,8 @@ TEST(MeasurementFile, BadFilesAreReportedAndNothingReturned) {
 TEST(MeasurementFile, FileSystemTroubleIsAMessage) {
     TempDir dir;
     const std::string missing = dir.Path() + "/gibtsnicht.csv";
-    const std::string utf16 = dir.File("utf16.csv", std::string("\xFF\xFE" "4\0" "8\0", 6));
+    // UTF-16 with a mark is read now; UTF-32 is named as what it is.
+    const std::string utf32 = dir.File("utf32.csv", std::string("\xFF\xFE\0\0" "4\0\0\0" "8\0\0\0", 12));
     struct Case { const char* name; std::string file; std::string message; };
     const Case cases[] = {
         {"a directory", dir.Path(),
@@ -360,8 +382,8 @@ TEST(MeasurementFile, FileSystemTroubleIsAMessage) {
         {"a file that does not exist", missing, "Die Datei \"" + missing + "\" gibt es nicht."},
         {"an empty name", "", "Es wurde kein Dateiname angegeben."},
         {"a device", "/dev/null", "\"/dev/null\" ist keine gewöhnliche Datei mit Messwerten."},
-        {"UTF-16", utf16,
-         "Die Datei \"" + utf16 + "\" ist in UTF-16 gespeichert; bitte als CSV-Datei "
+        {"UTF-32", utf32,
+         "Die Datei \"" + utf32 + "\" ist in UTF-32 gespeichert; bitte als CSV-Datei "
          "(Trennzeichen Semikolon) in UTF-8 oder ANSI speichern."},
     };
     for (const auto& c : cases) {
@@ -387,11 +409,13 @@ TEST(MeasurementFile, UnreadableFileIsAMessage) {
 
 TEST(MeasurementFile, HugeFileWithoutLineEndsIsRejected) {
     TempDir dir;
+    // Read whole now (no longer cut at 1 MiB): one line of digits, so the
+    // second is missing.
     const std::string name = dir.File("huge.csv", std::string(3u << 20, '7'));
     const Result<Observation> r = ReadMeasurementFile(name);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Die Datei \"" + name +
-                             "\" ist zu groß für eine Datei mit Messwerten (13 Zeilen).");
+    EXPECT_EQ(r.message, "Zeile 2 fehlt: die Datei \"" + name +
+                             "\" hat nur 1 Zeile, erwartet werden 13.");
     ExpectNothingReturned(r.value);
 }
 

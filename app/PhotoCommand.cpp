@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/PhotoCommand.h"
+
+#include <optional>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+#include "app/Export.h"
+#include "app/RuntimeFolder.h"
+#include "charts/WorksheetPage.h"
+#include "framework/ListRenderer.h"
+#include "framework/PdfPages.h"
+#include "framework/PhotoDecode.h"
+#include "photo/Circumstances.h"
+#include "photo/Exif.h"
+#include "photo/MeasurePhoto.h"
+#include "photo/PhotoObservation.h"
+#include "study/TextCodec.h"
+
+const char* const PhotosPdfFileName = "Fotos.pdf";
+
+namespace {
+
+// A preview sharp enough for an A4 page at about 170 dpi, small beside the photo.
+constexpr int32_t PreviewMaxWidth = 2000, PreviewMaxHeight = 1500;
+
+MeasuredPhotoFile Refused(PhotoMeasurement m, std::string why) {
+    m.Measured = false;
+    m.Reason = std::move(why);
+    return {std::move(m), {}};
+}
+
+}  // namespace
+
+MeasuredPhotoFile MeasurePhotoFile(const std::string& path, const PhotoSettings& settings,
+                                   Equinox frame) {
+    PhotoMeasurement m;
+    m.Name = path;
+    m.Frame = frame;
+    const Result<QByteArray> bytes = ReadPhotoFile(path);
+    if (!bytes.ok) return Refused(m, bytes.message);
+    const std::string_view view(bytes.value.constData(), std::size_t(bytes.value.size()));
+    if (const std::string refused = PhotoFileRefusal(view); !refused.empty()) return Refused(m, refused);
+    const Result<PhotoMetadata> meta = ReadPhotoMetadata(view);
+    if (!meta.ok) return Refused(m, meta.message);
+    const Result<PhotoCircumstances> when = PhotoCircumstancesOf(meta.value, settings);
+    if (!when.ok) return Refused(m, when.message);
+    m.When = when.value;
+    m.HaveCircumstances = true;
+    Result<PhotoImage> image = DecodePhoto(bytes.value, meta.value.Orientation);
+    if (!image.ok) return Refused(m, image.message);
+    PhotoMeasurement measured = MeasurePhoto(image.value, when.value, frame);
+    measured.Name = path;
+    if (!measured.HaveCircumstances) {
+        measured.When = when.value;
+        measured.HaveCircumstances = true;
+    }
+    if (!measured.Measured && measured.Reason.empty())
+        measured.Reason = "Das Foto gibt keine Position her.";
+    return {std::move(measured), PreviewOf(image.value, PreviewMaxWidth, PreviewMaxHeight)};
+}
+
+std::string PhotosPdf(const std::vector<MeasuredPhotoFile>& photos) {
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+    const std::string programLine = "Mondparallaxe " + ProgramVersion();
+    std::vector<DrawingList> pages;
+    const std::string count = std::to_string(photos.size());
+    for (std::size_t k = 0; k < photos.size(); ++k) {
+        PhotoMeasurement shown = photos[k].Measurement;
+        shown.Name = std::filesystem::path(shown.Name).filename().string();
+        pages.push_back(PhotoView(shown, photos[k].Preview, page,
+                                  programLine + " – Seite " + std::to_string(k + 1) + " von " + count));
+    }
+    const QByteArray pdf = PdfOfPages(pages, "Mondparallaxe – Fotos", programLine);
+    return std::string(pdf.constData(), std::size_t(pdf.size()));
+}
+
+int RunPhotos(const CommandLine& line, int argc, char** argv) {
+    // No window and no display: decoding and the pages need Qt, not a screen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Killed or stopped, an export leaves no temporary file behind.
+    std::optional<ExportGuard> guard;
+    if (line.exportGiven) guard.emplace();
+    const PrivateRuntimeFolder runtime;  // outlives the application
+    QGuiApplication app(argc, argv);
+    const Equinox frame = line.frameGiven ? line.frame : Equinox::OfDate;
+    std::vector<MeasuredPhotoFile> photos;
+    std::vector<PhotoMeasurement> measurements;
+    bool all = true;
+    for (const std::string& path : line.photoFiles) {
+        photos.push_back(MeasurePhotoFile(path, line.photoSettings, frame));
+        measurements.push_back(photos.back().Measurement);
+        all = all && photos.back().Measurement.Measured;
+    }
+    if (!line.exportGiven) {
+        std::cout << PhotoTableHeader << "\n";
+        for (const PhotoMeasurement& m : measurements) std::cout << PhotoTableLine(m) << "\n";
+        return all ? ExitSuccess : ExitRejected;
+    }
+
+    const char* const rejected = "Mondparallaxe: Die Eingaben wurden nicht übernommen: ";
+    Result<Observation> observation = ObservationFromPhotos(measurements);
+    if (!observation.ok) {
+        std::cerr << rejected << observation.message << "\n";
+        for (const PhotoMeasurement& m : measurements)
+            if (!m.Measured) std::cerr << "  " << ShownText(m.Name) << ": " << m.Reason << "\n";
+        return ExitRejected;
+    }
+    // The photos' own uncertainties bound the distance, unless the user says otherwise.
+    if (line.measurementErrorGiven) observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
+    const Result<Study> study = StudyObservation(observation.value);
+    if (!study.ok) {
+        std::cerr << rejected << study.message << "\n";
+        return ExitRejected;
+    }
+    const std::string pdf = PhotosPdf(photos);
+    if (pdf.empty()) {
+        std::cerr << "Mondparallaxe: Die Seiten " << PhotosPdfFileName
+                  << " lassen sich nicht als PDF erzeugen.\n";
+        return ExitRejected;
+    }
+    const ExportOptions& o = line.exportOptions;
+    const Result<std::vector<std::string>> written =
+        ExportWorksheets(study.value, o.Folder, o, {{PhotosPdfFileName, pdf}}, guard->Watch());
+    if (!written.ok) {
+        std::cerr << "Mondparallaxe: " << written.message << "\n";
+        return ExitRejected;
+    }
+    for (const PhotoMeasurement& m : measurements)
+        if (!m.Measured)
+            std::cerr << "Mondparallaxe: ohne das Foto „" << ShownText(m.Name) << "“: " << m.Reason << "\n";
+    for (const std::string& path : written.value) std::cout << ShownText(path) << "\n";
+    return ExitSuccess;
+}

@@ -108,8 +108,10 @@ Result<std::vector<std::string>> ExportClass(const ClassStudy& study, const std:
 }
 
 int RunClassExport(const CommandLine& line, int argc, char** argv) {
-    const ClassStudy study = StudyClass(ReadClassFiles(line.classFiles), line.frame,
-                                        line.frameGiven, line.measurementErrorDeg);
+    // --messfehler over each file's own error, as for a single file.
+    const ClassStudy study =
+        StudyClass(ReadClassFiles(line.classFiles), line.frame, line.frameGiven,
+                   line.measurementErrorGiven ? line.measurementErrorDeg : 0);
     for (const ClassFileRow& f : study.Files)
         if (!f.Counted) std::cerr << "Mondparallaxe: " << Quoted(f.Name) << ": " << f.Reason << "\n";
     if (study.Counted() == 0) {

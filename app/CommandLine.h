@@ -29,7 +29,6 @@ struct CommandLine {
     /// that of a file.
     bool measurementErrorGiven = false;
     long double measurementErrorDeg = DefaultMeasurementErrorDeg;
-    bool measurementErrorGiven = false;
     /// --fotos: every file named is a photo (photoFiles), measured without a
     /// window; --zeitzone and --ort state what the photos lack.
     bool photosGiven = false;

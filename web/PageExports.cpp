@@ -110,3 +110,15 @@ EMSCRIPTEN_KEEPALIVE const char* mond_worksheet(PageHandle* h, const char* which
 }
 
 }  // extern "C"
+
+// ----- the page's own additions: file names -----
+#include "study/FileNames.h"
+
+extern "C" {
+
+// The measurement file's download name, from the observation it holds.
+EMSCRIPTEN_KEEPALIVE const char* mond_measurement_file_name(PageHandle* h) {
+    return h->Reply(MeasurementDownloadName(h->session.CurrentObservation()));
+}
+
+}  // extern "C"

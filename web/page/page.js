@@ -576,8 +576,10 @@ window.MondSeite = (function () {
       return studyFileBytes(new TextEncoder().encode(String(csvText)), "Messdatei.csv");
     },
     table(name) { return studied && TableFiles[name] ? text("mond_table", name) : ""; },
-    scene(which) {
+    // The list on the canvas's stage, or laid out for a frame of width x height.
+    scene(which, width, height) {
       if (!studied || (which !== "mond" && which !== "effekt")) return "";
+      if (width > 0 && height > 0) return JSON.stringify(sceneFor(which, { width, height }));
       const before = shown;
       shown = which;
       const list = currentList();

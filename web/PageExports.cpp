@@ -122,3 +122,24 @@ EMSCRIPTEN_KEEPALIVE const char* mond_measurement_file_name(PageHandle* h) {
 }
 
 }  // extern "C"
+
+// ----- the page's own additions: the chart as text -----
+#include "charts/ChartText.h"
+
+extern "C" {
+
+// The chart's content as sentences, a line each, for the screen reader
+// beside the canvas; the study is made again from the observation it holds.
+EMSCRIPTEN_KEEPALIVE const char* mond_chart_text(PageHandle* h, const char* which) {
+    const std::string w = which != nullptr ? which : "";
+    if (!h->session.HasStudy() || (w != "mond" && w != "effekt")) return h->Reply("");
+    const Result<Study> s = StudyObservation(h->session.CurrentObservation());
+    if (!s.ok) return h->Reply("");
+    std::string text;
+    for (const std::string& line :
+         ChartFacts(s.value, w == "mond" ? ChartOfStudy::MoonMotion : ChartOfStudy::ParallaxEffect))
+        text += (text.empty() ? "" : "\n") + line;
+    return h->Reply(text);
+}
+
+}  // extern "C"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the page and measures its goals in headless chromium.
+# Builds the page and measures its goals in chromium, firefox and WebKit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build-web.sh Mondparallaxe
-if [ ! -d web/node_modules/playwright-core ]; then
-  (cd web && npm ci --ignore-scripts --no-audit --no-fund)
+export PUPPETEER_SKIP_DOWNLOAD=1 SE_OFFLINE=true
+if ! cmp -s web/package-lock.json web/node_modules/.installed-from-lock.json; then
+  (cd web && npm ci --ignore-scripts --no-audit --no-fund </dev/null &&
+    cp package-lock.json node_modules/.installed-from-lock.json)
 fi
-node bench/web/measure-page.mjs "${BUILD_WEB:-build-web}/Mondparallaxe.html"
+env -u DISPLAY node bench/web/measure-page.mjs "${BUILD_WEB:-build-web}/Mondparallaxe.html"

@@ -42,6 +42,7 @@ window.MondSeite = (function () {
   let shown = "mond";    // the chart on the canvas
   let cell = null;       // the font's text cell at ListFontPoints
   let lists = {};        // drawing lists of the current study and frame, by chart
+  let facts = {};        // the charts' values as sentences, by chart
   let studied = false;
 
   const $ = (id) => document.getElementById(id);
@@ -172,6 +173,7 @@ window.MondSeite = (function () {
     fillForm(json("mond_form"));
     keepTyped();
     lists = {};
+    facts = {};
     shown = "mond";
     showCharts();
     if (performance.getEntriesByName("mond-erstes-diagramm").length === 0)
@@ -261,18 +263,21 @@ window.MondSeite = (function () {
                                            i.role !== "axisTitle")
       .map((i) => i.text.trim()).filter((t) => t !== "");
     const title = shown === "mond" ? "Diagramm Mondbewegung" : "Diagramm Parallaxe-Effekt";
-    const said = [title + "."].concat(chartFacts(), texts).join("\n");
+    const said = [title + "."].concat(facts[shown] || [], texts).join("\n");
     const c = $("flaeche");
     c.setAttribute("aria-label", title);
     if ($("diagramm-text").textContent !== said) $("diagramm-text").textContent = said;
+    if (!facts[shown]) setTimeout(addFacts, 0);
   }
 
   // What the C++ side says of the chart beyond its texts (the values at the
-  // instant of interest), when the page's build offers it.
-  function chartFacts() {
-    if (typeof Module._mond_chart_text !== "function") return [];
-    const t = text("mond_chart_text", shown);
-    return t ? t.split("\n") : [];
+  // instant of interest). It makes the study again: after the chart is shown.
+  function addFacts() {
+    if (!studied || facts[shown]) return;
+    const t = typeof Module._mond_chart_text === "function" ? text("mond_chart_text", shown) : "";
+    facts[shown] = t ? t.split("\n") : [];
+    const list = currentList();
+    if (list && !$("diagramme").hidden) describe(list);
   }
 
   // A text's box as the layout counts it: characters times the advance
@@ -605,6 +610,7 @@ window.MondSeite = (function () {
     performance.mark("mond-schrift");
     window.Mondparallaxe = api;
     $("eingabe").hidden = false;
+    performance.mark("mond-bereit");  // for the page's benchmark: form filled, charts can come
     document.documentElement.dataset.bereit = "ja";
   }
 

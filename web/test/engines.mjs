@@ -22,6 +22,8 @@ const WebKitDriver = "/usr/bin/WebKitWebDriver";
 const MiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const Xvfb = "/usr/bin/Xvfb";
 const WaitMs = 60000;
+// The address emscripten's loader would fetch the page's own WebAssembly from.
+const WasmData = "data:application/octet-stream";
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -125,8 +127,9 @@ async function launchChromium(scratch) {
         page.outside.push(url);
         return route.abort();
       });
+      // The WebAssembly is in the page: a request for it is a fetch the page's policy refuses.
       p.on("request", (r) => {
-        if (r.url().startsWith("data:")) page.outside.push("fetch of " + r.url().slice(0, 40));
+        if (r.url().startsWith(WasmData)) page.outside.push("fetch of " + r.url().slice(0, 40));
       });
       return page;
     },
@@ -181,7 +184,9 @@ async function launchFirefox(scratch) {
       p.on("pageerror", (e) => page.console.push(`error: ${e.message}`));
       p.on("request", (r) => {
         const url = r.url();
-        if (!url.startsWith("file:") && !url.startsWith("blob:")) page.outside.push(url.slice(0, 60));
+        if ((!url.startsWith("file:") && !url.startsWith("blob:") && !url.startsWith("data:")) ||
+            url.startsWith(WasmData))
+          page.outside.push(url.slice(0, 60));
       });
       return page;
     },
@@ -252,6 +257,7 @@ async function launchWebKit(scratch) {
     name: "webkit",
     canPrintToPdf: false,  // WebKitWebDriver has no print command
     canSize: true,
+    oneSession: true,      // WebKitWebDriver drives one browser at a time
     async newPage({ width, height }) {
       const d = await newDriver();
       // The window's outer size is set; the page's own size is what counts.
@@ -261,8 +267,11 @@ async function launchWebKit(scratch) {
           const inner = await d.executeScript("return [window.innerWidth, window.innerHeight];");
           if (inner[0] === w && inner[1] === h) return;
           const rect = await d.manage().window().getRect();
-          await d.manage().window().setRect({ x: 0, y: 0, width: rect.width + w - inner[0],
-                                              height: rect.height + h - inner[1] });
+          const width = rect.width + w - inner[0];
+          const height = rect.height + h - inner[1];
+          // MiniBrowser's window has a least width (its tool bar): that is all it gets.
+          if (!(width > 0 && height > 0) || (width === rect.width && height === rect.height)) return;
+          await d.manage().window().setRect({ x: 0, y: 0, width, height });
           await sleep(100);
         }
       }
@@ -271,7 +280,18 @@ async function launchWebKit(scratch) {
         outside: [],
         async goto(url) { await d.get(url); await setViewport(width, height); },
         evaluate: (fn, arg) => d.executeScript(scriptOf(fn, arg)),
-        click: async (sel) => (await d.findElement(By.css(sel))).click(),
+        // MiniBrowser scrolls its focused field back into view when the
+        // pointer comes, so that WebKitWebDriver's click lands beside the
+        // element: the focus goes first, as a click would take it anyway; the
+        // page scrolls the element into the middle, and the pointer clicks there.
+        async click(sel) {
+          const [x, y] = await d.executeScript(`const e = document.querySelector(arguments[0]);
+            if (document.activeElement && document.activeElement !== e) document.activeElement.blur();
+            e.scrollIntoView({block: "center", inline: "center"});
+            const r = e.getBoundingClientRect();
+            return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, sel);
+          await d.actions().move({ x, y, origin: "viewport" }).click().perform();
+        },
         press: (key) => d.actions().sendKeys(keys[key] ?? key).perform(),
         setFile: async (sel, file) => (await d.findElement(By.css(sel))).sendKeys(file),
         setViewport,

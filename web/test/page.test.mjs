@@ -258,8 +258,10 @@ for (const engineName of EngineNames) {
         assert.equal(await shown(), s.expect, s.name);
       }
       // The chart as text beside the canvas, read out when it changes.
+      await page.waitFor(() => document.getElementById("diagramm-text").textContent.includes("Zeitpunkt des Interesses"));
       const said = await page.text("#diagramm-text");
       assert.ok(said.startsWith("Diagramm Parallaxe-Effekt"), said);
+      assert.match(said, /tatsächlicher parallaktischer Effekt: Rektaszension -?\d+\.\d\d°, Deklination/);
       assert.ok(said.includes("Entfernung des Mondes"), said);
       assert.equal(await page.evaluate(() => document.getElementById("diagramm-text").getAttribute("aria-live")), "polite");
       await page.press("Escape");
@@ -454,13 +456,21 @@ for (const engineName of EngineNames) {
                 `page ${info.width} x ${info.height} pt`);
     });
 
-    test("phones, tablets and laptops: nothing scrolls sideways, overlaps or leaves the screen", async () => {
-      const view = await engine.newPage(Devices[0]);
+    test("phones, tablets and laptops: nothing scrolls sideways, overlaps or leaves the screen", async (t) => {
+      // WebKitWebDriver keeps one session: there the test's own page is resized.
+      const view = engine.oneSession ? page : await engine.newPage(Devices[0]);
       try {
         await view.open(PagePath);
         for (const d of Devices) {
           const where = `${d.width}x${d.height}`;
           await view.setViewport(d.width, d.height);
+          const size = await view.evaluate(() => [window.innerWidth, window.innerHeight]);
+          if (size[0] !== d.width || size[1] !== d.height) {
+            // MiniBrowser's window is never narrower than its tool bar (447 px).
+            t.diagnostic(`${where}: ${engineName} gives a window of ${size[0]}x${size[1]} at most; not asked`);
+            assert.equal(engineName, "webkit", `${where}: only WebKit's window has a least size`);
+            continue;
+          }
           if (!(await view.visible("#eingabe"))) await view.click("#aendern");
           // A field with its message, so that the message's place is seen too.
           await view.fill("#tag1", "31");
@@ -497,7 +507,8 @@ for (const engineName of EngineNames) {
           await view.click("#aendern");
         }
       } finally {
-        await view.close();
+        if (view === page) await page.setViewport(Viewport.width, Viewport.height);
+        else await view.close();
       }
     });
 

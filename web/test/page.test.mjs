@@ -442,11 +442,29 @@ for (const engineName of EngineNames) {
         .map((i) => i.decode().then(() => [i.naturalWidth, i.naturalHeight]))));
       assert.equal(sizes.length, 2);
       for (const [w, h] of sizes) assert.ok(Math.abs(w / h - 297 / 210) < 0.01, `${w}x${h}`);
-      if (!engine.canPrintToPdf) {
-        // WebKitWebDriver has no print command; its print takes the same
-        // CSS, whose sheets fit a portrait page as well as a landscape one.
-        return;
-      }
+      // The print rules lay each sheet out within the content box of an A4
+      // page less 10 mm margins, landscape (277 x 190 mm) and portrait
+      // (190 x 277 mm): WebKit prints portrait whatever @page says. Here the
+      // rules' sizes are applied on screen to a box of each size.
+      const fits = await page.evaluate(() => {
+        const rules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
+          .filter((r) => r.media && [...r.media].includes("print")).flatMap((r) => [...r.cssRules]);
+        const img = rules.find((r) => r.selectorText === ".seite img").style;
+        const mm = 96 / 25.4;
+        return [[277, 190], [190, 277]].map(([w, h]) => {
+          const box = document.createElement("div");
+          box.style.cssText = `position: absolute; left: 0; top: 0; width: ${w}mm;`;
+          const pic = document.querySelector("#druck .seite img").cloneNode();
+          pic.style.cssText = img.cssText;
+          box.append(pic);
+          document.body.append(box);
+          const r = pic.getBoundingClientRect();
+          box.remove();
+          return { page: `${w}x${h}`, width: r.width / mm, height: r.height / mm, fits: r.width / mm <= w + 0.5 && r.height / mm <= h + 0.5 };
+        });
+      });
+      for (const f of fits) assert.ok(f.fits && f.width > 180, `a sheet on ${f.page} mm: ${f.width} x ${f.height} mm`);
+      if (!engine.canPrintToPdf) return;   // WebKitWebDriver has no print command
       const pdf = path.join(scratch, `${engineName}.pdf`);
       await page.pdf(pdf);
       const info = pdfPages(pdf);

@@ -504,7 +504,10 @@ for (const engineName of EngineNames) {
           await view.focus("#tag1");
           await view.click("#berechnen");
           await view.waitFor(() => !document.getElementById("diagramme").hidden);
-          const charts = await view.evaluate(layoutOf, { boxes: "#buehne, .leiste button", targets: ".leiste button" });
+          const charts = await view.evaluate(layoutOf, { boxes: "#buehne, .leiste button, .drehen", targets: ".leiste button" });
+          // A portrait phone is offered the landscape view, nobody else.
+          assert.equal(await view.visible(".drehen"), d.width < d.height && d.width <= 600,
+                       `${where}: the hint to turn the phone`);
           if (Screens) await view.screenshot(path.join(Screens, `${engineName}-${where}-diagramm.png`));
           assert.deepEqual(charts.problems, [], `${where} charts`);
           // The chart's text at least LeastTextPx high; where that needs more

@@ -233,6 +233,8 @@ async function launchWebKit(scratch) {
            XDG_DATA_HOME: path.join(home, ".local/share"), WAYLAND_DISPLAY: "",
            GDK_BACKEND: "x11", NO_AT_BRIDGE: "1" },
   });
+  // Neither outlives the test run, however it ends.
+  process.on("exit", () => { driverProcess.kill(); x.process.kill(); });
   const server = `http://127.0.0.1:${port}`;
   const end = Date.now() + WaitMs;
   for (;;) {

@@ -20,6 +20,7 @@
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "study/NumberTexts.h"
+#include "study/Observation.h"
 #include "study/ProgramNames.h"
 
 namespace {
@@ -40,14 +41,6 @@ struct Entered {
 // texts take the title page's sizes.
 ChartFrame DialogueFrame() { return SurfaceFrame(ListFontPoints); }
 
-// Paints the dialogue screen as it is now; the prompt keeps clear of it.
-void ShowDialogueScreen() {
-    const DriverState& d = Driver();
-    const ChartFrame frame = DialogueFrame();
-    RenderOnSurface(DialogueScreenList(d.Screen, frame));
-    PromptClearAbove = PromptClearLine(d.Screen, frame);
-}
-
 // The title page of the file; none when it is missing or cannot be read.
 std::optional<TitlePage> ReadTitlePage(const std::string& fileName) {
     if (!FileThere(fileName)) return std::nullopt;
@@ -57,37 +50,56 @@ std::optional<TitlePage> ReadTitlePage(const std::string& fileName) {
     return page;
 }
 
+// The command line's choices for every study.
+SessionOptions StartOptions(const ProgramStart& start, const ChartLook& look) {
+    SessionOptions options;
+    options.look = look;
+    if (start.frameGiven) options.frame = start.frame;
+    options.measurementErrorDeg = start.measurementErrorDeg;
+    return options;
+}
+
+}  // namespace
+
+DesktopDriver::DesktopDriver(ProgramStart start, ChartLook look) : Start(std::move(start)) {
+    session.SetOptions(StartOptions(Start, look));
+}
+
+// Paints the dialogue screen as it is now; the prompt keeps clear of it.
+void DesktopDriver::ShowDialogueScreen() {
+    const ChartFrame frame = DialogueFrame();
+    RenderOnSurface(DialogueScreenList(Screen, frame));
+    PromptClearAbove = PromptClearLine(Screen, frame);
+}
+
 // Where the rejection would stand; it replaces one that is there.
-void ShowMissingFile(const std::string& name) {
-    DriverState& d = Driver();
-    d.Screen.message = DialogueMessage::MissingFile;
-    d.Screen.messageText = MissingFileMessage(name);
+void DesktopDriver::ShowMissingFile(const std::string& name) {
+    Screen.message = DialogueMessage::MissingFile;
+    Screen.messageText = MissingFileMessage(name);
     ShowDialogueScreen();
 }
 
 // The headings up to the one of the questions that come next.
-void ShowHeadings(std::size_t count) {
-    Driver().Screen.headings = count;
+void DesktopDriver::ShowHeadings(std::size_t count) {
+    Screen.headings = count;
     ShowDialogueScreen();
 }
 
 // One pass through the questions, each offering what o holds: from the
 // measurement file or item by item. o keeps every answer, accepted or not,
 // so that a rejected attempt is offered again as typed.
-Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
-    PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", useFileAnswer);
-    if (useFileAnswer == "J" || useFileAnswer == "j") {
+Result<Observation> DesktopDriver::AskObservation(Observation& o) {
+    PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", UseFileAnswer);
+    if (UseFileAnswer == "J" || UseFileAnswer == "j") {
         for (;;) {
             PromptText("name der csv-Datei", o.MeasurementFileName);
             if (FileThere(o.MeasurementFileName)) break;
             ShowMissingFile(o.MeasurementFileName);
         }
+        // Read here, by its name: the reader's messages know the file system.
         Result<Observation> read = ReadMeasurementFile(o.MeasurementFileName);
         if (!read.ok) return read;
-        const Equinox frame = o.Frame;  // the command line's, when it chose one
         o = read.value;
-        if (Driver().Start.frameGiven) o.Frame = frame;
-        o.MeasurementErrorDeg = Driver().Start.measurementErrorDeg;
         return Result<Observation>::Fine(o);
     }
     // The prompts ask for three positions; further ones of an earlier file
@@ -113,190 +125,162 @@ Result<Observation> AskObservation(Observation& o, std::string& useFileAnswer) {
     return Result<Observation>::Fine(o);
 }
 
-// Runs the routine in MainRoutine; an error escaping it is kept for the user
-// instead of ending the program.
-void CallMainRoutine() {
+// Runs the routine the run loop holds as its main routine (this driver's
+// dialogue, which RunProgram installs); an error escaping it is kept for the
+// user instead of ending the program.
+void DesktopDriver::CallMainRoutine() {
     try {
-        MainRoutine();
+        ::MainRoutine();
     } catch (const std::exception& e) {
-        Driver().PendingProblem = std::string("Unerwarteter Fehler: ") + e.what();
+        session.Note(NextScreen::Dialogue, std::string("Unerwarteter Fehler: ") + e.what());
     }
 }
 
-void SaveShot() {
-    DriverState& d = Driver();
+void DesktopDriver::SaveShot() {
     // Encoded first: the number is taken by the complete file.
     const Result<std::string> picture = PictureBytes(0, 0, SurfaceMaxX(), SurfaceMaxY());
     if (!picture.ok) {
-        d.ChartNotice = "Bild nicht gespeichert: " + picture.message;
+        session.Note(NextScreen::Chart, "Bild nicht gespeichert: " + picture.message);
         return;
     }
-    const ShotSaved shot =
-        SaveNextShot(d.ShotPrefix, d.ShotNumbers, d.Start.shotFolders, picture.value);
-    if (shot.outcome.ok) d.ShotCounter = shot.number;
+    const ShotSaved shot = SaveNextShot(ShotPrefix, ShotNumbers, Start.shotFolders, picture.value);
+    if (shot.outcome.ok) ShotCounter = shot.number;
     if (shot.elsewhere)
-        d.ChartNotice = ShotElsewhereNotice(shot.path);
+        session.Note(NextScreen::Chart, ShotElsewhereNotice(shot.path));
     else if (!shot.outcome.ok)
-        d.ChartNotice = "Bild nicht gespeichert: " + shot.outcome.message;
+        session.Note(NextScreen::Chart, "Bild nicht gespeichert: " + shot.outcome.message);
 }
 
 // What was typed is kept: the observation on the chart as a measurement file.
-void SaveMeasurements() {
-    DriverState& d = Driver();
-    if (!d.Current) return;
-    const ShotSaved saved = SaveNextMeasurements(d.MeasurementNumbers, d.Start.shotFolders,
-                                                 MeasurementFileText(d.Current->Obs));
-    d.ChartNotice = MeasurementsSavedNotice(saved);
+void DesktopDriver::SaveMeasurements() {
+    if (!session.HasStudy()) return;
+    const ShotSaved saved = SaveNextMeasurements(MeasurementNumbers, Start.shotFolders,
+                                                 session.MeasurementFileText());
+    session.Note(NextScreen::Chart, MeasurementsSavedNotice(saved));
 }
 
-void DrawNextChart() {
-    DriverState& d = Driver();
-    if (!d.Current) return;
+void DesktopDriver::DrawNextChart() {
+    if (!session.HasStudy()) return;
     try {
-        DriverState::ChartLists& lists = CurrentChartLists();
-        if (d.ShowEffectChart) {
-            ShowOnSurface(lists.effect, lists.effectPainted);
-            d.ShowEffectChart = false;
+        const SessionCharts& lists = ChartLists();
+        if (session.ShownChart() == SessionChart::Effect) {
+            ShowOnSurface(lists.effect, Painted.effect);
         } else {
-            ShowOnSurface(lists.moon, lists.moonPainted);
-            d.WaitForKey = true;
-            d.ShowEffectChart = true;
+            ShowOnSurface(lists.moon, Painted.moon);
+            WaitForKey = true;
         }
+        // The next tick with a key shows the other one.
+        session.ShowOtherChart();
     } catch (const std::exception& e) {
-        d.ChartNotice = std::string("Fehler beim Zeichnen: ") + e.what();
+        session.Note(NextScreen::Chart, std::string("Fehler beim Zeichnen: ") + e.what());
     }
-    if (!d.ChartNotice.empty()) {
-        RenderOnSurface(ChartNoticeList(d.ChartNotice, SurfaceFrame(d.TextPoints)));
-        d.ChartNotice.clear();
-    }
+    const std::string notice = session.TakeNotice(NextScreen::Chart);
+    if (!notice.empty()) RenderOnSurface(ChartNoticeList(notice, SurfaceFrame(TextPoints)));
 }
 
-}  // namespace
-
-DriverState& Driver() {
-    static DriverState state;
-    return state;
+const SessionCharts& DesktopDriver::ChartLists() {
+    const SessionCharts& lists = session.Charts(SurfaceFrame(TextPoints));
+    if (lists.layout != Painted.layout) Painted = PaintedCharts{lists.layout, {}, {}};
+    return lists;
 }
 
-DriverState::ChartLists& CurrentChartLists() {
-    DriverState& d = Driver();
-    DriverState::ChartLists& l = d.Lists;
-    const ChartFrame frame = SurfaceFrame(d.TextPoints);
-    const bool sameFrame = l.frame.width == frame.width && l.frame.height == frame.height &&
-                           l.frame.cell.width == frame.cell.width &&
-                           l.frame.cell.height == frame.cell.height && l.frame.cell.points == frame.cell.points;
-    // A new study is made while the old one lives: its address differs.
-    if (l.study != d.Current.get() || l.look.Colours != d.Look.Colours || !sameFrame) {
-        l.study = d.Current.get();
-        l.look = d.Look;
-        l.frame = frame;
-        l.moon = d.Current ? MoonMotionChart(*d.Current, d.Look, frame) : DrawingList{};
-        l.effect = d.Current ? ParallaxEffectChart(*d.Current, d.Look, frame) : DrawingList{};
-        l.moonPainted = PaintedList{};
-        l.effectPainted = PaintedList{};
-    }
-    return l;
+void DesktopDriver::SetProgramStart(ProgramStart start) {
+    Start = std::move(start);
+    session.SetOptions(StartOptions(Start, session.Look()));
 }
 
-void SetDefaults() {
-    DriverState& d = Driver();
-    d.TitleFileName = ProgramName + ".txt";
-    d.ShotPrefix = ProgramName;
-    d.Offered = DefaultObservation();
-    d.UseFileAnswer = "j";
-    d.DefaultsDone = true;
-    d.ShotCounter = 0;
-    d.MeasurementNumbers.clear();
-    d.ShotNumbers.clear();
+void DesktopDriver::SetDefaults() {
+    TitleFileName = ProgramName + ".txt";
+    ShotPrefix = ProgramName;
+    session.Offer(DefaultObservation());
+    UseFileAnswer = "j";
+    DefaultsDone = true;
+    ShotCounter = 0;
+    MeasurementNumbers.clear();
+    ShotNumbers.clear();
 }
 
-void ParallaxMainRoutine() {
+void DesktopDriver::MainRoutine() {
     if (Grundfenster == nullptr || !Grundfenster->Active()) return;
-    DriverState& d = Driver();
-    if (d.InMainRoutine) return;
-    Entered entered(d.InMainRoutine);
+    if (InMainRoutine) return;
+    Entered entered(InMainRoutine);
 
-    if (!d.DefaultsDone) {
+    if (!DefaultsDone) {
         SetDefaults();
         // Offer the files that are there, wherever the program was started.
-        d.TitleFileName = LocateDataFile(d.TitleFileName, d.Start.dataFolders);
-        d.Offered.MeasurementFileName =
-            d.Start.measurementFile.empty()
-                ? LocateDataFile(d.Offered.MeasurementFileName, d.Start.dataFolders)
-                : d.Start.measurementFile;
-        if (d.Start.frameGiven) d.Offered.Frame = d.Start.frame;
-        d.Offered.MeasurementErrorDeg = d.Start.measurementErrorDeg;
+        TitleFileName = LocateDataFile(TitleFileName, Start.dataFolders);
+        Observation offered = session.Offered();
+        offered.MeasurementFileName =
+            Start.measurementFile.empty()
+                ? LocateDataFile(offered.MeasurementFileName, Start.dataFolders)
+                : Start.measurementFile;
+        session.Offer(offered);
     }
-    std::string problem;
-    problem.swap(d.PendingProblem);
+    std::string problem = session.TakeNotice(NextScreen::Dialogue);
     // A rejected file or observation is never computed or drawn: the dialogue
     // runs again, offering the answers just given.
-    Observation answers = d.Offered;
+    Observation answers = session.Offered();
     for (;;) {
         CaptionStatus.clear();
-        d.Screen = DialogueScreen{};
-        d.Screen.title = ReadTitlePage(d.TitleFileName);
+        Screen = DialogueScreen{};
+        Screen.title = ReadTitlePage(TitleFileName);
         if (!problem.empty()) {
-            d.Screen.message = DialogueMessage::Rejection;
-            d.Screen.messageText = problem;
+            Screen.message = DialogueMessage::Rejection;
+            Screen.messageText = problem;
         }
         // The charts take the size of the dialogue's texts.
-        d.TextPoints = DialogueTextPoints(d.Screen, DialogueFrame());
+        TextPoints = DialogueTextPoints(Screen, DialogueFrame());
         ShowDialogueScreen();
-        const Result<Observation> asked = AskObservation(answers, d.UseFileAnswer);
-        d.Offered = answers;
+        const Result<Observation> asked = AskObservation(answers);
+        session.Offer(answers);
         if (asked.ok) {
-            Result<Study> study = StudyObservation(asked.value);
-            if (study.ok) {
-                d.Current = std::make_unique<Study>(std::move(study.value));
-                break;
-            }
-            problem = study.message;
+            const Outcome studied = session.StudyObservation(asked.value, session.Options());
+            if (studied.ok) break;
+            problem = studied.message;
         } else {
             problem = asked.message;
         }
     }
     PromptClearAbove = 0;
-    d.WaitForKey = false;
-    d.ShowEffectChart = false;
+    WaitForKey = false;
+    session.ShowChart(SessionChart::Moon);
     MainRoutineDone = true;
-    d.Aborting = false;
-    d.Paused = false;
+    Aborting = false;
+    Paused = false;
 }
 
-void ParallaxStepRoutine() {
-    DriverState& d = Driver();
-    if (d.InStepRoutine) return;  // a tick inside a prompt of this very tick
-    Entered entered(d.InStepRoutine);
+void DesktopDriver::StepRoutine() {
+    if (InStepRoutine) return;  // a tick inside a prompt of this very tick
+    Entered entered(InStepRoutine);
 
     if (!MainRoutineDone) CallMainRoutine();
-    if (d.Aborting || !MainRoutineDone) return;
-    if (KeyWaiting() && d.Paused) {
-        d.Paused = false;
+    if (Aborting || !MainRoutineDone) return;
+    if (KeyWaiting() && Paused) {
+        Paused = false;
         TakeKey();
     }
-    if (d.Paused || (d.WaitForKey && !KeyWaiting())) {
+    if (Paused || (WaitForKey && !KeyWaiting())) {
         SleepUntilInput();  // nothing to do before the next key
         return;
     }
     switch (TakeKey()) {
         case KeyEsc:
-            d.Aborting = true;
+            Aborting = true;
             CallMainRoutine();
-            if (d.Aborting) {
+            if (Aborting) {
                 // Not completed (window not active, or an error): run the
                 // dialogue afresh from the first step of a later tick rather
                 // than ignoring every key from now on.
-                d.Aborting = false;
+                Aborting = false;
                 MainRoutineDone = false;
                 return;
             }
             break;
         case KeySwitchWait:
-            d.WaitForKey = !d.WaitForKey;
+            WaitForKey = !WaitForKey;
             break;
         case KeyPause:
-            d.Paused = true;
+            Paused = true;
             break;
         case KeyShot:
             SaveShot();
@@ -310,17 +294,15 @@ void ParallaxStepRoutine() {
     DrawNextChart();
 }
 
-void SetProgramStart(ProgramStart start) { Driver().Start = std::move(start); }
-
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, DesktopDriver& driver) {
     QApplication app(argc, argv);
     SetProgramPath(argc > 0 && argv[0] != nullptr ? argv[0] : "Mondparallaxe");
-    Driver().DefaultsDone = false;
+    driver.DefaultsDone = false;
     Grundfenster = new TGrundfenster;
     EingabeDialog = new TEingabeDialog;
     InitGraphics(false, false);
-    MainRoutine = ParallaxMainRoutine;
-    StepRoutine = ParallaxStepRoutine;
+    MainRoutine = [&driver] { driver.MainRoutine(); };
+    StepRoutine = [&driver] { driver.StepRoutine(); };
     ShowBaseWindow();
     return app.exec();
 }

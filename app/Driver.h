@@ -1,41 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program driver: the dialogue (main routine) and the tick (step routine).
+// The desktop's shell over the session: the dialogue (main routine), the
+// keys (step routine) and the files they read and write. Everything else,
+// what is studied and what is shown, is asked of the session.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "app/ProgramStart.h"
-#include "app/ViewOptions.h"
 #include "charts/DialogueScreen.h"
 #include "framework/ListRenderer.h"
-#include "study/Study.h"
+#include "session/Session.h"
 
-struct DriverState {
+class DesktopDriver {
+public:
+    /// With the places of the program's files and the look the command line chose.
+    explicit DesktopDriver(ProgramStart start = {}, ChartLook look = {});
+
+    /// Files and folders of the first dialogue and of screenshots, with the
+    /// frame and the measurement error the command line chose.
+    void SetProgramStart(ProgramStart start);
+    /// The defaults of the first dialogue, the names of the title page and the
+    /// screenshots.
+    void SetDefaults();
+    /// The dialogue, until an observation is studied.
+    void MainRoutine();
+    /// One tick of the run loop: a key, a chart.
+    void StepRoutine();
+    /// The charts of the current study for the surface, laid out when the
+    /// study, the look or the surface changed since the last call.
+    const SessionCharts& ChartLists();
+
+    /// What the user's session holds: the offered observation, the study,
+    /// the look and the options, the chart to show, the notices.
+    Session session;
+    /// Where the program's files are and screenshots may go.
+    ProgramStart Start;
+
     bool DefaultsDone = false;     // SetDefaults has run
     bool Aborting = false;         // Esc taken, the dialogue runs again
     bool Paused = false;           // "p" in force
     bool WaitForKey = false;       // draw only on a tick with a key waiting
-    bool ShowEffectChart = false;  // next drawing: parallax-effect chart
     int32_t ShotCounter = 0;       // number of the last screenshot saved
     ShotCounters ShotNumbers;      // the last number of this run, folder by folder
     ShotCounters MeasurementNumbers;  // the same for the measurement files ("m")
     std::string ShotPrefix;
     std::string TitleFileName;
     std::string UseFileAnswer;  // one character, "j" selects the file
-    /// What the next dialogue offers: the last answers, accepted or not.
-    Observation Offered;
-    /// The study of the last accepted observation; empty before the first.
-    std::unique_ptr<Study> Current;
-    /// Where the program's files are and screenshots may go.
-    ProgramStart Start;
-    /// The colours of the charts, as the command line chose them.
-    ChartLook Look;
-    /// What went wrong in the last attempt: shown below the headings of the
-    /// next dialogue (main routine) or at the foot of the next chart (step routine).
-    std::string PendingProblem;
-    std::string ChartNotice;
     /// What the dialogue screen shows now; the driver changes it and paints it.
     DialogueScreen Screen;
     /// The size of the texts of the dialogue and the charts, in points: the
@@ -45,30 +56,22 @@ struct DriverState {
     /// keep a nested tick from starting a second dialogue or drawing into the first.
     bool InMainRoutine = false;
     bool InStepRoutine = false;
-    /// The two charts of Current laid out for the surface, once: a key only paints.
-    struct ChartLists {
-        const Study* study = nullptr;
-        ChartLook look;
-        ChartFrame frame;
-        DrawingList moon, effect;
-        PaintedList moonPainted, effectPainted;  // their pixels, once shown
-    } Lists;
+    /// The pixels of the session's charts, once shown, for the layout they belong to.
+    struct PaintedCharts {
+        uint64_t layout = 0;
+        PaintedList moon, effect;
+    } Painted;
+
+private:
+    void ShowDialogueScreen();
+    void ShowMissingFile(const std::string& name);
+    void ShowHeadings(std::size_t count);
+    Result<Observation> AskObservation(Observation& o);
+    void CallMainRoutine();
+    void SaveShot();
+    void SaveMeasurements();
+    void DrawNextChart();
 };
 
-/// The charts of the current study for the surface, laid out when the study,
-/// the look or the surface changed since the last call.
-DriverState::ChartLists& CurrentChartLists();
-
-/// The one driver of the program.
-DriverState& Driver();
-
-/// The defaults of the first dialogue, the names of the title page and the
-/// screenshots.
-void SetDefaults();
-void ParallaxMainRoutine();
-void ParallaxStepRoutine();
-/// Files and folders of the first dialogue and of screenshots (main sets
-/// them before RunProgram; without, everything is in the working directory).
-void SetProgramStart(ProgramStart start);
-/// Program start: creates the windows, installs the routines, runs the loop.
-int RunProgram(int argc, char** argv);
+/// Program start: creates the windows, installs the driver's routines, runs the loop.
+int RunProgram(int argc, char** argv, DesktopDriver& driver);

@@ -7,16 +7,9 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
+#include "framework/FensterGraf.h"
 
 namespace {
-
-// Qt calls a message handler without context: what it needs is kept here,
-// set once at the start and only read afterwards.
-struct GuardState {
-    std::string programName;
-    QtMessageHandler previous = nullptr;
-};
-GuardState Guarded;
 
 // Qt's words when no platform plugin starts (QGuiApplication) and when the X
 // server is out of reach (xcb plugin).
@@ -27,22 +20,17 @@ bool PlatformFailed(const QString& message) {
 
 void Guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && PlatformFailed(message)) {
-        const std::string text = NoDisplayText(Guarded.programName);
+        // Qt calls the handler without context: the name is the program's own.
+        const std::string text = NoDisplayText(ProgramName);
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
         // The application object is half made: no destructors, no abort.
         std::_Exit(1);
     }
-    if (Guarded.previous != nullptr) {
-        Guarded.previous(type, context, message);
-    } else {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    }
+    // As Qt's own handler writes it; the program installs no other before this one.
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 }  // namespace
 
-void GuardPlatformStart(const std::string& programName) {
-    Guarded.programName = programName;
-    Guarded.previous = qInstallMessageHandler(Guard);
-}
+void GuardPlatformStart() { qInstallMessageHandler(Guard); }

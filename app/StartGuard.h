@@ -5,6 +5,7 @@
 
 #include <string>
 
-/// From now on: a failed platform start prints NoDisplayText(programName) and
-/// ends the program with status 1. Every other message passes on unchanged.
-void GuardPlatformStart(const std::string& programName);
+/// From now on: a failed platform start prints NoDisplayText(ProgramName) and
+/// ends the program with status 1. Every other message is written as Qt's
+/// own handler writes it.
+void GuardPlatformStart();

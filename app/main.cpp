@@ -23,14 +23,13 @@ int main(int argc, char** argv) {
         std::cerr << NoDisplayText(ProgramName);
         return 1;
     }
-    GuardPlatformStart(ProgramName);
-    SetProgramStart(MakeProgramStart(line, ProgramFolder(argv0), env));
-    Driver().Look = line.look;
+    GuardPlatformStart();
+    DesktopDriver driver(MakeProgramStart(line, ProgramFolder(argv0), env), line.look);
     SetWindowScale(!line.scale.Given ? WindowScaleDefault
                    : line.scale.Auto ? WindowScaleAuto
                                      : line.scale.Scale);
     // Qt's English warning otherwise, e.g. under root. Static: the window
     // ends the program through exit(), which still removes the folder.
     static const PrivateRuntimeFolder runtime;
-    return RunProgram(argc, argv);
+    return RunProgram(argc, argv, driver);
 }

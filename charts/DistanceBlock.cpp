@@ -132,16 +132,25 @@ bool MeetsAnyItem(const TextBox& box, const std::vector<DrawItem>& items, const 
     return false;
 }
 
-void AppendDistanceBlock(PageItems& page, const MoonDistance& distance, const ChartMapping& m) {
+namespace {
+
+// The block's lines broken to maxChars and the first clear place for them
+// (found false where none is clear: then the lower left corner).
+struct Placed {
+    std::vector<std::string> lines;
+    SurfacePoint at{};
+    bool found = false;
+};
+
+Placed PlaceBlock(const PageItems& page, const std::vector<std::string>& given, int32_t maxChars,
+                  const ChartMapping& m) {
     const TextCell cell = page.list.cell;
     const int32_t h = cell.height;
-    const int32_t halfWidth = (m.right - m.left) / 2;
-    const int32_t maxChars =
-        std::max(NarrowestBlockCells, (halfWidth - 2 * BlockPad) / cell.width - AxisLabelCells);
-    const std::vector<std::string> lines = WrapLines(DistanceLines(distance), maxChars);
+    Placed placed;
+    placed.lines = WrapLines(given, maxChars);
     int32_t width = 0;
-    for (const std::string& line : lines) width = std::max(width, TextWidthOf(line, cell));
-    const int32_t height = static_cast<int32_t>(lines.size()) * h;
+    for (const std::string& line : placed.lines) width = std::max(width, TextWidthOf(line, cell));
+    const int32_t height = static_cast<int32_t>(placed.lines.size()) * h;
 
     // Top left corners to try, in order; each in a corner of the chart, then
     // a row at a time towards the middle; then a grid over the whole surface.
@@ -159,15 +168,61 @@ void AppendDistanceBlock(PageItems& page, const MoonDistance& distance, const Ch
     for (int32_t r = GridRows; r >= 0 && spanY >= 0; --r)
         for (int32_t c = 0; c <= GridColumns && spanX >= 0; ++c)
             tries.push_back({BlockPad + spanX * c / GridColumns, BlockPad + spanY * r / GridRows});
-    SurfacePoint at = tries.front();
+    placed.at = tries.front();
     for (const SurfacePoint& t : tries) {
         const TextBox box{t.X - BlockPad, t.Y - BlockPad, t.X + width + BlockPad,
                           t.Y + height + BlockPad};
         if (!MeetsAnyItem(box, page.items, cell)) {
-            at = t;
+            placed.at = t;
+            placed.found = true;
             break;
         }
     }
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        page.Text({at.X, at.Y + static_cast<int32_t>(k + 1) * h}, lines[k], Black);
+    return placed;
+}
+
+// The first clear place at the chart's width, else wider and flatter blocks
+// (up to the surface's width), else narrower and taller ones.
+Placed FitBlock(const PageItems& page, const std::vector<std::string>& given, int32_t maxChars,
+                const ChartMapping& m) {
+    const int32_t widest =
+        std::max(maxChars, (page.list.width - 4 * BlockPad) / page.list.cell.width);
+    Placed placed = PlaceBlock(page, given, maxChars, m);
+    for (int32_t chars : {maxChars * 3 / 2, maxChars * 2, widest, maxChars * 3 / 4, maxChars / 2}) {
+        if (placed.found) break;
+        if (chars > widest || chars < NarrowestBlockCells / 2) continue;
+        Placed next = PlaceBlock(page, given, chars, m);
+        if (next.found) placed = std::move(next);
+    }
+    return placed;
+}
+
+void Draw(PageItems& page, const Placed& placed) {
+    for (std::size_t k = 0; k < placed.lines.size(); ++k)
+        page.Text({placed.at.X, placed.at.Y + static_cast<int32_t>(k + 1) * page.list.cell.height},
+                  placed.lines[k], Black);
+}
+
+}  // namespace
+
+void AppendDistanceBlock(PageItems& page, const MoonDistance& distance, const ChartMapping& m) {
+    const TextCell cell = page.list.cell;
+    const int32_t halfWidth = (m.right - m.left) / 2;
+    const int32_t maxChars =
+        std::max(NarrowestBlockCells, (halfWidth - 2 * BlockPad) / cell.width - AxisLabelCells);
+    const std::vector<std::string> given = DistanceLines(distance);
+    const Placed whole = FitBlock(page, given, maxChars, m);
+    // A long note or reason may find no clear place with the figures: the
+    // lines before it and the rest are placed one after the other, in
+    // reading order.
+    const std::size_t split = distance.Found ? 2 : 1;
+    if (whole.found || given.size() <= split) {
+        Draw(page, whole);
+        return;
+    }
+    const std::vector<std::string> head(given.begin(), given.begin() + static_cast<long>(split));
+    const std::vector<std::string> tail(given.begin() + static_cast<long>(split), given.end());
+    const Placed first = FitBlock(page, head, maxChars, m);
+    Draw(page, first);
+    Draw(page, FitBlock(page, tail, maxChars, m));
 }

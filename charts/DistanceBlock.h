@@ -22,6 +22,9 @@ bool MeetsAnyItem(const TextBox& box, const std::vector<DrawItem>& items, const 
 /// inside the chart rectangle of m: in its lower left corner if that is
 /// clear of everything on the page, else in the first clear place of the
 /// lower right corner, the upper right corner and rows further in, else of a
-/// grid over the whole surface, from the bottom up. Where nothing is clear,
-/// the lower left corner (the white box keeps it legible).
+/// grid over the whole surface, from the bottom up; where a long note finds
+/// no clear place, the same with the lines broken wider (up to the surface's
+/// width), then narrower; then the figures and the note (or reason) as two
+/// blocks, each in its own clear place. Where nothing is clear, the lower left corner (the
+/// white box keeps it legible).
 void AppendDistanceBlock(PageItems& page, const MoonDistance& distance, const ChartMapping& m);

@@ -6,12 +6,14 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 
 class QTimer;
 
-using TRoutine = void (*)();
+/// A routine of the run loop; the program's driver object installs its own.
+using TRoutine = std::function<void()>;
 void EmptyRoutine();
 
 extern TRoutine MainRoutine;   // held for the application; its step routine runs it

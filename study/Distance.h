@@ -14,8 +14,21 @@
 
 #include "study/Observation.h"
 #include "study/Parallax.h"
+#include "study/Plausibility.h"
 
 constexpr long double KmPerEarthRadius = 6378.14L;  // equatorial radius
+/// The probability that the stated range holds the true distance.
+constexpr long double RangeConfidence = 0.95L;
+/// Below this altitude (degrees) refraction lifts the Moon noticeably.
+constexpr long double LowestClearAltitudeDeg = 10;
+
+/// A measured position against the computed Moon at the series' distance.
+struct PositionCheck {
+    std::string Label;              // "die Position am Anfang (Zeile 11)"
+    long double OffsetDeg = 0;      // both coordinates' differences, combined
+    long double OffsetSigmas = 0;   // the same in units of the stated error
+    long double AltitudeDeg = 0;    // of the computed Moon, without refraction
+};
 
 struct MoonDistance {
     /// False when these measurements cannot give a distance; Reason says why.
@@ -23,20 +36,43 @@ struct MoonDistance {
     long double Scale = 0;       // k: the measured distance over the series' distance
     long double EarthRadii = 0;  // k · r at the instant of interest
     long double Km = 0;
-    /// The distances that the measured deviations allow within the
-    /// measurement error: the parallax (1/k) one standard error either side.
+    /// The distances that hold the true one with the probability
+    /// RangeConfidence: the parallax (1/k) that many standard errors either
+    /// side, each end turned into a distance. UpperOpen when the parallax's
+    /// range reaches (nearly) zero: no distance however large is ruled out,
+    /// UpperEarthRadii is 0, and the texts give the lower bound alone (Scale,
+    /// EarthRadii and Km are 0 where the estimate is no distance at all).
     long double LowerEarthRadii = 0, UpperEarthRadii = 0;
+    bool UpperOpen = false;
     long double MeasurementErrorDeg = DefaultMeasurementErrorDeg;
     /// The series' distance at the instant of interest.
     long double SeriesEarthRadii = 0, SeriesKm = 0;
     std::string Reason;  // one German sentence without ";"
+    /// What casts doubt on a distance that is given, German sentences without
+    /// ";", or "".
+    std::string Warning;
+    /// The standard error of the parallax factor 1/k that the geometry and
+    /// the stated error allow, before any estimate; whether a distance is
+    /// given is decided from it (times ScatterFactor), never from the estimate.
+    long double DesignParallaxError = 0;
+    /// The scatter of the positions about the fitted ones over what the
+    /// stated error explains, where a χ² test finds it larger; else 1.
+    long double ScatterFactor = 1;
+    /// Every measured position: start, interest, end, then the further ones.
+    std::vector<PositionCheck> Positions;
 };
 
 /// The distance of the Moon from the measured positions of an accepted
 /// observation: least squares over every measured position that is not an
 /// end of the interval (the third and the further ones), right ascension
 /// weighted by cos δ so that both coordinates count as arcs on the sky.
-MoonDistance MeasureMoonDistance(const ParallaxResults& p, long double measurementErrorDeg);
+/// Before that every position is checked against the sky: a Moon below the
+/// horizon, positions far from the computed ones that a slip explains, or a
+/// geometry too weak for the stated error give no distance but a reason;
+/// positions far off without a known slip, a scatter larger than stated, a
+/// distance far from the series' and a low Moon give a warning.
+MoonDistance MeasureMoonDistance(const ParallaxResults& p, long double measurementErrorDeg,
+                                 const PositionLines& lines = {});
 
 /// A deviation in right ascension and declination, radians.
 struct SkyOffset {
@@ -53,9 +89,13 @@ bool ModelDeviation(const ParallaxResults& p, long double jd, long double scale,
 
 /// The result as a student reads it, in lines that belong together:
 /// "Entfernung des Mondes aus den Messwerten: 58.4 Erdradien (372 000 km),"
-/// "53 bis 65 Erdradien bei 0.1° Messfehler; nach den Reihen: 60.2 Erdradien",
-/// or why there is no distance.
+/// "50 bis 72 Erdradien (95 %) bei 0.1° Messfehler; nach den Reihen: 60.2 Erdradien",
+/// then DistanceNote when there is one; or why there is no distance.
 std::vector<std::string> DistanceLines(const MoonDistance& d);
+/// What stands beside the figures, the same on the chart, the worksheet and
+/// in the table: the reason there is no distance, or that the range is open
+/// upwards and the warning; "" when there is nothing to say.
+std::string DistanceNote(const MoonDistance& d);
 /// The same lines joined by blanks.
 std::string DistanceText(const MoonDistance& d);
 /// A measurement error as the texts give it: "0.1", "0.05", "2".

@@ -125,6 +125,9 @@ bool LooksLikeUtf16(const std::string& text) {
 
 // Every line of the file as UTF-8. cut: the file went on beyond the bytes
 // read, and its last, unfinished line was dropped.
+Outcome DecodeFileText(std::string text, bool cut, const std::string& name,
+                       std::vector<std::string>& lines);
+
 Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines, bool& cut) {
     namespace fs = std::filesystem;
     if (name.empty()) return Outcome::Fail("Es wurde kein Dateiname angegeben.");
@@ -162,7 +165,12 @@ Outcome ReadFileLines(const std::string& name, std::vector<std::string>& lines, 
         return Outcome::Fail("Beim Lesen der Datei " + QuoteName(name) + " ist ein Fehler aufgetreten.");
     cut = text.size() > MaxFileBytes;
     text.resize(std::min(text.size(), MaxFileBytes));
+    return DecodeFileText(std::move(text), cut, name, lines);
+}
 
+// A file's bytes, at most MaxFileBytes of them, into lines of UTF-8.
+Outcome DecodeFileText(std::string text, bool cut, const std::string& name,
+                       std::vector<std::string>& lines) {
     if (MostlyNul(text))
         return Outcome::Fail("Die Datei " + QuoteName(name) +
                              " besteht aus Nullbytes; sie ist keine Textdatei mit Messwerten.");
@@ -621,12 +629,35 @@ std::string AtLine(int lineNumber, const Outcome& r) {
 
 }  // namespace
 
+namespace {
+
+Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines, bool cut,
+                                         const std::string& name);
+
+}  // namespace
+
 Result<Observation> ReadMeasurementFile(const std::string& name) {
-    using R = Result<Observation>;
     std::vector<std::string> lines;
     bool cut = false;
-    Outcome r = ReadFileLines(name, lines, cut);
-    if (!r.ok) return R::Fail(r);
+    const Outcome r = ReadFileLines(name, lines, cut);
+    if (!r.ok) return Result<Observation>::Fail(r);
+    return ReadMeasurementLines(lines, cut, name);
+}
+
+Result<Observation> ReadMeasurementText(const std::string& bytes, const std::string& shownName) {
+    std::vector<std::string> lines;
+    const bool cut = bytes.size() > MaxFileBytes;
+    const Outcome r = DecodeFileText(bytes.substr(0, MaxFileBytes), cut, shownName, lines);
+    if (!r.ok) return Result<Observation>::Fail(r);
+    return ReadMeasurementLines(lines, cut, shownName);
+}
+
+namespace {
+
+Result<Observation> ReadMeasurementLines(const std::vector<std::string>& lines, bool cut,
+                                         const std::string& name) {
+    using R = Result<Observation>;
+    Outcome r;
     const char separator = detail::FieldSeparator(lines);
     const std::vector<FileLine> content = detail::ContentLines(lines, separator);
 
@@ -647,6 +678,10 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
                        " mit Inhalt, erwartet werden 13; es fehlt die Zeile mit " +
                        FileLayout[n].content + ".");
     }
+    // Where the positions stood, for the checks of the distance.
+    o.StartPositionLine = content[10].number;
+    o.InterestPositionLine = content[11].number;
+    o.EndPositionLine = content[12].number;
     // The interval's ends are measured in lines 11 and 13.
     const std::string endLines = "Zeilen " + std::to_string(content[10].number) + " und " +
                                  std::to_string(content[12].number) + ": ";
@@ -671,6 +706,8 @@ Result<Observation> ReadMeasurementFile(const std::string& name) {
     o.MeasurementFileName = name;
     return R::Fine(o);
 }
+
+}  // namespace
 
 namespace {
 

@@ -48,6 +48,8 @@ struct Observation {
     Equinox Frame = Equinox::OfDate;
     /// Further measured positions, in the file's order.
     std::vector<FurtherMeasurement> Further;
+    /// The file's lines of the positions at start, interest and end; 0 when typed.
+    int StartPositionLine = 0, InterestPositionLine = 0, EndPositionLine = 0;
     /// The error of each measured coordinate (degrees), which bounds the
     /// distance of the Moon; from the command line, not from the file.
     long double MeasurementErrorDeg = DefaultMeasurementErrorDeg;
@@ -83,6 +85,9 @@ ObservingSite SiteFromDegrees(long double latDeg, long double lonDeg);
 /// the positions at start and end must span a great circle. On failure the
 /// message names the file's own line number, the field and what was found.
 Result<Observation> ReadMeasurementFile(const std::string& name);
+/// The same for a file's bytes already read (the page, a session); the
+/// messages quote shownName, which becomes the observation's file name.
+Result<Observation> ReadMeasurementText(const std::string& bytes, const std::string& shownName);
 
 /// The observation as a measurement file in the program's own form: 13
 /// lines (14 for the frame J2000), then a heading and one line for each

@@ -39,7 +39,9 @@ Study MakeStudy(const Observation& obs, const ParallaxResults& parallax) {
     s.Parallax = parallax;
     s.Track = EvaluateAngularSpeed(parallax);
     s.Effects = FillEffectTables(parallax);
-    s.Distance = MeasureMoonDistance(parallax, obs.MeasurementErrorDeg);
+    PositionLines lines{obs.StartPositionLine, obs.InterestPositionLine, obs.EndPositionLine, {}};
+    for (const FurtherMeasurement& m : obs.Further) lines.Further.push_back(m.Line);
+    s.Distance = MeasureMoonDistance(parallax, obs.MeasurementErrorDeg, lines);
     return s;
 }
 

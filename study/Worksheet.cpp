@@ -129,16 +129,24 @@ std::string EffectWorksheet(const Study& study, const WorksheetFormat& format) {
                        {"", "", deg(m.AngleRa), deg(m.AngleDec), deg(m.LinearRa),
                         deg(m.LinearDec)});
 
-    // The distance of the Moon: from the measurements with its range and the
-    // error it assumes, or the reason there is none; then the series'.
+    // The distance of the Moon under a heading of its own: from the
+    // measurements with its range and the error it assumes, then the
+    // series'; what stands beside the figures (or instead of them) under
+    // "Hinweis", as on the chart.
     const MoonDistance& d = study.Distance;
+    out += LineEnd;
+    out += JoinRow({"Mondentfernung", "Erdradien", "km", "untere Grenze", "obere Grenze",
+                    "Messfehler (°)", "Hinweis"});
     if (d.Found)
-        out += JoinRow({"Mondentfernung aus den Messwerten", number(d.EarthRadii), number(d.Km),
-                        number(d.LowerEarthRadii), number(d.UpperEarthRadii),
-                        number(d.MeasurementErrorDeg)});
+        // Open upwards, the estimate may be absurd: only the lower bound stands.
+        out += JoinRow({"Mondentfernung aus den Messwerten", d.UpperOpen ? "" : number(d.EarthRadii),
+                        d.UpperOpen ? "" : number(d.Km), number(d.LowerEarthRadii),
+                        d.UpperOpen ? "" : number(d.UpperEarthRadii),
+                        number(d.MeasurementErrorDeg), DistanceNote(d)});
     else
-        out += JoinRow({"Mondentfernung aus den Messwerten", "", "", "", "", d.Reason});
+        out += JoinRow({"Mondentfernung aus den Messwerten", "", "", "", "",
+                        number(d.MeasurementErrorDeg), DistanceNote(d)});
     out += JoinRow({"Mondentfernung nach den Reihen", number(d.SeriesEarthRadii),
-                    number(d.SeriesKm)});
+                    number(d.SeriesKm), "", "", "", ""});
     return out;
 }

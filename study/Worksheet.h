@@ -30,11 +30,13 @@ std::string MoonTrackWorksheet(const Study& study, const WorksheetFormat& format
 /// right ascension and declination (°). After an empty row, two rows for the
 /// instant of interest: the computed effects there and the measured
 /// deviations (the third measured position against the interpolations of the
-/// first two), in the same columns. Last, the distance of the Moon:
-/// "Mondentfernung aus den Messwerten" with Earth radii, km, the lower and
-/// the upper bound (Earth radii) and the measurement error (°), or four empty
-/// fields and the reason there is none; "Mondentfernung nach den Reihen" with
-/// Earth radii and km at the instant of interest.
+/// first two), in the same columns. Last, after an empty row, the distance of
+/// the Moon under its own heading "Mondentfernung;Erdradien;km;untere
+/// Grenze;obere Grenze;Messfehler (°);Hinweis": "Mondentfernung aus den
+/// Messwerten" with its figures (only the lower bound where the range is
+/// open upwards) and DistanceNote, or empty figures and the reason there is none;
+/// "Mondentfernung nach den Reihen" with Earth radii and km at the instant
+/// of interest.
 std::string EffectWorksheet(const Study& study, const WorksheetFormat& format);
 
 /// A number with six decimals, "-" only before a value that is not zero at

@@ -12,13 +12,11 @@
 
 namespace {
 
-// The browser's in-memory file system, where the reader finds a file's bytes.
-constexpr const char* ScratchFolder = "/tmp";
 // The form's texts arrive in field order, joined by the unit separator.
 constexpr char FieldSeparator = '\x1F';
 
 struct PageHandle {
-    PageSession session{ScratchFolder};
+    Session session;
     std::string reply;
     const char* Reply(std::string text) {
         reply = std::move(text);
@@ -53,7 +51,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE PageHandle* mond_page_new() { return new PageHandle; }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_form(PageHandle* h) {
-    return h->Reply(JsonForm(h->session.CurrentObservation()));
+    return h->Reply(JsonForm(h->session.Offered()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_field_problem(PageHandle* h, const char* field,
@@ -65,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE const char* mond_field_problem(PageHandle* h, const char* f
 
 EMSCRIPTEN_KEEPALIVE const char* mond_study_form(PageHandle* h, const char* texts, int contrast,
                                                  int j2000) {
-    return h->Reply(JsonOutcome(h->session.StudyForm(SplitTexts(texts), Options(contrast, j2000))));
+    return h->Reply(JsonOutcome(h->session.StudyForm(SplitTexts(texts), FormOptions(Options(contrast, j2000)))));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_study_file(PageHandle* h, const uint8_t* bytes,
@@ -74,38 +72,38 @@ EMSCRIPTEN_KEEPALIVE const char* mond_study_file(PageHandle* h, const uint8_t* b
     const int32_t n = size < 0 ? 0 : size > PageFileBytes ? PageFileBytes : size;
     const std::string data(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
     return h->Reply(JsonOutcome(
-        h->session.StudyFile(data, name != nullptr ? name : "", Options(contrast, j2000))));
+        h->session.StudyMeasurementFile(data, name != nullptr ? name : "",
+                                        FileOptions(Options(contrast, j2000)))));
 }
 
 EMSCRIPTEN_KEEPALIVE int32_t mond_file_limit() { return PageFileBytes; }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_table(PageHandle* h, const char* name) {
-    return h->Reply(h->session.Table(name != nullptr ? name : ""));
+    const std::optional<SessionTable> table = TableNamed(name != nullptr ? name : "");
+    return h->Reply(table ? h->session.Table(*table) : "");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_scene(PageHandle* h, const char* which, int32_t width,
                                             int32_t height, int32_t cellWidth, int32_t cellHeight,
                                             int32_t cellPoints, int32_t advanceMilli) {
-    const std::string w = which != nullptr ? which : "";
-    if (w != "mond" && w != "effekt") return h->Reply("");
+    const std::optional<SessionChart> chart = PageChartNamed(which != nullptr ? which : "");
+    if (!chart) return h->Reply("");
     const ChartFrame frame = PageFrame(width, height, {cellWidth, cellHeight, cellPoints, advanceMilli});
-    const std::optional<DrawingList> list =
-        h->session.Chart(w == "mond" ? PageChart::Moon : PageChart::Effect, frame);
+    const std::optional<DrawingList> list = h->session.Chart(*chart, frame);
     return h->Reply(list ? DrawingListJson(*list) : "");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_measurement_file(PageHandle* h) {
-    return h->Reply(h->session.MeasurementFile());
+    return h->Reply(h->session.MeasurementFileText());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mond_worksheet(PageHandle* h, const char* which, int32_t cellWidth,
                                                 int32_t cellHeight, int32_t cellPoints,
                                                 int32_t advanceMilli, int32_t pageNumber) {
-    const std::string w = which != nullptr ? which : "";
-    if (w != "mond" && w != "effekt") return h->Reply("");
-    const std::optional<DrawingList> list =
-        h->session.Worksheet(w == "mond" ? PageChart::Moon : PageChart::Effect,
-                             {cellWidth, cellHeight, cellPoints, advanceMilli}, pageNumber);
+    const std::optional<SessionChart> chart = PageChartNamed(which != nullptr ? which : "");
+    if (!chart) return h->Reply("");
+    const std::optional<DrawingList> list = h->session.WorksheetPage(
+        *chart, {cellWidth, cellHeight, cellPoints, advanceMilli}, pageNumber);
     return h->Reply(list ? DrawingListJson(*list) : "");
 }
 
@@ -118,7 +116,8 @@ extern "C" {
 
 // The measurement file's download name, from the observation it holds.
 EMSCRIPTEN_KEEPALIVE const char* mond_measurement_file_name(PageHandle* h) {
-    return h->Reply(MeasurementDownloadName(h->session.CurrentObservation()));
+    const Study* study = h->session.CurrentStudy();
+    return h->Reply(study != nullptr ? MeasurementDownloadName(study->Obs) : "");
 }
 
 }  // extern "C"
@@ -129,15 +128,14 @@ EMSCRIPTEN_KEEPALIVE const char* mond_measurement_file_name(PageHandle* h) {
 extern "C" {
 
 // The chart's content as sentences, a line each, for the screen reader
-// beside the canvas; the study is made again from the observation it holds.
+// beside the canvas.
 EMSCRIPTEN_KEEPALIVE const char* mond_chart_text(PageHandle* h, const char* which) {
     const std::string w = which != nullptr ? which : "";
-    if (!h->session.HasStudy() || (w != "mond" && w != "effekt")) return h->Reply("");
-    const Result<Study> s = StudyObservation(h->session.CurrentObservation());
-    if (!s.ok) return h->Reply("");
+    const Study* study = h->session.CurrentStudy();
+    if (study == nullptr || (w != "mond" && w != "effekt")) return h->Reply("");
     std::string text;
     for (const std::string& line :
-         ChartFacts(s.value, w == "mond" ? ChartOfStudy::MoonMotion : ChartOfStudy::ParallaxEffect))
+         ChartFacts(*study, w == "mond" ? ChartOfStudy::MoonMotion : ChartOfStudy::ParallaxEffect))
         text += (text.empty() ? "" : "\n") + line;
     return h->Reply(text);
 }

@@ -1,107 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/PageSession.h"
 
-#include "charts/WorksheetPage.h"
-
-#include <cstdio>
-#include <fstream>
-
-#include "charts/Charts.h"
-#include "study/InputChecks.h"
-#include "study/NumberAnswers.h"
-#include "study/NumberTexts.h"
-#include "study/Worksheet.h"
-
 namespace {
-
-enum class Kind { Latitude, Longitude, Day, Month, Year, Clock, Ra, Dec };
-
-// One row per field, in FormField order: its id on the page, what it holds
-// and how the dialogue asks for it (heading, label).
-struct FieldRow {
-    FormField field;
-    const char* name;
-    Kind kind;
-    const char* heading;
-    const char* label;
-};
-constexpr const char* Site = "Beobachtungsort";
-constexpr const char* Start = "Anfang des Bezugsintervalls";
-constexpr const char* End = "Ende des Bezugsintervalls";
-constexpr const char* Interest = "interessierender Zeitpunkt";
-constexpr const char* Position1 = "gemessene Mondposition 1";
-constexpr const char* Position2 = "gemessene Mondposition 2";
-constexpr const char* Position3 = "gemessene Mondposition 3";
-constexpr FieldRow FieldRows[FormFieldCount] = {
-    {FormField::Lat, "breite", Kind::Latitude, Site, "geogr. Breite in Grad"},
-    {FormField::Lon, "laenge", Kind::Longitude, Site, "geogr. Länge in Grad"},
-    {FormField::StartDay, "tag1", Kind::Day, Start, "Tag"},
-    {FormField::StartMonth, "monat1", Kind::Month, Start, "Monat"},
-    {FormField::StartYear, "jahr1", Kind::Year, Start, "Jahr"},
-    {FormField::StartClock, "uhrzeit1", Kind::Clock, Start, "Uhrzeit (MEZ)"},
-    {FormField::Ra1, "ra1", Kind::Ra, Position1, "Rektaszension in Grad oder h m s"},
-    {FormField::Dec1, "dek1", Kind::Dec, Position1, "Deklination in Grad"},
-    {FormField::EndDay, "tag2", Kind::Day, End, "Tag"},
-    {FormField::EndMonth, "monat2", Kind::Month, End, "Monat"},
-    {FormField::EndYear, "jahr2", Kind::Year, End, "Jahr"},
-    {FormField::EndClock, "uhrzeit2", Kind::Clock, End, "Uhrzeit (MEZ)"},
-    {FormField::Ra2, "ra2", Kind::Ra, Position2, "Rektaszension in Grad oder h m s"},
-    {FormField::Dec2, "dek2", Kind::Dec, Position2, "Deklination in Grad"},
-    {FormField::InterestDay, "tag3", Kind::Day, Interest, "Tag"},
-    {FormField::InterestMonth, "monat3", Kind::Month, Interest, "Monat"},
-    {FormField::InterestYear, "jahr3", Kind::Year, Interest, "Jahr"},
-    {FormField::InterestClock, "uhrzeit3", Kind::Clock, Interest, "Uhrzeit (MEZ)"},
-    {FormField::Ra3, "ra3", Kind::Ra, Position3, "Rektaszension in Grad oder h m s"},
-    {FormField::Dec3, "dek3", Kind::Dec, Position3, "Deklination in Grad"},
-};
-
-const FieldRow& Row(FormField f) { return FieldRows[static_cast<int>(f)]; }
-const std::string& Text(const FormTexts& t, FormField f) { return t[static_cast<int>(f)]; }
-
-// The scratch file of a measurement file's bytes: a fixed name, whatever the
-// file was called.
-constexpr const char* ScratchName = "Messdatei.csv";
 
 struct Extent { int32_t width, height; };
 constexpr Extent MinFrame{800, 600}, MaxFrame{7680, 4320};
 constexpr Extent MinCell{4, 6}, MaxCell{64, 96};
 constexpr int32_t MinCellPoints = 6, MaxCellPoints = 72;
 
-Result<TCalDate> DateOfFields(const FormTexts& t, FormField day) {
-    const FormField month = static_cast<FormField>(static_cast<int>(day) + 1);
-    const FormField year = static_cast<FormField>(static_cast<int>(day) + 2);
-    const Result<int32_t> d = DayAnswer(Text(t, day));
-    const Result<int32_t> m = MonthAnswer(Text(t, month));
-    const Result<int32_t> y = WholeNumberAnswer(Text(t, year));
-    if (!d.ok || !m.ok || !y.ok) return Result<TCalDate>::Fail("");
-    const TCalDate date{d.value, m.value, y.value};
-    const std::string problem = MissingDateProblem(date);
-    if (!problem.empty()) return Result<TCalDate>::Fail(problem);
-    return Result<TCalDate>::Fine(date);
+ChartLook LookOf(const PageOptions& options) {
+    return {options.Contrast ? ChartColours::Contrast : ChartColours::Standard};
 }
-
-// The field's value in the unit the observation holds it: degrees, the
-// clock reading hours.minutes, or a whole number of the date.
-Result<long double> FieldValue(FormField f, const FormTexts& t) {
-    using R = Result<long double>;
-    const std::string& text = Text(t, f);
-    auto whole = [](const Result<int32_t>& n) { return n.ok ? R::Fine(n.value) : R::Fail(n.message); };
-    switch (Row(f).kind) {
-        case Kind::Latitude: return LatitudeAnswer(text);
-        case Kind::Longitude: return LongitudeAnswer(text);
-        case Kind::Dec: return DeclinationAnswer(text);
-        case Kind::Ra: return RightAscensionAnswer(text);
-        case Kind::Clock: return ClockAnswer(text);
-        case Kind::Day: return whole(DayAnswer(text));
-        case Kind::Month: return whole(MonthAnswer(text));
-        case Kind::Year: return whole(WholeNumberAnswer(text));
-    }
-    return R::Fail("");
-}
-
-TPolar Position(long double raDeg, long double decDeg) { return {0, raDeg, decDeg}; }
 
 }  // namespace
+
+SessionOptions FormOptions(const PageOptions& options) {
+    SessionOptions o;
+    o.look = LookOf(options);
+    o.frame = options.J2000 ? Equinox::J2000 : Equinox::OfDate;
+    return o;
+}
+
+SessionOptions FileOptions(const PageOptions& options) {
+    SessionOptions o;
+    o.look = LookOf(options);
+    if (options.J2000) o.frame = Equinox::J2000;
+    return o;
+}
 
 ChartFrame PageFrame(int32_t width, int32_t height, TextCell cell) {
     auto within = [](int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; };
@@ -115,132 +40,9 @@ ChartFrame PageFrame(int32_t width, int32_t height, TextCell cell) {
     return frame;
 }
 
-const char* FieldName(FormField field) { return Row(field).name; }
-const char* FieldHeading(FormField field) { return Row(field).heading; }
-const char* FieldLabel(FormField field) { return Row(field).label; }
 
-std::optional<FormField> FieldNamed(const std::string& name) {
-    for (const FieldRow& r : FieldRows)
-        if (name == r.name) return r.field;
+std::optional<SessionChart> PageChartNamed(const std::string& name) {
+    if (name == "mond") return SessionChart::Moon;
+    if (name == "effekt") return SessionChart::Effect;
     return std::nullopt;
-}
-
-FormTexts TextsOf(const Observation& o) {
-    return {o.LatText, o.LonText,
-            o.StartDayText, o.StartMonthText, o.StartYearText, o.StartClockText, o.Ra1Text, o.Dec1Text,
-            o.EndDayText, o.EndMonthText, o.EndYearText, o.EndClockText, o.Ra2Text, o.Dec2Text,
-            o.InterestDayText, o.InterestMonthText, o.InterestYearText, o.InterestClockText,
-            o.Ra3Text, o.Dec3Text};
-}
-
-std::string FieldProblem(FormField field, const FormTexts& texts) {
-    const Result<long double> own = FieldValue(field, texts);
-    if (!own.ok) return own.message;
-    // A date that does not exist is named beside its day.
-    if (Row(field).kind == Kind::Day) return DateOfFields(texts, field).message;
-    return "";
-}
-
-Result<Observation> ObservationOfForm(const FormTexts& t) {
-    long double v[FormFieldCount] = {};
-    for (const FieldRow& r : FieldRows) {
-        const std::string problem = FieldProblem(r.field, t);
-        if (!problem.empty())
-            return Result<Observation>::Fail(std::string(r.heading) + ", " + r.label + ": " +
-                                             problem + ".");
-        v[static_cast<int>(r.field)] = FieldValue(r.field, t).value;
-    }
-    auto value = [&v](FormField f) { return v[static_cast<int>(f)]; };
-    auto date = [&t](FormField day) { return DateOfFields(t, day).value; };
-    Observation o;
-    o.LatDeg = value(FormField::Lat);
-    o.LonDeg = value(FormField::Lon);
-    o.StartDate = date(FormField::StartDay);
-    o.EndDate = date(FormField::EndDay);
-    o.InterestDate = date(FormField::InterestDay);
-    o.StartClock = value(FormField::StartClock);
-    o.EndClock = value(FormField::EndClock);
-    o.InterestClock = value(FormField::InterestClock);
-    o.Measured1 = Position(value(FormField::Ra1), value(FormField::Dec1));
-    o.Measured2 = Position(value(FormField::Ra2), value(FormField::Dec2));
-    o.Measured3 = Position(value(FormField::Ra3), value(FormField::Dec3));
-    std::string* texts[FormFieldCount] = {
-        &o.LatText, &o.LonText,
-        &o.StartDayText, &o.StartMonthText, &o.StartYearText, &o.StartClockText, &o.Ra1Text, &o.Dec1Text,
-        &o.EndDayText, &o.EndMonthText, &o.EndYearText, &o.EndClockText, &o.Ra2Text, &o.Dec2Text,
-        &o.InterestDayText, &o.InterestMonthText, &o.InterestYearText, &o.InterestClockText,
-        &o.Ra3Text, &o.Dec3Text};
-    for (int i = 0; i < FormFieldCount; ++i) *texts[i] = TrimBlanks(t[i]);
-    o.MeasurementFileName.clear();
-    return Result<Observation>::Fine(o);
-}
-
-PageSession::PageSession(std::string scratchFolder)
-    : scratch_(std::move(scratchFolder)), observation_(DefaultObservation()) {}
-
-Outcome PageSession::Accept(const Observation& o, const PageOptions& options) {
-    const Result<Study> s = StudyObservation(o);
-    if (!s.ok) return Outcome::Fail(s.message);
-    observation_ = o;
-    study_ = s.value;
-    look_.Colours = options.Contrast ? ChartColours::Contrast : ChartColours::Standard;
-    return Outcome::Fine();
-}
-
-Outcome PageSession::StudyForm(const FormTexts& texts, const PageOptions& options) {
-    Result<Observation> o = ObservationOfForm(texts);
-    if (!o.ok) return Outcome::Fail(o.message);
-    o.value.Frame = options.J2000 ? Equinox::J2000 : Equinox::OfDate;
-    return Accept(o.value, options);
-}
-
-Outcome PageSession::StudyFile(const std::string& bytes, const std::string& shownName,
-                               const PageOptions& options) {
-    const std::string path = scratch_ + "/" + ScratchName;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return Outcome::Fail("Die Datei " + GermanQuoted(shownName) +
-                                 " ließ sich nicht zwischenspeichern.");
-    }
-    Result<Observation> o = ReadMeasurementFile(path);
-    std::remove(path.c_str());
-    if (!o.ok) {
-        // The messages name the file as the student knows it.
-        std::string message = o.message;
-        for (std::size_t at = message.find(path); at != std::string::npos;
-             at = message.find(path, at + shownName.size()))
-            message.replace(at, path.size(), shownName);
-        return Outcome::Fail(message);
-    }
-    o.value.MeasurementFileName = shownName;
-    // The file's 14th line may choose J2000; the option can choose it too.
-    if (options.J2000) o.value.Frame = Equinox::J2000;
-    return Accept(o.value, options);
-}
-
-std::string PageSession::Table(const std::string& name) const {
-    if (!study_) return "";
-    if (name == "Mondbahn") return MoonTrackWorksheet(*study_, WorksheetFormat{});
-    if (name == "Parallaxe-Effekt") return EffectWorksheet(*study_, WorksheetFormat{});
-    return "";
-}
-
-std::optional<DrawingList> PageSession::Chart(PageChart chart, const ChartFrame& frame) const {
-    if (!study_) return std::nullopt;
-    return chart == PageChart::Moon ? MoonMotionChart(*study_, look_, frame)
-                                    : ParallaxEffectChart(*study_, look_, frame);
-}
-
-std::string PageSession::MeasurementFile() const { return MeasurementFileText(observation_); }
-
-std::optional<DrawingList> PageSession::Worksheet(PageChart chart, const TextCell& cell,
-                                                  int pageNumber) const {
-    if (!study_) return std::nullopt;
-    constexpr int PageCount = 2;
-    const WorksheetChart which =
-        chart == PageChart::Moon ? WorksheetChart::MoonMotion : WorksheetChart::ParallaxEffect;
-    return WorksheetPage(*study_, look_, which, A4LandscapeFrame(cell),
-                         std::string("Mondparallaxe ") + MONDPARALLAXE_VERSION, pageNumber, PageCount);
 }

@@ -5,8 +5,6 @@
 //   mond_web_reference table Mondbahn|Parallaxe-Effekt [j2000] [FILE]
 // Without FILE the form's default observation.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,33 +38,31 @@ int main(int argc, char** argv) {
         else if (args[next] == "j2000") options.J2000 = true;
         else file = args[next];
     }
-    namespace fs = std::filesystem;
-    const fs::path scratch = fs::temp_directory_path() / ("mond_web_reference_" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
-    PageSession session(scratch.string());
+    Session session;
     Outcome studied;
     if (file.empty()) {
-        studied = session.StudyForm(TextsOf(DefaultObservation()), options);
+        studied = session.StudyForm(TextsOf(DefaultObservation()), FormOptions(options));
     } else {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        studied = session.StudyFile(bytes.str(), fs::path(file).filename().string(), options);
+        studied = session.StudyMeasurementFile(
+            bytes.str(), std::filesystem::path(file).filename().string(), FileOptions(options));
     }
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
     if (!studied.ok) {
         std::cerr << studied.message << "\n";
         return 1;
     }
     if (!scene) {
-        std::cout << session.Table(args[1]);
+        const std::optional<SessionTable> table = TableNamed(args[1]);
+        std::cout << (table ? session.Table(*table) : "");
         return 0;
     }
     const ChartFrame frame = PageFrame(std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
                                        {std::atoi(args[4].c_str()), std::atoi(args[5].c_str()),
                                         std::atoi(args[6].c_str()), std::atoi(args[7].c_str())});
-    const auto list = session.Chart(args[1] == "effekt" ? PageChart::Effect : PageChart::Moon, frame);
+    const auto list =
+        session.Chart(args[1] == "effekt" ? SessionChart::Effect : SessionChart::Moon, frame);
     std::cout << (list ? DrawingListJson(*list) : "") << "\n";
     return 0;
 }

@@ -65,6 +65,12 @@ inline std::string ShippedSample() {
         .string();
 }
 
+/// The program's driver, as main makes it.
+inline DesktopDriver& Desk() {
+    static DesktopDriver driver;
+    return driver;
+}
+
 inline std::string& SetupProblem() {
     static std::string problem;
     return problem;
@@ -73,14 +79,14 @@ inline std::string& SetupProblem() {
 /// The dialogue answered at once with the shipped observation.
 inline void QuickDialogue() {
     const Result<Observation> read = ReadMeasurementFile(ShippedSample());
-    Result<Study> study = read.ok ? StudyObservation(read.value) : Result<Study>::Fail(read.message);
-    if (!study.ok) SetupProblem() = study.message;
-    else Driver().Current = std::make_unique<Study>(std::move(study.value));
-    Driver().WaitForKey = false;
-    Driver().ShowEffectChart = false;
+    const Outcome studied = read.ok ? Desk().session.StudyObservation(read.value, Desk().session.Options())
+                                    : Outcome::Fail(read.message);
+    if (!studied.ok) SetupProblem() = studied.message;
+    Desk().WaitForKey = false;
+    Desk().session.ShowChart(SessionChart::Moon);
     MainRoutineDone = true;
-    Driver().Aborting = false;
-    Driver().Paused = false;
+    Desk().Aborting = false;
+    Desk().Paused = false;
 }
 
 /// The base window shown, at least 1920 x 1080 (a smaller screen of the
@@ -95,12 +101,12 @@ inline bool ProgramOnItsFirstChart(benchmark::State& state) {
         CreateSurface(1920, 1080);
     }
     InitGraphics(false, false);
-    Driver() = DriverState{};
-    SetDefaults();
+    Desk() = DesktopDriver{};
+    Desk().SetDefaults();
     MainRoutineDone = false;
     KeyBuffer.clear();
     MainRoutine = QuickDialogue;
-    StepRoutine = ParallaxStepRoutine;
+    StepRoutine = [] { Desk().StepRoutine(); };
     WakeTicks();
     if (!RunUntil(TicksAsleep) || !SetupProblem().empty()) {
         state.SkipWithError(SetupProblem().empty() ? "the ticks do not sleep on the chart"

@@ -43,7 +43,7 @@ void MeasureIdle(benchmark::State& state) {
 
 void CountedStep() {
     ++ticks;
-    ParallaxStepRoutine();
+    Desk().StepRoutine();
 }
 
 // range(0): 0 a chart waits for a key, 1 paused ("p" pressed on the chart).
@@ -52,7 +52,7 @@ void BM_IdleOnChart(benchmark::State& state) {
     if (state.range(0) == 1) {
         QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
         QApplication::sendEvent(Grundfenster, &p);
-        if (!RunUntil([] { return Driver().Paused && TicksAsleep(); })) {
+        if (!RunUntil([] { return Desk().Paused && TicksAsleep(); })) {
             state.SkipWithError("no pause");
             return;
         }

@@ -33,7 +33,7 @@ struct PaintWatch : QObject {
 double tickStart = 0, tickEnd = 0;
 void TimedStep() {
     const double t = WallSeconds();
-    ParallaxStepRoutine();
+    Desk().StepRoutine();
     if (tickStart == 0 && !KeyWaiting()) {
         tickStart = t;
         tickEnd = WallSeconds();
@@ -79,7 +79,7 @@ void BM_KeyToPaintedChart(benchmark::State& state) {
     long n[2] = {0, 0};
     KeyTimes parts;
     for (auto _ : state) {
-        const int effect = Driver().ShowEffectChart ? 1 : 0;  // the chart this key draws
+        const int effect = Desk().session.ShownChart() == SessionChart::Effect ? 1 : 0;  // the chart this key draws
         const KeyTimes k = KeyToPaint(watch);
         const double s = k.total;
         state.SetIterationTime(s);

@@ -28,13 +28,19 @@ inline std::string ShippedFile(const std::string& name) {
     return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / name).string();
 }
 
+/// The program's driver for the tests, as main makes it.
+inline DesktopDriver& Desk() {
+    static DesktopDriver driver;
+    return driver;
+}
+
 /// A surface of the given size as the program sets it up: cleared, with the
 /// dialogue's defaults.
 inline void FreshSurface(int32_t width, int32_t height) {
     CreateSurface(width, height);
     InitGraphics(false, false);
-    Driver() = DriverState{};
-    SetDefaults();
+    Desk() = DesktopDriver{};
+    Desk().SetDefaults();
 }
 
 /// The study of the default observation, read from the shipped file; computed once.
@@ -52,7 +58,8 @@ inline const Study& DefaultStudy() {
 
 /// The driver as after a dialogue that accepted the default observation.
 inline void LoadDefaultObservation() {
-    Driver().Current = std::make_unique<Study>(DefaultStudy());
+    const Outcome studied = Desk().session.StudyObservation(DefaultStudy().Obs, Desk().session.Options());
+    EXPECT_TRUE(studied.ok) << studied.message;
 }
 
 inline uint32_t PixelRgb(int32_t x, int32_t y) { return SurfaceImage().pixel(x, y) & 0xFFFFFF; }

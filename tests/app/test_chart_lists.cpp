@@ -18,12 +18,15 @@ namespace {
 TEST(ChartListsTest, TheDriverLaysOutOncePerStudyLookAndSurface) {
     apptest::FreshSurface(1024, 768);
     apptest::LoadDefaultObservation();
-    const DrawItem* moonItems = CurrentChartLists().moon.items.data();
+    DesktopDriver& d = apptest::Desk();
+    const DrawItem* moonItems = d.ChartLists().moon.items.data();
+    const uint64_t layout = d.ChartLists().layout;
     ASSERT_NE(moonItems, nullptr);
-    EXPECT_EQ(CurrentChartLists().moon.items.data(), moonItems) << "the same list again";
+    EXPECT_EQ(d.ChartLists().moon.items.data(), moonItems) << "the same list again";
+    EXPECT_EQ(d.ChartLists().layout, layout) << "the same list again";
 
-    Driver().Look = ChartLook{ChartColours::Contrast};
-    const DrawingList& contrast = CurrentChartLists().moon;
+    d.session.SetLook(ChartLook{ChartColours::Contrast});
+    const DrawingList& contrast = d.ChartLists().moon;
     ASSERT_FALSE(contrast.items.empty());
     bool contrastColour = false;
     for (const DrawItem& item : contrast.items)
@@ -32,9 +35,11 @@ TEST(ChartListsTest, TheDriverLaysOutOncePerStudyLookAndSurface) {
     EXPECT_TRUE(contrastColour) << "a new look, new lists";
 
     CreateSurface(800, 600);
-    EXPECT_EQ(CurrentChartLists().moon.width, 800) << "a new surface, new lists";
-    Driver().Current = std::make_unique<Study>(apptest::DefaultStudy());
-    EXPECT_EQ(CurrentChartLists().study, Driver().Current.get()) << "a new study, new lists";
+    EXPECT_EQ(d.ChartLists().moon.width, 800) << "a new surface, new lists";
+    const uint64_t before = d.ChartLists().layout;
+    apptest::LoadDefaultObservation();
+    EXPECT_NE(d.ChartLists().layout, before) << "a new study, new lists";
+    EXPECT_TRUE(d.Painted.moon.image.isNull()) << "and no pixels of the old ones";
 }
 
 TEST(ChartListsTest, AKeptPictureShowsTheSamePixelsAndStaysCleanOfLaterDrawing) {

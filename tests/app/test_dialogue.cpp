@@ -106,12 +106,12 @@ protected:
         ASSERT_TRUE(WaitUntilActive());
 
         InitGraphics(false, false);
-        Driver() = DriverState{};
+        apptest::Desk() = DesktopDriver{};
         MainRoutineDone = false;
         KeyBuffer.clear();
-        MainRoutine = ParallaxMainRoutine;
+        MainRoutine = [] { apptest::Desk().MainRoutine(); };
         // Ticks of the prompts' own loops reach the step routine as in the program.
-        StepRoutine = ParallaxStepRoutine;
+        StepRoutine = [] { apptest::Desk().StepRoutine(); };
         fs::copy_file(apptest::ShippedFile("Mondparallaxe.txt"), dir_.Path() / "Mondparallaxe.txt");
     }
     void TearDown() override {
@@ -129,7 +129,7 @@ protected:
     }
 
     /// A tick from the window's run loop.
-    static void Tick() { ParallaxStepRoutine(); }
+    static void Tick() { apptest::Desk().StepRoutine(); }
 
     apptest::ScratchDir dir_;
 };
@@ -146,7 +146,7 @@ struct TextRow {
 TextRow DialogueRow() {
     TextItem probe;
     probe.text = "M";
-    probe.fontSize = Driver().TextPoints;
+    probe.fontSize = apptest::Desk().TextPoints;
     const TextBox box = BoxOfText(probe, SurfaceFrame(ListFontPoints).cell);
     return {box.bottom - box.top, box.right - box.left};
 }
@@ -194,8 +194,8 @@ TEST_F(DialogueTest, PromptsComeInOrderWithTheirDefaultsUnderTheirHeadings) {
         EXPECT_EQ(headings[i], (1 << (blockOfPrompt[i] + 1)) - 1);
     }
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_TRUE(Driver().DefaultsDone);
-    EXPECT_EQ(Driver().UseFileAnswer, "n");
+    EXPECT_TRUE(apptest::Desk().DefaultsDone);
+    EXPECT_EQ(apptest::Desk().UseFileAnswer, "n");
     EXPECT_GT(CountColour(Blue), 500) << "the Moon chart follows in the same tick";
 }
 
@@ -215,7 +215,7 @@ TEST_F(DialogueTest, OnlyAnAnswerEndingInJOrCapitalJSelectsTheFile) {
         Tick();
         ASSERT_GE(user.seen.size(), 2u);
         EXPECT_EQ(user.seen[1].prompt, c.file ? FilePrompt : " geogr. Breite in Grad");
-        EXPECT_EQ(Driver().UseFileAnswer, c.kept);
+        EXPECT_EQ(apptest::Desk().UseFileAnswer, c.kept);
         EXPECT_TRUE(MainRoutineDone);
     }
 }
@@ -274,7 +274,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     }
     EXPECT_GT(redOnRetry, 100);
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_EQ(Driver().Offered.StartClockText.find("21.172") != std::string::npos, true);
+    EXPECT_EQ(apptest::Desk().session.Offered().StartClockText.find("21.172") != std::string::npos, true);
     EXPECT_GT(CountColour(Blue), 500);
 }
 
@@ -338,7 +338,7 @@ TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
         EXPECT_EQ(user.seen[1].offered, "50.5");
     }
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_FALSE(Driver().Aborting);
+    EXPECT_FALSE(apptest::Desk().Aborting);
     EXPECT_TRUE(KeyBuffer.empty());
     EXPECT_GT(CountColour(Blue), 500);
 }
@@ -359,7 +359,7 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
         SCOPED_TRACE(c.name);
         c.make();
         ASSERT_TRUE(WaitUntilActive());
-        Driver().DefaultsDone = false;
+        apptest::Desk().DefaultsDone = false;
         MainRoutineDone = false;
         int titleInk = -1;
         {
@@ -371,17 +371,19 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
             Tick();
         }
         ASSERT_TRUE(MainRoutineDone);
-        EXPECT_EQ(Driver().Screen.title.has_value(), c.drawn);
+        EXPECT_EQ(apptest::Desk().Screen.title.has_value(), c.drawn);
         EXPECT_EQ(titleInk > 100, c.drawn) << titleInk << " dark pixels";
         if (c.drawn) {
             // 12 points, or smaller where the window is too small for the page.
-            EXPECT_LE(Driver().TextPoints, 12);
-            EXPECT_GE(Driver().TextPoints, 6);
+            EXPECT_LE(apptest::Desk().TextPoints, 12);
+            EXPECT_GE(apptest::Desk().TextPoints, 6);
         } else {
             EXPECT_EQ(titleInk, 0);
-            EXPECT_EQ(Driver().TextPoints, ListFontPoints);
+            EXPECT_EQ(apptest::Desk().TextPoints, ListFontPoints);
         }
-        EXPECT_EQ(Driver().Lists.frame.cell.points, Driver().TextPoints) << "the charts take it";
+        // The lists the next key shows.
+        EXPECT_EQ(apptest::Desk().ChartLists().frame.cell.points, apptest::Desk().TextPoints)
+            << "the charts take it";
     }
 }
 
@@ -398,8 +400,8 @@ TEST_F(DialogueTest, TypedAnswersAfterAFileKeepNoneOfItsFurtherPositions) {
         Tick();
     }
     ASSERT_TRUE(MainRoutineDone);
-    ASSERT_TRUE(Driver().Current);
-    EXPECT_EQ(Driver().Current->Parallax.MeasuredFurther.size(), 1u);
+    ASSERT_TRUE(apptest::Desk().session.HasStudy());
+    EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Parallax.MeasuredFurther.size(), 1u);
     ASSERT_TRUE(WaitUntilActive());
     KeyBuffer = std::string(1, char(27));
     {
@@ -408,9 +410,9 @@ TEST_F(DialogueTest, TypedAnswersAfterAFileKeepNoneOfItsFurtherPositions) {
         ASSERT_EQ(user.seen.size(), 21u);
     }
     ASSERT_TRUE(MainRoutineDone);
-    ASSERT_TRUE(Driver().Current);
-    EXPECT_TRUE(Driver().Current->Obs.Further.empty());
-    EXPECT_TRUE(Driver().Current->Parallax.MeasuredFurther.empty());
+    ASSERT_TRUE(apptest::Desk().session.HasStudy());
+    EXPECT_TRUE(apptest::Desk().session.CurrentStudy()->Obs.Further.empty());
+    EXPECT_TRUE(apptest::Desk().session.CurrentStudy()->Parallax.MeasuredFurther.empty());
 }
 
 }  // namespace
@@ -421,7 +423,7 @@ TEST_F(DialogueTest, TypedAnswersAfterAFileKeepNoneOfItsFurtherPositions) {
 class StartedFromElsewhereTest : public DialogueTest {
 protected:
     void TearDown() override {
-        SetProgramStart({});
+        apptest::Desk().SetProgramStart({});
         DialogueTest::TearDown();
     }
 };
@@ -439,8 +441,8 @@ TEST_F(StartedFromElsewhereTest, TheOfferedFileIsTheOneNamedOrTheOneFound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WaitUntilActive());
-        SetProgramStart(c.start);
-        Driver().DefaultsDone = false;
+        apptest::Desk().SetProgramStart(c.start);
+        apptest::Desk().DefaultsDone = false;
         MainRoutineDone = false;
         // Enter at both questions; a name that is not there needs a third answer.
         ScriptedUser user(c.exists ? std::vector<std::string>{"", ""}
@@ -467,14 +469,14 @@ TEST_F(StartedFromElsewhereTest, TheEquinoxOfTheCommandLineHoldsForTheFileAndThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WaitUntilActive());
-        SetProgramStart(start);
-        Driver().DefaultsDone = false;
+        apptest::Desk().SetProgramStart(start);
+        apptest::Desk().DefaultsDone = false;
         MainRoutineDone = false;
         ScriptedUser user(c.answers);
         Tick();
         ASSERT_TRUE(MainRoutineDone);
-        ASSERT_TRUE(Driver().Current);
-        EXPECT_EQ(Driver().Current->Parallax.Frame, Equinox::J2000);
+        ASSERT_TRUE(apptest::Desk().session.HasStudy());
+        EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Parallax.Frame, Equinox::J2000);
     }
 }
 
@@ -490,15 +492,15 @@ TEST_F(StartedFromElsewhereTest, TheMeasurementErrorOfTheCommandLineHoldsForTheF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WaitUntilActive());
-        SetProgramStart(start);
-        Driver().DefaultsDone = false;
+        apptest::Desk().SetProgramStart(start);
+        apptest::Desk().DefaultsDone = false;
         MainRoutineDone = false;
         ScriptedUser user(c.answers);
         Tick();
         ASSERT_TRUE(MainRoutineDone);
-        ASSERT_TRUE(Driver().Current);
-        EXPECT_EQ(Driver().Current->Distance.MeasurementErrorDeg, 0.05L);
-        EXPECT_EQ(Driver().Current->Obs.MeasurementErrorDeg, 0.05L);
+        ASSERT_TRUE(apptest::Desk().session.HasStudy());
+        EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Distance.MeasurementErrorDeg, 0.05L);
+        EXPECT_EQ(apptest::Desk().session.CurrentStudy()->Obs.MeasurementErrorDeg, 0.05L);
     }
 }
 

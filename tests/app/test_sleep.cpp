@@ -56,16 +56,16 @@ const QColor Marker(1, 2, 3);
 void WatchedStep() {
     if (Depth > 0) {
         ++NestedTicks;
-        ParallaxStepRoutine();
+        apptest::Desk().StepRoutine();
         return;
     }
     ++Depth;
     ++Ticks;
     SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-    ParallaxStepRoutine();
+    apptest::Desk().StepRoutine();
     if ((SurfaceImage().pixel(1, 1) & 0xFFFFFF) != (Marker.rgb() & 0xFFFFFF))
         // Each chart leaves the flag pointing at the other one.
-        Drawings.push_back({Driver().ShowEffectChart ? Drawn::MoonChart : Drawn::EffectChart, Ticks});
+        Drawings.push_back({apptest::Desk().session.ShownChart() == SessionChart::Effect ? Drawn::MoonChart : Drawn::EffectChart, Ticks});
     --Depth;
 }
 
@@ -74,17 +74,17 @@ void QuickDialogue() {
     ++DialogueRuns;
     // What the real main routine leaves after an accepted observation.
     apptest::LoadDefaultObservation();
-    Driver().WaitForKey = false;
-    Driver().ShowEffectChart = false;
+    apptest::Desk().WaitForKey = false;
+    apptest::Desk().session.ShowChart(SessionChart::Moon);
     MainRoutineDone = true;
-    Driver().Aborting = false;
-    Driver().Paused = false;
+    apptest::Desk().Aborting = false;
+    apptest::Desk().Paused = false;
 }
 
 // The real dialogue counts its runs here.
 void RealDialogue() {
     ++DialogueRuns;
-    ParallaxMainRoutine();
+    apptest::Desk().MainRoutine();
 }
 
 /// Clicks OK on every prompt once it is active: the answers offered stand.
@@ -147,12 +147,12 @@ protected:
         ASSERT_TRUE(RunUntil([] { return Grundfenster->Active(); }, 3000));
 
         InitGraphics(false, false);
-        Driver() = DriverState{};
+        apptest::Desk() = DesktopDriver{};
         MainRoutineDone = false;
-        Driver().Aborting = false;
-        Driver().Paused = false;
-        Driver().WaitForKey = false;
-        Driver().ShowEffectChart = false;
+        apptest::Desk().Aborting = false;
+        apptest::Desk().Paused = false;
+        apptest::Desk().WaitForKey = false;
+        apptest::Desk().session.ShowChart(SessionChart::Moon);
         KeyBuffer.clear();
         Ticks = NestedTicks = Depth = DialogueRuns = 0;
         Drawings.clear();
@@ -221,7 +221,7 @@ TEST_F(SleepingTicksTest, EStartsTheAlternationAgain) {
     Press('e');
     ASSERT_TRUE(RunUntil(TicksAsleep));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::EffectChart, 1}, {Drawn::MoonChart, 2}}));
-    EXPECT_TRUE(Driver().WaitForKey);
+    EXPECT_TRUE(apptest::Desk().WaitForKey);
     ResetCount();
     RunFor(200);
     EXPECT_EQ(Ticks, 0);
@@ -233,7 +233,7 @@ TEST_F(SleepingTicksTest, EStartsTheAlternationAgain) {
     Press('e');
     ASSERT_TRUE(RunUntil(TicksAsleep));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::MoonChart, 1}}));
-    EXPECT_TRUE(Driver().WaitForKey);
+    EXPECT_TRUE(apptest::Desk().WaitForKey);
 }
 
 TEST_F(SleepingTicksTest, APauseSleepsAndEndsOnTheNextKey) {
@@ -241,7 +241,7 @@ TEST_F(SleepingTicksTest, APauseSleepsAndEndsOnTheNextKey) {
     Press('p');
     ASSERT_TRUE(RunUntil(TicksAsleep));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::EffectChart, 1}})) << "p draws the other chart";
-    EXPECT_TRUE(Driver().Paused);
+    EXPECT_TRUE(apptest::Desk().Paused);
     ResetCount();
     RunFor(300);
     EXPECT_EQ(Ticks, 0);
@@ -250,7 +250,7 @@ TEST_F(SleepingTicksTest, APauseSleepsAndEndsOnTheNextKey) {
     // The Esc only ends the pause: no dialogue, no drawing.
     Press(Esc);
     ASSERT_TRUE(RunUntil(TicksAsleep));
-    EXPECT_FALSE(Driver().Paused);
+    EXPECT_FALSE(apptest::Desk().Paused);
     EXPECT_TRUE(Drawings.empty());
     EXPECT_EQ(DialogueRuns, 1);
     EXPECT_TRUE(KeyBuffer.empty());
@@ -282,7 +282,7 @@ TEST_F(SleepingTicksTest, EscFromASleepingChartRunsTheDialogue) {
     EXPECT_EQ(Drawings.front(), (Drawing{Drawn::MoonChart, 1}))
         << "dialogue, computation and the Moon chart in the tick of the Esc";
     EXPECT_TRUE(MainRoutineDone);
-    EXPECT_FALSE(Driver().Aborting);
+    EXPECT_FALSE(apptest::Desk().Aborting);
     EXPECT_GT(apptest::CountColour(Blue), 500);
 
     // Asleep again, and the charts answer keys.

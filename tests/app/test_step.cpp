@@ -55,7 +55,7 @@ void StandInDialogue() {
         const std::string keys = KeyBuffer;
         const int runs = DialogueRuns;
         SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-        ParallaxStepRoutine();
+        apptest::Desk().StepRoutine();
         NestedTickChangedSomething =
             KeyBuffer != keys || DialogueRuns != runs || !SurfaceUntouched();
         break;
@@ -65,11 +65,11 @@ void StandInDialogue() {
     }
     // What the real main routine leaves after an accepted observation.
     apptest::LoadDefaultObservation();
-    Driver().WaitForKey = false;
-    Driver().ShowEffectChart = false;
+    apptest::Desk().WaitForKey = false;
+    apptest::Desk().session.ShowChart(SessionChart::Moon);
     MainRoutineDone = true;
-    Driver().Aborting = false;
-    Driver().Paused = false;
+    apptest::Desk().Aborting = false;
+    apptest::Desk().Paused = false;
 }
 
 enum class Drawn { Nothing, MoonChart, EffectChart };
@@ -86,10 +86,10 @@ protected:
         apptest::FreshSurface(640, 480);
         KeyBuffer.clear();
         MainRoutineDone = false;
-        Driver().Aborting = false;
-        Driver().Paused = false;
-        Driver().WaitForKey = false;
-        Driver().ShowEffectChart = false;
+        apptest::Desk().Aborting = false;
+        apptest::Desk().Paused = false;
+        apptest::Desk().WaitForKey = false;
+        apptest::Desk().session.ShowChart(SessionChart::Moon);
         MainRoutine = StandInDialogue;
         StepRoutine = EmptyRoutine;  // ticks come from the test alone
         StandIn = Dialogue::Completes;
@@ -104,10 +104,10 @@ protected:
     /// One timer tick; tells which chart it drew, if any.
     static Drawn Tick() {
         SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-        ParallaxStepRoutine();
+        apptest::Desk().StepRoutine();
         if (SurfaceUntouched()) return Drawn::Nothing;
         // Each chart leaves the flag pointing at the other one.
-        return Driver().ShowEffectChart ? Drawn::MoonChart : Drawn::EffectChart;
+        return apptest::Desk().session.ShownChart() == SessionChart::Effect ? Drawn::MoonChart : Drawn::EffectChart;
     }
     static Drawn Press(const std::string& keys) {
         KeyBuffer += keys;
@@ -119,7 +119,7 @@ protected:
 TEST_F(StepTest, FirstTickRunsTheDialogueAndDrawsTheMoonChartWithoutAKey) {
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(DialogueRuns, 1);
-    EXPECT_TRUE(Driver().WaitForKey);
+    EXPECT_TRUE(apptest::Desk().WaitForKey);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Tick(), Drawn::Nothing);
     EXPECT_EQ(DialogueRuns, 1) << "the dialogue runs once, not on every tick";
 }
@@ -139,23 +139,23 @@ TEST_F(StepTest, EveryOtherKeyDrawsTheOtherChart) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Press(std::string(1, c.key)), c.expected);
         EXPECT_TRUE(KeyBuffer.empty());
-        EXPECT_FALSE(Driver().Paused);
-        EXPECT_TRUE(Driver().WaitForKey);
+        EXPECT_FALSE(apptest::Desk().Paused);
+        EXPECT_TRUE(apptest::Desk().WaitForKey);
         EXPECT_EQ(Tick(), Drawn::Nothing);
     }
     EXPECT_TRUE(fs::is_empty(dir.Path())) << "no screenshot without s";
-    EXPECT_EQ(Driver().ShotCounter, 0);
+    EXPECT_EQ(apptest::Desk().ShotCounter, 0);
     EXPECT_EQ(DialogueRuns, 1);
 }
 
 TEST_F(StepTest, PauseThenEscOnlyEndsThePause) {
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press("p"), Drawn::EffectChart) << "the p itself draws the other chart";
-    EXPECT_TRUE(Driver().Paused);
+    EXPECT_TRUE(apptest::Desk().Paused);
     EXPECT_EQ(Tick(), Drawn::Nothing);
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
-    EXPECT_FALSE(Driver().Paused);
-    EXPECT_FALSE(Driver().Aborting);
+    EXPECT_FALSE(apptest::Desk().Paused);
+    EXPECT_FALSE(apptest::Desk().Aborting);
     EXPECT_TRUE(KeyBuffer.empty());
     EXPECT_EQ(DialogueRuns, 1) << "the Esc was swallowed by the pause";
     EXPECT_EQ(Press(" "), Drawn::MoonChart);
@@ -165,7 +165,7 @@ TEST_F(StepTest, AKeyAlreadyWaitingBehindThePauseEndingKeyActsAtOnce) {
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     ASSERT_EQ(Press("p"), Drawn::EffectChart);
     EXPECT_EQ(Press("x "), Drawn::MoonChart);
-    EXPECT_FALSE(Driver().Paused);
+    EXPECT_FALSE(apptest::Desk().Paused);
     EXPECT_TRUE(KeyBuffer.empty());
 }
 
@@ -174,14 +174,14 @@ TEST_F(StepTest, ESwitchesTheWaitingForAKey) {
     // With the Moon chart shown: the effect chart, then the Moon chart at the
     // very next tick without a key, which turns the waiting on again.
     EXPECT_EQ(Press("e"), Drawn::EffectChart);
-    EXPECT_FALSE(Driver().WaitForKey);
+    EXPECT_FALSE(apptest::Desk().WaitForKey);
     EXPECT_EQ(Tick(), Drawn::MoonChart);
-    EXPECT_TRUE(Driver().WaitForKey);
+    EXPECT_TRUE(apptest::Desk().WaitForKey);
     EXPECT_EQ(Tick(), Drawn::Nothing);
     // With the effect chart shown it acts like any other key.
     ASSERT_EQ(Press(" "), Drawn::EffectChart);
     EXPECT_EQ(Press("e"), Drawn::MoonChart);
-    EXPECT_TRUE(Driver().WaitForKey);
+    EXPECT_TRUE(apptest::Desk().WaitForKey);
     EXPECT_EQ(Tick(), Drawn::Nothing);
 }
 
@@ -192,7 +192,7 @@ TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
     EXPECT_EQ(Tick(), Drawn::EffectChart);
     EXPECT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Tick(), Drawn::EffectChart);
-    EXPECT_EQ(Driver().ShotCounter, 3);
+    EXPECT_EQ(apptest::Desk().ShotCounter, 3);
 
     struct Shot { const char* name; bool moonChart; };
     for (const Shot s : {Shot{"Mondparallaxe01.bmp", true}, Shot{"Mondparallaxe02.bmp", false},
@@ -211,12 +211,12 @@ TEST_F(StepTest, SSavesTheChartOnTheSurfaceUnderTheNextNumber) {
 TEST_F(StepTest, ShotNumbersGetThreeDigitsFromTheHundredthAndKeepOldFiles) {
     apptest::ScratchDir dir;
     ASSERT_EQ(Tick(), Drawn::MoonChart);
-    Driver().ShotCounter = 98;
+    apptest::Desk().ShotCounter = 98;
     std::ofstream("Mondparallaxe99.bmp") << "a file of the same name from an earlier run";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
-    EXPECT_EQ(Driver().ShotCounter, 100) << "99 is taken: the next is the one after it";
+    EXPECT_EQ(apptest::Desk().ShotCounter, 100) << "99 is taken: the next is the one after it";
     EXPECT_EQ(Press("s"), Drawn::MoonChart);
-    EXPECT_EQ(Driver().ShotCounter, 101);
+    EXPECT_EQ(apptest::Desk().ShotCounter, 101);
     EXPECT_TRUE(QImage("Mondparallaxe99.bmp").isNull()) << "the earlier file is left as it was";
     const QImage hundredth("Mondparallaxe100.bmp");
     ASSERT_FALSE(hundredth.isNull());
@@ -232,10 +232,10 @@ TEST_F(StepTest, AfterARestartTheNumberingGoesOnFromTheLastLesson) {
     for (const char* name : {"Mondparallaxe01.bmp", "Mondparallaxe02.bmp"})
         std::ofstream(name) << "from the last lesson";
     // A new program run: counting starts again at 0.
-    ASSERT_EQ(Driver().ShotCounter, 0);
+    ASSERT_EQ(apptest::Desk().ShotCounter, 0);
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
-    EXPECT_EQ(Driver().ShotCounter, 3);
+    EXPECT_EQ(apptest::Desk().ShotCounter, 3);
     EXPECT_FALSE(QImage("Mondparallaxe03.bmp").isNull());
     for (const char* name : {"Mondparallaxe01.bmp", "Mondparallaxe02.bmp"}) {
         std::ifstream in(name);
@@ -253,11 +253,11 @@ TEST_F(StepTest, EscRunsTheDialogueAgainAndTheNumberingGoesOn) {
     // chart, all in this tick.
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::MoonChart);
     EXPECT_EQ(DialogueRuns, 2);
-    EXPECT_FALSE(Driver().Aborting);
+    EXPECT_FALSE(apptest::Desk().Aborting);
     EXPECT_TRUE(MainRoutineDone);
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
     EXPECT_TRUE(Exists("Mondparallaxe02.bmp"));
-    EXPECT_EQ(Driver().ShotCounter, 2);
+    EXPECT_EQ(apptest::Desk().ShotCounter, 2);
 }
 
 TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
@@ -265,7 +265,7 @@ TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
     StandIn = Dialogue::DoesNotStart;
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
     // Not stuck with Aborting set: the dialogue is due again.
-    EXPECT_FALSE(Driver().Aborting);
+    EXPECT_FALSE(apptest::Desk().Aborting);
     EXPECT_FALSE(MainRoutineDone);
     EXPECT_EQ(DialogueRuns, 2);
     // While it cannot start, ticks try again and keep the keys for later.
@@ -282,11 +282,11 @@ TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
 TEST_F(StepTest, TheRealDialogueDoesNotStartWhileTheWindowIsNotActive) {
     TGrundfenster* const window = Grundfenster;
     Grundfenster = nullptr;  // no base window, so certainly not the active one
-    Driver().DefaultsDone = false;
-    MainRoutine = ParallaxMainRoutine;
+    apptest::Desk().DefaultsDone = false;
+    MainRoutine = [] { apptest::Desk().MainRoutine(); };
     EXPECT_EQ(Tick(), Drawn::Nothing);
     EXPECT_FALSE(MainRoutineDone);
-    EXPECT_FALSE(Driver().DefaultsDone) << "returned before anything else";
+    EXPECT_FALSE(apptest::Desk().DefaultsDone) << "returned before anything else";
     Grundfenster = window;
 }
 
@@ -299,7 +299,7 @@ TEST_F(StepTest, AnErrorEscapingTheDialogueLeavesTheProgramResponsive) {
 
     StandIn = Dialogue::Throws;
     EXPECT_EQ(Press(std::string(1, Esc)), Drawn::Nothing);
-    EXPECT_FALSE(Driver().Aborting);
+    EXPECT_FALSE(apptest::Desk().Aborting);
     EXPECT_FALSE(MainRoutineDone);
     StandIn = Dialogue::Completes;
     EXPECT_EQ(Tick(), Drawn::MoonChart);
@@ -308,10 +308,10 @@ TEST_F(StepTest, AnErrorEscapingTheDialogueLeavesTheProgramResponsive) {
 
 TEST_F(StepTest, AScreenshotThatCannotBeWrittenIsShownAndTheChartsGoOn) {
     ASSERT_EQ(Tick(), Drawn::MoonChart);
-    Driver().ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
+    apptest::Desk().ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
-    EXPECT_EQ(Driver().ShotCounter, 0) << "a failed save uses up no number";
-    const int32_t h = SurfaceFrame(Driver().TextPoints).cell.height;
+    EXPECT_EQ(apptest::Desk().ShotCounter, 0) << "a failed save uses up no number";
+    const int32_t h = SurfaceFrame(apptest::Desk().TextPoints).cell.height;
     // The effect chart has no red of its own: the message at its foot is.
     EXPECT_GT(CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 20);
     EXPECT_EQ(Press(" "), Drawn::MoonChart);
@@ -354,8 +354,8 @@ TEST_F(StepTest, AScreenshotTheWorkingDirectoryRefusesGoesToThePicturesFolder) {
     fs::create_directories(dir.Path() / "Bilder");
     ProgramStart start;
     start.shotFolders = {(dir.Path() / "fehlt").string(), (dir.Path() / "Bilder").string()};
-    SetProgramStart(start);
-    const int32_t h = SurfaceFrame(Driver().TextPoints).cell.height;
+    apptest::Desk().SetProgramStart(start);
+    const int32_t h = SurfaceFrame(apptest::Desk().TextPoints).cell.height;
     // The effect chart has no red of its own: a notice at its foot is.
     auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
 
@@ -368,7 +368,7 @@ TEST_F(StepTest, AScreenshotTheWorkingDirectoryRefusesGoesToThePicturesFolder) {
     fs::current_path("/proc");
     const Drawn drawn = Press("s");
     fs::current_path(dir.Path());  // before ScratchDir goes back and cleans up
-    SetProgramStart({});
+    apptest::Desk().SetProgramStart({});
     EXPECT_EQ(drawn, Drawn::EffectChart);
     // Each folder counts its own pictures: the pictures folder has none yet.
     EXPECT_TRUE(fs::exists(dir.Path() / "Bilder" / "Mondparallaxe01.bmp"));
@@ -409,7 +409,7 @@ TEST_F(StepTest, MSavesTheObservationAsTheNextNumberedMeasurementFile) {
     std::ofstream("Messwerte01.csv") << "von der letzten Stunde";
     // A link of the next name is no free name, and nothing goes through it.
     fs::create_symlink(dir.Path() / "ziel.csv", "Messwerte02.csv");
-    const int32_t h = SurfaceFrame(Driver().TextPoints).cell.height;
+    const int32_t h = SurfaceFrame(apptest::Desk().TextPoints).cell.height;
     auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
 
     ASSERT_EQ(Tick(), Drawn::MoonChart);
@@ -419,13 +419,13 @@ TEST_F(StepTest, MSavesTheObservationAsTheNextNumberedMeasurementFile) {
 
     EXPECT_EQ(FileText("Messwerte01.csv"), "von der letzten Stunde");
     EXPECT_FALSE(fs::exists(dir.Path() / "ziel.csv")) << "nothing written through the link";
-    const std::string expected = MeasurementFileText(Driver().Current->Obs);
+    const std::string expected = MeasurementFileText(apptest::Desk().session.CurrentStudy()->Obs);
     for (const char* name : {"Messwerte03.csv", "Messwerte04.csv"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(FileText(name), expected);
         const Result<Observation> back = ReadMeasurementFile(name);
         ASSERT_TRUE(back.ok) << back.message;
-        EXPECT_TRUE(SameNumbers(back.value, Driver().Current->Obs));
+        EXPECT_TRUE(SameNumbers(back.value, apptest::Desk().session.CurrentStudy()->Obs));
     }
     EXPECT_FALSE(Exists("Messwerte05.csv"));
     // An ordinary file, as any program of the user makes it (umask of the test run).
@@ -442,16 +442,16 @@ TEST_F(StepTest, MeasurementsTheWorkingDirectoryRefusesGoWhereScreenshotsGo) {
     fs::create_directories(dir.Path() / "Bilder");
     ProgramStart start;
     start.shotFolders = {(dir.Path() / "Bilder").string()};
-    SetProgramStart(start);
+    apptest::Desk().SetProgramStart(start);
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     fs::current_path("/proc");
     const Drawn drawn = Press("m");
     fs::current_path(dir.Path());
-    SetProgramStart({});
+    apptest::Desk().SetProgramStart({});
     EXPECT_EQ(drawn, Drawn::EffectChart);
     const Result<Observation> back = ReadMeasurementFile((dir.Path() / "Bilder" / "Messwerte01.csv").string());
     ASSERT_TRUE(back.ok) << back.message;
-    EXPECT_TRUE(SameNumbers(back.value, Driver().Current->Obs));
+    EXPECT_TRUE(SameNumbers(back.value, apptest::Desk().session.CurrentStudy()->Obs));
 }
 
 }  // namespace

@@ -143,6 +143,22 @@ TEST(DistanceBlock, KeepsClearOfEverythingOnTheEffectChart) {
          Measured(48.93L, 8.95L, {{26, 12, 2015}, 21.172L}, {{27, 12, 2015}, 22.119L},
                   {{27, 12, 2015}, 7.113L},
                   {{{27, 12, 2015}, 1.18L}, {{27, 12, 2015}, 12.0L}, {{27, 12, 2015}, 17.45L}})},
+        // The reason for no distance, or a warning beside it, is part of the block.
+        {"clocks typed in summer time (a reason)",
+         [] {
+             Observation o = DefaultObservation();
+             o.StartClock += 1;
+             o.EndClock += 1;
+             o.InterestClock += 1;
+             return o;
+         }()},
+        {"0.5° and an open range (a lower bound and a note)",
+         [] {
+             Observation o = DefaultObservation();
+             o.MeasurementErrorDeg = 0.5L;
+             o.Measured3.Lon += 0.3L;
+             return o;
+         }()},
     };
     struct Size { int32_t width, height; };
     const Size sizes[] = {{800, 600}, {1024, 768}, {1280, 800}, {1920, 1080}, {7680, 4320}};

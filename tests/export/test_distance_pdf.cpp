@@ -27,10 +27,11 @@ TEST(DistanceOnTheWorksheet, TheEffectPageSaysTheDistanceAsText) {
     // Page 2 is the effect chart; -raw keeps the block's lines in their order.
     const std::string text =
         CommandOutput("pdftotext -raw -f 2 -l 2 '" + pdf.string() + "' -");
-    // The shipped observation's figures (tests/study/DistanceTest.cpp).
+    // The shipped observation's figures (tests/study/DistanceTest.cpp): the
+    // range is now the 95 % one.
     for (const char* part : {"Entfernung des Mondes aus den Messwerten:",
                              "58.3 Erdradien (372 000 km),",
-                             "53 bis 65 Erdradien bei 0.1° Messfehler;",
+                             "49 bis 72 Erdradien",
                              "nach den Reihen: 60.2 Erdradien"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     const std::string first = CommandOutput("pdftotext -raw -f 1 -l 1 '" + pdf.string() + "' -");

@@ -561,10 +561,11 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
 TEST(ExportProgramTest, MeasurementErrorReachesTheDistanceRow) {
     struct Case { const char* name; const char* option; const char* row; };
     const Case cases[] = {
-        {"default 0.1°", nullptr, ";0,100000\r\n"},
-        {"0.05°", "--messfehler=0.05", ";0,050000\r\n"},
-        // At 0.5° the range is wider than half the estimate (DistanceTest).
-        {"0.5°", "--messfehler=0,5", ";;;;;Bei 0.5° Messfehler lassen diese Messwerte "},
+        // The error, then the note (the shipped positions belong to J2000).
+        {"default 0.1°", nullptr, ";0,100000;Die Messwerte passen zum"},
+        {"0.05°", "--messfehler=0.05", ";0,050000;Die Messwerte passen zum"},
+        // At 1.1° the geometry fixes the parallax to ±215 % only (DistanceTest).
+        {"1.1°", "--messfehler=1,1", ";;;;;1,100000;Bei 1.1° Messfehler bestimmen diese Messwerte "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,7 +154,10 @@ void PromptingStep() {
 TEST_F(SleepTest, APromptsTicksNeverSleep) {
     NestedSteps = 0;
     StepRoutine = PromptingStep;
-    ASSERT_TRUE(RunUntil([] { return StepRoutine == WaitingStep; }, 5000));
+    ASSERT_TRUE(RunUntil([] {
+        const auto* routine = StepRoutine.target<void (*)()>();
+        return routine != nullptr && *routine == WaitingStep;
+    }, 5000));
     EXPECT_GE(NestedSteps, 10) << "150 ms at 1 ms a tick; a loaded machine delivers fewer";
     EXPECT_FALSE(TicksAsleep());
     EXPECT_TRUE(window->Timer->isActive()) << "the main timer was not stopped from inside";

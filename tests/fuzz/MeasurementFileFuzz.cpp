@@ -71,6 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text.empty()) Fail("speed text without a number", text);
     const std::string implausible = study_test::FirstImplausible(study.value);
     if (!implausible.empty()) Fail("study accepted with an implausible value", implausible);
+    // No distance without a word where a position lies farther from the
+    // computed Moon than any parallax moves it; the word is a table field.
+    const MoonDistance& d = study.value.Distance;
+    const std::string note = DistanceNote(d);
+    if (d.Found && note.empty())
+        for (const PositionCheck& c : d.Positions)
+            if (c.OffsetDeg > 2 && c.OffsetSigmas > 5) Fail("distance without a word", c.Label);
+    if (note.find(';') != std::string::npos) Fail("distance note with a field separator", note);
+    if (!d.Found && note.empty()) Fail("no distance and no reason", "");
     const ChartBounds b = MoonChartBounds(study.value.Track);
     if (!(b.RaLow < b.RaHigh && b.DecLow < b.DecHigh)) Fail("chart bounds not ordered", "");
     return 0;

@@ -33,18 +33,22 @@ struct Scenario {
 
 // The default observation and variants around it: a southern site, a
 // 48-hour interval, an instant of interest after the end, the J2000 frame.
+// Every measured instant has the Moon above the horizon (a position below it
+// gives no distance).
 const Scenario Scenarios[] = {
     {"default observation", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L}, {{27, 12, 2015}, 22.119L},
      {{27, 12, 2015}, 7.113L}, Equinox::OfDate},
+    // At 7 h CET the Moon has set at Cape Town: the instant of interest at 2 h.
     {"southern site (Cape Town)", -33.93L, 18.42L, {{26, 12, 2015}, 21.172L},
-     {{27, 12, 2015}, 22.119L}, {{27, 12, 2015}, 7.113L}, Equinox::OfDate},
+     {{27, 12, 2015}, 22.119L}, {{27, 12, 2015}, 2.0L}, Equinox::OfDate},
     // The instant of interest half a day from the ends' hour of the clock:
     // at the same hour the site would stand where it stood at the ends.
     {"48-hour interval", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L}, {{28, 12, 2015}, 21.172L},
      {{27, 12, 2015}, 9.0L}, Equinox::OfDate},
-    // A 15-hour interval: the instant stays within the effect chart's 25 hours.
+    // An 8-hour interval, the instant two hours after it, while the Moon is
+    // still up (it sets near 9 h CET).
     {"instant of interest after the end", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L},
-     {{27, 12, 2015}, 12.0L}, {{27, 12, 2015}, 18.3L}, Equinox::OfDate},
+     {{27, 12, 2015}, 5.0L}, {{27, 12, 2015}, 7.0L}, Equinox::OfDate},
     {"J2000 frame", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L}, {{27, 12, 2015}, 22.119L},
      {{27, 12, 2015}, 7.113L}, Equinox::J2000},
 };
@@ -111,8 +115,9 @@ void AddNoise(TPolar& deg, Noise& noise, long double sigmaDeg) {
     deg.Lat += sigmaDeg * noise.Next();
 }
 
+// While the Moon is up at the default site (it sets near 9 h CET).
 const std::vector<Instant> ThreeFurther = {
-    {{27, 12, 2015}, 1.3L}, {{27, 12, 2015}, 12.0L}, {{27, 12, 2015}, 17.45L}};
+    {{27, 12, 2015}, 1.3L}, {{27, 12, 2015}, 4.0L}, {{27, 12, 2015}, 6.3L}};
 
 }  // namespace
 
@@ -186,11 +191,13 @@ TEST(MoonDistance, AFurtherPositionMovesTheEstimate) {
     EXPECT_GT(std::fabs(b.Scale - 1), 1e-3L);
 }
 
-// The stated range is one standard error of the parallax either side: with
-// normal errors of σ in every measured coordinate about 68 % of the
-// estimates fall inside it. 400 draws put the share within ±0.1 of that with
-// a margin of more than four standard deviations of the count.
-TEST(MoonDistance, NoisyMeasurementsFallInsideTheStatedRangeAboutTwoThirdsOfTheTime) {
+// The stated range is the parallax 1.96 standard errors either side (95 %):
+// with normal errors of σ in every measured coordinate about 95 % of the
+// estimates fall inside the range of the exact positions. 400 draws put the
+// share within ±0.05 of that with a margin of more than four standard
+// deviations of the count. (The range was one standard error, 68 %, while
+// its text said the measurements "allow" it.)
+TEST(MoonDistance, NoisyMeasurementsFallInsideTheStatedRangeNineteenTimesInTwenty) {
     struct Case { const char* name; std::vector<Instant> further; long double sigmaDeg; };
     const Case cases[] = {
         {"three positions, 0.1°", {}, 0.1L},
@@ -221,8 +228,8 @@ TEST(MoonDistance, NoisyMeasurementsFallInsideTheStatedRangeAboutTwoThirdsOfTheT
                 ++inside;
         }
         const double share = static_cast<double>(inside) / Draws;
-        EXPECT_GT(share, 0.583);
-        EXPECT_LT(share, 0.783);
+        EXPECT_GT(share, 0.90);
+        EXPECT_LT(share, 1.00);
     }
 }
 
@@ -243,10 +250,12 @@ TEST(MoonDistance, CasesWithoutADistanceSayWhy) {
              o.InterestClock = o.StartClock;
              o.Measured3 = o.Measured1;
          },
-         // The deviation of the start itself is zero by definition.
+         // The shipped positions belong to J2000 (said first); the deviation
+         // of the start itself is zero by definition.
+         "Die Messwerte passen zum Äquinoktium J2000 statt zu dem des Datums",
          "Der berechnete parallaktische Anteil der Abweichung ist mit 0.00° kleiner als der "
-         "Messfehler von 0.1°",
-         "zu nah an einem Ende des Bezugsintervalls", "59.9"},
+         "Messfehler von 0.1°, etwa weil der interessierende Zeitpunkt zu nah an einem Ende des "
+         "Bezugsintervalls liegt", "59.9"},
         {"a one-hour interval",
          [](Observation& o) {
              o = SyntheticObservation({"", 48.93L, 8.95L, {{26, 12, 2015}, 21.172L},
@@ -255,14 +264,13 @@ TEST(MoonDistance, CasesWithoutADistanceSayWhy) {
                                       1);
          },
          "Der berechnete parallaktische Anteil der Abweichung ist mit 0.0", "zu kurz ist", "59.9"},
-        {"error of 0.5°: range wider than half the estimate",
-         [](Observation& o) { o.MeasurementErrorDeg = 0.5L; },
-         "Bei 0.5° Messfehler lassen diese Messwerte ", "mehr als die Hälfte des Schätzwerts",
-         "60.2"},
-        {"error of 1.1°: every distance beyond some Earth radii",
+        // Decided from the geometry and the error before the estimate: the
+        // parallax's standard error is 0.0997 per 0.1° (the plain
+        // computation below), 1.96 times that is ±215 % at 1.1°.
+        {"error of 1.1°: the parallax known to ±215 %",
          [](Observation& o) { o.MeasurementErrorDeg = 1.1L; },
-         "Bei 1.1° Messfehler passen diese Messwerte zu jeder Entfernung über ",
-         "lässt sich die Entfernung nicht bestimmen", "60.2"},
+         "Bei 1.1° Messfehler bestimmen diese Messwerte die Parallaxe nur auf ±215 % genau",
+         "daher lässt sich die Entfernung nicht bestimmen", "60.2"},
         {"error of 2°: larger than the parallactic share of 1.19°",
          [](Observation& o) { o.MeasurementErrorDeg = 2; },
          "Der berechnete parallaktische Anteil der Abweichung ist mit 1.19° kleiner als der "
@@ -274,11 +282,15 @@ TEST(MoonDistance, CasesWithoutADistanceSayWhy) {
              o.Measured3.Lon += 2 * 1.22L;
              o.Measured3.Lat += 2 * 0.11L;
          },
-         "Die gemessene Abweichung weist gegen den parallaktischen Effekt",
-         "Bitte die Messwerte prüfen.", "60.2"},
+         // Turned round it lies 2.15° from the computed position: a scatter
+         // far beyond the stated error, said before any fit.
+         "Die Messwerte streuen ",
+         "(am weitesten ab: die Position zum interessierenden Zeitpunkt, 2.15°)", "60.2"},
         {"third position 40° off: nearer than the Earth allows",
          [](Observation& o) { o.Measured3.Lon -= 40; },
-         "Zu diesen Messwerten passt keine Entfernung des Mondes", "näher als 3 Erdradien", "60.2"},
+         // The position lies far off: its scatter is named before the fit is tried.
+         "Die Messwerte streuen ",
+         "(am weitesten ab: die Position zum interessierenden Zeitpunkt, 40.", "60.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,16 +429,18 @@ struct PlainModel {
         }
         PlainFit f;
         f.k = (a + b) / 2;
-        // dD/d(1/k) by a central difference; errors in D: 1, 1 - f, f.
+        // dD/d(1/k) by a central difference at the series' distance (the
+        // design, before the estimate); errors in D: 1, 1 - f, f.
         const long double q = 1 / f.k, h = 1e-5L;
-        const plain::Direction hi = Model(1 / (q + h)), lo = Model(1 / (q - h));
+        const plain::Direction hi = Model(1 / (1 + h)), lo = Model(1 / (1 - h));
         const long double jRa = (hi.ra - lo.ra) / (2 * h), jDec = (hi.dec - lo.dec) / (2 * h);
         const long double fr = fraction();
         const long double spread = std::sqrt(1 + (1 - fr) * (1 - fr) + fr * fr);
         const long double cosDec = std::cos(p3.dec);
         // Right ascension's error is σ in the coordinate, cos δ · σ on the sky.
         const long double num = std::hypot(jRa * cosDec, jDec);
-        const long double dq = sigma * spread * num / (jRa * jRa + jDec * jDec);
+        // 95 %: 1.96 standard errors of the normal distribution either side.
+        const long double dq = 1.959964L * sigma * spread * num / (jRa * jRa + jDec * jDec);
         f.lowerK = 1 / (q + dq);
         f.upperK = 1 / (q - dq);
         return f;
@@ -435,8 +449,11 @@ struct PlainModel {
 
 }  // namespace
 
-// The shipped observation: about 58.3 Earth radii (372 000 km), 53 to 65 at
-// 0.1°, 60.2 by the series. The request that asked for this result quoted
+// The shipped observation: about 58.3 Earth radii (372 000 km), 49 to 72 at
+// 0.1° with 95 %, 60.2 by the series. Its positions belong to J2000 (they lie
+// 0.15° to 0.36° from the Moon of date, within 0.13° of the Moon of J2000),
+// which the program says and takes; the plain computation stays in the
+// frame of date, which moves the estimate by 0.01 Earth radii. The request that asked for this result quoted
 // 58.4; the plain computation below finds 58.33 (a fit to the right
 // ascension alone would give 58.42, the declination pulls it down).
 TEST(MoonDistance, ShippedObservationAgreesWithAPlainComputation) {
@@ -458,14 +475,16 @@ TEST(MoonDistance, ShippedObservationAgreesWithAPlainComputation) {
     const PlainFit f = plainModel.Fit(plain::Rad(0.1L));
     const long double r = MoonEquatorial(p.JdInterest).R;
     // Sidereal time and site by other formulas agree to a few 1e-5 of the parallax.
-    EXPECT_NEAR(d.EarthRadii, f.k * r, 0.01L);
-    EXPECT_NEAR(d.LowerEarthRadii, f.lowerK * r, 0.05L);
-    EXPECT_NEAR(d.UpperEarthRadii, f.upperK * r, 0.05L);
-    EXPECT_NEAR(d.EarthRadii, 58.33L, 0.01L);
+    EXPECT_NEAR(d.EarthRadii, f.k * r, 0.02L);
+    EXPECT_NEAR(d.LowerEarthRadii, f.lowerK * r, 0.1L);
+    EXPECT_NEAR(d.UpperEarthRadii, f.upperK * r, 0.1L);
+    EXPECT_NEAR(d.EarthRadii, 58.33L, 0.02L);
     EXPECT_NEAR(d.SeriesEarthRadii, 60.22L, 0.01L);
     EXPECT_EQ(DistanceText(d),
-              "Entfernung des Mondes aus den Messwerten: 58.3 Erdradien (372 000 km), 53 bis 65 "
-              "Erdradien bei 0.1° Messfehler; nach den Reihen: 60.2 Erdradien");
+              "Entfernung des Mondes aus den Messwerten: 58.3 Erdradien (372 000 km), 49 bis 72 "
+              "Erdradien (95 %) bei 0.1° Messfehler; nach den Reihen: 60.2 Erdradien. Die "
+              "Messwerte passen zum Äquinoktium J2000 statt zu dem des Datums (aus einer Karte "
+              "oder einem Programm für J2000?), die Entfernung ist daher mit J2000 berechnet.");
 }
 
 // The measurement error as the texts write it: no trailing zeros.

@@ -144,7 +144,8 @@ TEST(FurtherLines, AreWrittenBackAndFitted) {
     o.Measured1 = measured(o.StartDate, o.StartClock);
     o.Measured2 = measured(o.EndDate, o.EndClock);
     o.Measured3 = measured(o.InterestDate, o.InterestClock);
-    for (long double clock : {1.18L, 12.0L, 17.45L})
+    // While the Moon is up: a position below the horizon gives no distance.
+    for (long double clock : {1.18L, 4.0L, 6.3L})
         o.Further.push_back({{27, 12, 2015}, clock, measured({27, 12, 2015}, clock), 0});
 
     const Result<Observation> back =

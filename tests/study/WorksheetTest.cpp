@@ -202,7 +202,8 @@ TEST(WorksheetTest, EffectTableHas51HalfHoursThenTheInstantOfInterest) {
     const Study& s = DefaultStudy();
     const EffectTables& e = s.Effects;
     const std::vector<std::string> lines = TableLines(EffectWorksheet(s, WorksheetFormat{}));
-    ASSERT_EQ(lines.size(), 1u + 51 + 1 + 2 + 2);
+    // The distance stands under a heading of its own after an empty row.
+    ASSERT_EQ(lines.size(), 1u + 51 + 1 + 2 + 1 + 1 + 2);
     ASSERT_EQ(Cells(lines[0]).size(), 11u);
     EXPECT_EQ(Cells(lines[0])[5], "wahrer Effekt Rektaszension (\u00B0, \u00C4quinoktium des Datums)");
 
@@ -249,35 +250,44 @@ TEST(WorksheetTest, EffectTableHas51HalfHoursThenTheInstantOfInterest) {
     EXPECT_NEAR(Number(measured[10], ','), e.MeasuredAtInterest.LinearDec / RadPerDeg, SixDecimals);
 }
 
-// The last two rows: the Moon's distance from the measurements with its
-// range and error, then the series' distance, in Earth radii and km.
+// The last rows: after an empty row a heading of their own with units, the
+// Moon's distance from the measurements with its range, error and note, then
+// the series' distance, in Earth radii and km. (They stood under the
+// effect table's date and clock headings before.)
 TEST(WorksheetTest, EffectTableEndsWithTheMoonsDistance) {
     const Study& s = DefaultStudy();
     const std::vector<std::string> lines = TableLines(EffectWorksheet(s, WorksheetFormat{}));
-    ASSERT_EQ(lines.size(), 57u);
-    const std::vector<std::string> measured = Cells(lines[55]), series = Cells(lines[56]);
-    ASSERT_EQ(measured.size(), 6u);
-    ASSERT_EQ(series.size(), 3u);
+    ASSERT_EQ(lines.size(), 59u);
+    EXPECT_EQ(lines[55], "");
+    EXPECT_EQ(lines[56],
+              "Mondentfernung;Erdradien;km;untere Grenze;obere Grenze;Messfehler (\u00B0);Hinweis");
+    const std::vector<std::string> measured = Cells(lines[57]), series = Cells(lines[58]);
+    ASSERT_EQ(measured.size(), 7u);
+    ASSERT_EQ(series.size(), 7u);
     EXPECT_EQ(measured[0], "Mondentfernung aus den Messwerten");
     EXPECT_EQ(series[0], "Mondentfernung nach den Reihen");
     // The figures of the shipped observation (DistanceTest: a plain
-    // computation gives 58.33, 53.2 to 64.6 and the series 60.22).
-    EXPECT_NEAR(Number(measured[1], ','), 58.33L, 0.01L);
-    EXPECT_NEAR(Number(measured[2], ','), 58.33L * 6378.14L, 0.01L * 6378.14L);
-    EXPECT_NEAR(Number(measured[3], ','), 53.2L, 0.05L);
-    EXPECT_NEAR(Number(measured[4], ','), 64.56L, 0.05L);
+    // computation gives 58.33, 49.1 to 71.9 with 95 % and the series 60.22).
+    EXPECT_NEAR(Number(measured[1], ','), 58.33L, 0.02L);
+    EXPECT_NEAR(Number(measured[2], ','), 58.33L * 6378.14L, 0.02L * 6378.14L);
+    EXPECT_NEAR(Number(measured[3], ','), 49.1L, 0.1L);
+    EXPECT_NEAR(Number(measured[4], ','), 71.9L, 0.1L);
     EXPECT_EQ(measured[5], "0,100000");
+    // Its positions belong to J2000, which the note says as the chart does.
+    EXPECT_EQ(measured[6], DistanceNote(s.Distance));
+    EXPECT_EQ(measured[6].rfind("Die Messwerte passen zum \u00C4quinoktium J2000", 0), 0u);
     EXPECT_NEAR(Number(series[1], ','), 60.22L, 0.01L);
     EXPECT_NEAR(Number(series[2], ','), 60.22L * 6378.14L, 0.01L * 6378.14L);
+    for (int k = 3; k <= 6; ++k) EXPECT_EQ(series[k], "") << k;
     // The cells hold the study's own values.
     EXPECT_NEAR(Number(measured[1], ','), s.Distance.EarthRadii, SixDecimals);
     EXPECT_NEAR(Number(series[1], ','), s.Distance.SeriesEarthRadii, SixDecimals);
 }
 
-// Without a distance the number cells stay empty and the last one says why.
+// Without a distance the number cells stay empty and the note says why.
 TEST(WorksheetTest, NoDistanceLeavesTheNumbersEmptyAndGivesTheReason) {
     Observation o = DefaultObservation();
-    o.MeasurementErrorDeg = 0.5L;  // the range grows wider than half the estimate
+    o.MeasurementErrorDeg = 1.1L;  // the parallax known to ±215 % only
     const Result<Study> s = StudyObservation(o);
     ASSERT_TRUE(s.ok) << s.message;
     ASSERT_FALSE(s.value.Distance.Found);
@@ -286,14 +296,37 @@ TEST(WorksheetTest, NoDistanceLeavesTheNumbersEmptyAndGivesTheReason) {
         WorksheetFormat f;
         f.DecimalPoint = point;
         const std::vector<std::string> lines = TableLines(EffectWorksheet(s.value, f));
-        ASSERT_EQ(lines.size(), 57u);
-        const std::vector<std::string> measured = Cells(lines[55]);
-        ASSERT_EQ(measured.size(), 6u) << "the reason holds no field separator";
+        ASSERT_EQ(lines.size(), 59u);
+        const std::vector<std::string> measured = Cells(lines[57]);
+        ASSERT_EQ(measured.size(), 7u) << "the reason holds no field separator";
         for (int k = 1; k <= 4; ++k) EXPECT_EQ(measured[k], "") << k;
-        EXPECT_EQ(measured[5], s.value.Distance.Reason);
-        EXPECT_EQ(measured[5].rfind("Bei 0.5° Messfehler lassen diese Messwerte ", 0), 0u);
-        EXPECT_EQ(Cells(lines[56]).size(), 3u) << "the series' distance is always there";
+        EXPECT_EQ(measured[5], point ? "1.100000" : "1,100000");
+        EXPECT_EQ(measured[6], s.value.Distance.Reason);
+        EXPECT_EQ(measured[6].rfind("Bei 1.1\u00B0 Messfehler bestimmen diese Messwerte ", 0), 0u);
+        EXPECT_EQ(Cells(lines[58]).size(), 7u) << "the series' distance is always there";
     }
+}
+
+// Open upwards, only the lower bound stands: the estimate could be absurd.
+TEST(WorksheetTest, AnOpenRangeGivesItsLowerBoundAndSaysSo) {
+    Observation o = DefaultObservation();
+    o.MeasurementErrorDeg = 0.5L;  // the parallax known to ±98 %: near zero at its far end
+    o.Measured3.Lon += 0.3L;       // an estimate towards less parallax (0.79 of the series')
+    const Result<Study> s = StudyObservation(o);
+    ASSERT_TRUE(s.ok) << s.message;
+    const MoonDistance& d = s.value.Distance;
+    ASSERT_TRUE(d.Found) << d.Reason;
+    ASSERT_TRUE(d.UpperOpen);
+    const std::vector<std::string> lines = TableLines(EffectWorksheet(s.value, WorksheetFormat{}));
+    const std::vector<std::string> measured = Cells(lines[57]);
+    ASSERT_EQ(measured.size(), 7u);
+    EXPECT_EQ(measured[1], "");
+    EXPECT_EQ(measured[2], "");
+    EXPECT_NEAR(Number(measured[3], ','), d.LowerEarthRadii, SixDecimals);
+    EXPECT_EQ(measured[4], "");
+    EXPECT_NE(measured[6].find("Nach oben offen"), std::string::npos) << measured[6];
+    EXPECT_EQ(DistanceLines(d)[0].rfind("Entfernung des Mondes aus den Messwerten: mindestens ", 0),
+              0u);
 }
 
 TEST(WorksheetTest, DecimalPointChangesOnlyTheMarkOfTheNumbers) {
@@ -313,6 +346,22 @@ TEST(WorksheetTest, DecimalPointChangesOnlyTheMarkOfTheNumbers) {
         for (std::size_t i = 1; i < a.size(); ++i) {
             const std::vector<std::string> ca = Cells(a[i]), cb = Cells(b[i]);
             ASSERT_EQ(ca.size(), cb.size());
+            // The distance's heading is the same; in its rows the figures
+            // change their mark, the note (German text) does not.
+            if (ca[0].rfind("Mondentfernung", 0) == 0) {
+                EXPECT_EQ(ca.back(), cb.back());
+                if (ca[0] == "Mondentfernung") {
+                    EXPECT_EQ(a[i], b[i]);
+                    continue;
+                }
+                for (std::size_t k = 1; k + 1 < ca.size(); ++k) {
+                    std::string swapped = ca[k];
+                    for (char& ch : swapped)
+                        if (ch == ',') ch = '.';
+                    EXPECT_EQ(cb[k], swapped);
+                }
+                continue;
+            }
             for (std::size_t k = 3; k < ca.size(); ++k) {  // after number, date and clock
                 std::string swapped = ca[k];
                 for (char& ch : swapped)

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/Session.h"
+
+#include "charts/Charts.h"
+#include "charts/WorksheetPage.h"
+#include "study/Worksheet.h"
+
+namespace {
+
+constexpr int WorksheetPageCount = 2;
+
+bool SameFrame(const ChartFrame& a, const ChartFrame& b) {
+    return a.width == b.width && a.height == b.height && a.cell.width == b.cell.width &&
+           a.cell.height == b.cell.height && a.cell.points == b.cell.points &&
+           a.cell.advanceMilli == b.cell.advanceMilli;
+}
+
+}  // namespace
+
+std::optional<SessionTable> TableNamed(const std::string& name) {
+    if (name == "Mondbahn") return SessionTable::MoonTrack;
+    if (name == "Parallaxe-Effekt") return SessionTable::Effect;
+    return std::nullopt;
+}
+
+Session::Session() : offered_(DefaultObservation()) {}
+
+const std::string& Session::Notice(NextScreen screen) const {
+    return screen == NextScreen::Dialogue ? dialogueNotice_ : chartNotice_;
+}
+
+void Session::Offer(const Observation& answers) { offered_ = Applied(answers, options_); }
+
+void Session::SetOptions(const SessionOptions& options) {
+    options_ = options;
+    chartsValid_ = false;
+}
+
+void Session::SetLook(const ChartLook& look) {
+    options_.look = look;
+    chartsValid_ = false;
+}
+
+void Session::Note(NextScreen screen, std::string text) {
+    (screen == NextScreen::Dialogue ? dialogueNotice_ : chartNotice_) = std::move(text);
+}
+
+std::string Session::TakeNotice(NextScreen screen) {
+    std::string text;
+    text.swap(screen == NextScreen::Dialogue ? dialogueNotice_ : chartNotice_);
+    return text;
+}
+
+Observation Session::Applied(Observation o, const SessionOptions& options) const {
+    if (options.frame) o.Frame = *options.frame;
+    if (options.measurementErrorDeg) o.MeasurementErrorDeg = *options.measurementErrorDeg;
+    return o;
+}
+
+Outcome Session::Accept(Observation o, const SessionOptions& options) {
+    o = Applied(std::move(o), options);
+    Result<Study> s = ::StudyObservation(o);
+    if (!s.ok) return Outcome::Fail(s.message);
+    offered_ = std::move(o);
+    study_ = std::move(s.value);
+    options_ = options;
+    shown_ = SessionChart::Moon;
+    chartsValid_ = false;
+    return Outcome::Fine();
+}
+
+Outcome Session::StudyObservation(const Observation& o, const SessionOptions& options) {
+    return Accept(o, options);
+}
+
+Outcome Session::StudyForm(const FormTexts& texts, const SessionOptions& options) {
+    Result<Observation> o = ObservationOfForm(texts);
+    if (!o.ok) return Outcome::Fail(o.message);
+    return Accept(std::move(o.value), options);
+}
+
+Outcome Session::StudyMeasurementFile(const std::string& bytes, const std::string& shownName,
+                                      const SessionOptions& options) {
+    Result<Observation> o = ReadMeasurementText(bytes, shownName);
+    if (!o.ok) return Outcome::Fail(o.message);
+    return Accept(std::move(o.value), options);
+}
+
+void Session::ShowOtherChart() {
+    shown_ = shown_ == SessionChart::Moon ? SessionChart::Effect : SessionChart::Moon;
+}
+
+std::optional<DrawingList> Session::Chart(SessionChart chart, const ChartFrame& frame) const {
+    if (!study_) return std::nullopt;
+    return chart == SessionChart::Moon ? MoonMotionChart(*study_, options_.look, frame)
+                                       : ParallaxEffectChart(*study_, options_.look, frame);
+}
+
+const SessionCharts& Session::Charts(const ChartFrame& frame) {
+    if (chartsValid_ && SameFrame(charts_.frame, frame)) return charts_;
+    charts_.frame = frame;
+    charts_.moon = study_ ? MoonMotionChart(*study_, options_.look, frame) : DrawingList{};
+    charts_.effect = study_ ? ParallaxEffectChart(*study_, options_.look, frame) : DrawingList{};
+    ++charts_.layout;
+    chartsValid_ = true;
+    return charts_;
+}
+
+std::string Session::MeasurementFileText() const {
+    return ::MeasurementFileText(study_ ? study_->Obs : DefaultObservation());
+}
+
+std::string Session::Table(SessionTable table) const {
+    if (!study_) return "";
+    return table == SessionTable::MoonTrack ? MoonTrackWorksheet(*study_, WorksheetFormat{})
+                                            : EffectWorksheet(*study_, WorksheetFormat{});
+}
+
+std::optional<DrawingList> Session::WorksheetPage(SessionChart chart, const TextCell& cell,
+                                                  int pageNumber) const {
+    if (!study_) return std::nullopt;
+    const WorksheetChart which =
+        chart == SessionChart::Moon ? WorksheetChart::MoonMotion : WorksheetChart::ParallaxEffect;
+    return ::WorksheetPage(*study_, options_.look, which, A4LandscapeFrame(cell),
+                           std::string("Mondparallaxe ") + MONDPARALLAXE_VERSION, pageNumber,
+                           WorksheetPageCount);
+}

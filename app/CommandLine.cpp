@@ -97,6 +97,11 @@ const std::vector<OptionRow> Options = {
          r.exportGiven = true;
          r.exportOptions.Folder = value;
      }},
+    {"--klasse", "ORDNER", "die Messdateien einer Klasse gemeinsam auswerten",
+     [](CommandLine& r, const std::string& value) {
+         r.classGiven = true;
+         r.classFolder = value;
+     }},
     {"--groesse", "BREITExHOEHE", "mit --export: Bildgröße, Vorgabe 1920x1080",
      [](CommandLine& r, const std::string& value) {
          r.exportDetailGiven = true;
@@ -169,6 +174,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
                 result.photoFiles.push_back(arg);
                 continue;
             }
+            result.classFiles.push_back(arg);
+            if (result.classFiles.size() > 1) continue;  // a class's; refused below otherwise
             if (!result.measurementFile.empty())
                 return Failed("Nur eine Messdatei kann angegeben werden, hier sind es mehrere: " +
                               Quoted(result.measurementFile) + " und " + Quoted(arg) + ".");
@@ -206,6 +213,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
                       ".");
     if (result.photosGiven && result.photoFiles.empty())
         return Failed("Zur Option „--fotos“ fehlen die Fotos (Dateien FOTO.jpg …).");
+    if (result.classGiven) {
+        if (result.exportGiven)
+            return Failed("Die Optionen „--export“ und „--klasse“ schließen einander aus.");
+        if (result.classFiles.empty())
+            return Failed("Zur Option „--klasse“ gehören die Messdateien der Klasse: "
+                          "--klasse ORDNER DATEI.csv...");
+        if (result.scale.Auto)
+            return Failed("Option --skalierung: „auto“ richtet sich nach dem Bildschirm und gilt "
+                          "nur für das Fenster; für --klasse eine der Stufen 1, 2, 3 oder 4.");
+        const Outcome fits = CheckExportPixels(result.exportOptions);
+        if (!fits.ok) return Failed(fits.message);
+        result.action = CommandLine::Action::Class;
+        return result;
+    }
+    if (result.classFiles.size() > 1)
+        return Failed("Nur eine Messdatei kann angegeben werden, hier sind es mehrere: " +
+                      Quoted(result.classFiles[0]) + " und " + Quoted(result.classFiles[1]) +
+                      "; mehrere nimmt „--klasse ORDNER“.");
     if (result.exportDetailGiven && !result.exportGiven)
         return Failed("Die Optionen „--groesse“ und „--dezimalpunkt“ gelten nur "
                       "zusammen mit „--export ORDNER“.");
@@ -255,6 +280,7 @@ std::string UsageText(const std::string& programName, const std::vector<OptionRo
     std::string text = "Aufruf: " + programName + " [OPTION]... [DATEI.csv]\n" +
                        "       " + programName + " --export ORDNER [OPTION]... [DATEI.csv]\n" +
                        "       " + programName + " --fotos [--export ORDNER] [OPTION]... FOTO.jpg...\n" +
+                       "       " + programName + " --klasse ORDNER [OPTION]... DATEI.csv...\n" +
                        "\nOptionen:\n";
     for (const OptionRow& row : options) {
         std::string head = std::string("  ") + row.name;
@@ -354,6 +380,7 @@ int ReportCommandLine(const CommandLine& line, const std::string& programName, s
             return 2;
         case CommandLine::Action::Run:
         case CommandLine::Action::Export:
+        case CommandLine::Action::Class:
             break;
     }
     return 0;

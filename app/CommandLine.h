@@ -15,9 +15,13 @@
 /// What the command line asks for. With action Error, message says what is
 /// wrong (German, one line); the caller adds the usage.
 struct CommandLine {
-    enum class Action { Run, Export, Help, Version, Error };
+    enum class Action { Run, Export, Class, Help, Version, Error };
     Action action = Action::Run;
     std::string measurementFile;  // the one file named; "" when none
+    /// --klasse ORDNER: the class's files, all named, studied together.
+    bool classGiven = false;
+    std::string classFolder;
+    std::vector<std::string> classFiles;
     /// --aequinoktium: the frame of the computed positions, over that of a file.
     bool frameGiven = false;
     Equinox frame = Equinox::OfDate;
@@ -56,7 +60,8 @@ const std::vector<OptionRow>& ProgramOptions();
 /// Reads the arguments after the program name. "--" ends the options, so a
 /// file whose name begins with "-" can still be named. The first of Help,
 /// Version or an error wins over what follows it; an option given twice is
-/// an error. With --export the action is Export.
+/// an error. With --export the action is Export; with --klasse it is Class,
+/// which takes any number of files.
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::vector<OptionRow>& options = ProgramOptions());
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/ClassExport.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Export.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
                                      (line.photosGiven && line.action == CommandLine::Action::Run)))
         return RunPhotos(line, argc, argv);
     if (line.action == CommandLine::Action::Export) return RunExport(line, argc, argv);
+    if (line.action == CommandLine::Action::Class) return RunClassExport(line, argc, argv);
     if (line.action != CommandLine::Action::Run)
         return ReportCommandLine(line, names.ProgramName, std::cout, std::cerr);
     const EnvLookup env = ProcessEnvironment();

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and tests the browser edition: the WebAssembly builds of the tests
-# under node, then the page in Debian's chromium (headless, from file://, no
-# network) against the native build's lists and tables. Ends non-zero when
-# anything fails.
+# under node, then the page in the three engines a class meets, Debian's
+# chromium, firefox-esr and WebKitGTK (from file://, no network; WebKit on a
+# virtual display of its own), against the native build's lists and tables.
+# Runs as root, without a display and without standard input, as CI does.
+# The page is built once for all engines. Ends non-zero when anything fails.
+#   MOND_ENGINES=chromium,firefox   only these engines
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -20,10 +23,20 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$BUILD" -j"$JOBS" --target mond_web_reference
 
-if [ ! -d web/node_modules/playwright-core ]; then
-  (cd web && npm ci --ignore-scripts --no-audit --no-fund)
+# The test's npm packages as the lock file pins them; none fetches a browser.
+export PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROME_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 \
+       SE_OFFLINE=true
+if ! cmp -s web/package-lock.json web/node_modules/.installed-from-lock.json; then
+  (cd web && npm ci --ignore-scripts --no-audit --no-fund </dev/null &&
+    cp package-lock.json node_modules/.installed-from-lock.json)
 fi
-MOND_PAGE="$PWD/$BUILD_WEB/Mondparallaxe.html" \
-MOND_REFERENCE="$PWD/$BUILD/web/mond_web_reference" \
-MOND_SAMPLE="$PWD/data/MesswerteMondparallaxe.csv" \
-  node --test web/test/
+screens="$PWD/$BUILD_WEB/bildschirme"
+rm -rf "$screens" && mkdir -p "$screens"
+# No display of the caller's: WebKit gets its own, the others run headless.
+env -u DISPLAY -u WAYLAND_DISPLAY \
+  MOND_PAGE="$PWD/$BUILD_WEB/Mondparallaxe.html" \
+  MOND_REFERENCE="$PWD/$BUILD/web/mond_web_reference" \
+  MOND_SAMPLE="$PWD/data/MesswerteMondparallaxe.csv" \
+  MOND_SCREENS="$screens" \
+  node --test web/test/page.test.mjs </dev/null
+echo "Bildschirmfotos der Seite: $screens"

@@ -2,6 +2,7 @@
 #include "session/Session.h"
 
 #include "charts/Charts.h"
+#include "charts/ClassChart.h"
 #include "charts/WorksheetPage.h"
 #include "photo/PhotoObservation.h"
 #include "study/Worksheet.h"
@@ -135,4 +136,17 @@ std::optional<DrawingList> Session::WorksheetPage(SessionChart chart, const Text
     return ::WorksheetPage(*study_, options_.look, which, A4LandscapeFrame(cell),
                            std::string("Mondparallaxe ") + MONDPARALLAXE_VERSION, pageNumber,
                            WorksheetPageCount);
+}
+
+ClassView Session::StudyClassFiles(const std::vector<ClassFileBytes>& files,
+                                   const ChartFrame& frame) const {
+    std::vector<ClassFileInput> inputs;
+    for (const ClassFileBytes& f : files)
+        inputs.push_back({f.shownName, f.bytes, ReadMeasurementText(f.bytes, f.shownName)});
+    ClassView view;
+    view.study = StudyClass(inputs, options_.frame.value_or(Equinox::OfDate),
+                            options_.frame.has_value(), options_.measurementErrorDeg.value_or(0));
+    view.chart = ClassChart(view.study, options_.look, frame);
+    view.table = ClassTable(view.study, WorksheetFormat{});
+    return view;
 }

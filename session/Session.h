@@ -12,6 +12,7 @@
 #include "charts/DrawingList.h"
 #include "photo/Photo.h"
 #include "session/FormTexts.h"
+#include "study/ClassFit.h"
 #include "study/Observation.h"
 #include "study/Outcome.h"
 #include "study/Study.h"
@@ -37,6 +38,18 @@ struct SessionCharts {
     ChartFrame frame;
     DrawingList moon, effect;
     uint64_t layout = 0;
+};
+
+/// One file of a class as a shell hands it in: its bytes and its name as shown.
+struct ClassFileBytes {
+    std::string bytes, shownName;
+};
+/// A class's files studied together: each file's distance and each night's
+/// joint one, the class chart for a frame and the table Klasse.csv.
+struct ClassView {
+    ClassStudy study;
+    DrawingList chart;
+    std::string table;
 };
 
 /// "Mondbahn" or "Parallaxe-Effekt", the names the export and the page use.
@@ -109,6 +122,13 @@ public:
     /// in, the observation, the chart, a foot), page pageNumber of two.
     std::optional<DrawingList> WorksheetPage(SessionChart chart, const TextCell& cell,
                                              int pageNumber) const;
+
+    // A class's files, beside the study above, which stays as it is.
+    /// The files read as measurement files and studied together with the
+    /// options' frame and error; a file that cannot be read or is a copy of
+    /// an earlier one keeps its reason.
+    ClassView StudyClassFiles(const std::vector<ClassFileBytes>& files,
+                              const ChartFrame& frame) const;
 
 private:
     Outcome Accept(Observation o, const SessionOptions& options);

@@ -108,3 +108,36 @@ EMSCRIPTEN_KEEPALIVE const char* mond_worksheet(PageHandle* h, const char* which
 }
 
 }  // extern "C"
+
+// ----- the page's own additions: file names -----
+#include "study/FileNames.h"
+
+extern "C" {
+
+// The measurement file's download name, from the observation it holds.
+EMSCRIPTEN_KEEPALIVE const char* mond_measurement_file_name(PageHandle* h) {
+    const Study* study = h->session.CurrentStudy();
+    return h->Reply(study != nullptr ? MeasurementDownloadName(study->Obs) : "");
+}
+
+}  // extern "C"
+
+// ----- the page's own additions: the chart as text -----
+#include "charts/ChartText.h"
+
+extern "C" {
+
+// The chart's content as sentences, a line each, for the screen reader
+// beside the canvas.
+EMSCRIPTEN_KEEPALIVE const char* mond_chart_text(PageHandle* h, const char* which) {
+    const std::string w = which != nullptr ? which : "";
+    const Study* study = h->session.CurrentStudy();
+    if (study == nullptr || (w != "mond" && w != "effekt")) return h->Reply("");
+    std::string text;
+    for (const std::string& line :
+         ChartFacts(*study, w == "mond" ? ChartOfStudy::MoonMotion : ChartOfStudy::ParallaxEffect))
+        text += (text.empty() ? "" : "\n") + line;
+    return h->Reply(text);
+}
+
+}  // extern "C"

@@ -1,64 +1,73 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's goals, measured in Debian's chromium (headless, from file://):
-//   page ≤ 1.5 MB; opening → first chart ≤ 1 s;
-//   form submitted → chart ≤ 150 ms; key → other chart ≤ 16 ms.
+// The page's goals, measured in each of the three engines (web/test/engines.mjs,
+// from file://):
+//   page ≤ 1.5 MB;
+//   opening → first chart ≤ 400 ms (median of 5): the page is ready with the
+//     form filled in, and "Berechnen" at once shows the chart;
+//   form submitted → chart ≤ 100 ms; key → other chart ≤ 16 ms.
 // Prints each figure with its goal; exits 1 when one is missed.
 //   node bench/web/measure-page.mjs build-web/Mondparallaxe.html
+//   MOND_ENGINES=firefox node bench/web/measure-page.mjs ...   (one engine)
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
-import { pathToFileURL } from "node:url";
-
-const require = createRequire(path.resolve("web/package.json"));
-const { chromium } = require("playwright-core");
+import { EngineNames, launch } from "../../web/test/engines.mjs";
 
 const page = path.resolve(process.argv[2] ?? "build-web/Mondparallaxe.html");
 const Runs = 20;
+const Opens = 5;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "mond-bench-"));
 
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
-const results = [];
-try {
-  const opens = [];
-  let p;
-  for (let k = 0; k < 5; k++) {
-    const context = await browser.newContext({ viewport: { width: 1920, height: 1080 } });
-    p = await context.newPage();
-    await p.goto(pathToFileURL(page).href);
-    await p.waitForFunction(() => document.documentElement.dataset.bereit === "ja");
-    opens.push(await p.evaluate(() => performance.getEntriesByName("mond-erstes-diagramm")[0].startTime));
-    if (k < 4) await context.close();
+// In the page: "Berechnen" pressed, studied, laid out and painted, in ms.
+function submitTimes(runs) {
+  const times = [];
+  for (let k = 0; k < runs; k++) {
+    if (document.getElementById("eingabe").hidden) document.getElementById("aendern").click();
+    const t0 = performance.now();
+    document.getElementById("berechnen").click();   // checks, studies, lays out, paints
+    times.push(performance.now() - t0);
   }
-  const submit = await p.evaluate((runs) => {
-    const times = [];
-    for (let k = 0; k < runs; k++) {
-      document.getElementById("aendern").click();
-      const t0 = performance.now();
-      document.getElementById("berechnen").click();   // checks, studies, lays out, paints
-      times.push(performance.now() - t0);
+  return times;
+}
+function keyTimes(runs) {
+  const times = [];
+  const canvas = document.getElementById("flaeche");
+  for (let k = 0; k < runs; k++) {
+    const t0 = performance.now();
+    canvas.dispatchEvent(new KeyboardEvent("keydown", { key: "x", bubbles: true }));
+    times.push(performance.now() - t0);
+  }
+  return times;
+}
+
+const results = [["Seite (Bytes)", fs.statSync(page).size, 1.5e6]];
+try {
+  for (const name of EngineNames) {
+    const engine = await launch(name, scratch);
+    try {
+      const opens = [];
+      let p;
+      for (let k = 0; k < Opens; k++) {
+        p = await engine.newPage({ width: 1366, height: 768 });
+        await p.open(page);
+        const ready = await p.evaluate(() => performance.getEntriesByName("mond-bereit")[0].startTime);
+        const [first] = await p.evaluate(submitTimes, 1);
+        opens.push(ready + first);
+        if (k < Opens - 1) await p.close();
+      }
+      const submit = await p.evaluate(submitTimes, Runs);
+      const keys = await p.evaluate(keyTimes, Runs);
+      results.push([`${name}: Öffnen bis erstes Diagramm (ms, Median aus ${Opens})`, median(opens), 400]);
+      results.push([`${name}: Formular bis Diagramm (ms, Median aus ${Runs})`, median(submit), 100]);
+      results.push([`${name}: Taste bis anderes Diagramm (ms, Median aus ${Runs})`, median(keys), 16]);
+      await p.close();
+    } finally {
+      await engine.close();
     }
-    return times;
-  }, Runs);
-  const keys = await p.evaluate((runs) => {
-    const times = [];
-    for (let k = 0; k < runs; k++) {
-      const t0 = performance.now();
-      window.dispatchEvent(new KeyboardEvent("keydown", { key: "x" }));
-      times.push(performance.now() - t0);
-    }
-    return times;
-  }, Runs);
-  results.push(["Seite (Bytes)", fs.statSync(page).size, 1.5e6]);
-  results.push(["Öffnen bis erstes Diagramm (ms, Median aus 5)", median(opens), 1000]);
-  results.push([`Formular bis Diagramm (ms, Median aus ${Runs})`, median(submit), 150]);
-  results.push(["Erste Taste nach dem Berechnen (ms, Liste neu)", keys[0], 16]);
-  results.push([`Taste bis anderes Diagramm (ms, Median aus ${Runs})`, median(keys), 16]);
+  }
 } finally {
-  await browser.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
 }
 let missed = 0;
 for (const [what, value, goal] of results) {

@@ -5,7 +5,15 @@
 "use strict";
 
 var Module = {
-  // The WebAssembly is in this file; nothing is fetched from anywhere.
+  // The WebAssembly is in this file as base64: it is compiled from those
+  // bytes. The loader of emscripten would first try to fetch its data:
+  // address, which the page's own policy refuses, and log that refusal.
+  instantiateWasm: function (imports, done) {
+    /* global wasmBinaryFile, tryParseAsDataURI: the loader's own, set before it calls this */
+    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
+      .then(function (r) { done(r.instance, r.module); });
+    return {};
+  },
   onRuntimeInitialized: function () { window.MondSeite.start(); },
 };
 
@@ -15,20 +23,32 @@ window.MondSeite = (function () {
   const ListFontPoints = 10;          // the lists' standard text size
   const FieldSeparator = "\x1F";      // between the form's texts on their way in
   const Dash = { solid: [], dashed: [8, 5], dotted: [2, 4] };
+  // The desktop export's file names; both tables come in one archive, as a
+  // browser keeps only the first of two downloads started by one click.
   const ChartFiles = { mond: "Mondbewegung.png", effekt: "Parallaxe-Effekt.png" };
   const TableFiles = { Mondbahn: "Mondbahn.csv", "Parallaxe-Effekt": "Parallaxe-Effekt.csv" };
+  const TablesArchive = "Tabellen.zip";
   const PrintScale = 2;  // worksheet points of 1/96 inch to canvas pixels: 192 dpi
+  // The chart font's own metrics (font units), put here when the page is
+  // assembled: every engine lays the charts out on the same cell.
+  const FontMetrics = @@FONTMETRICS@@;
+  // A chart is never shown smaller than its text at this many CSS pixels:
+  // on a phone it is panned instead.
+  const LeastTextPx = 9;
+  const StoreKey = "Mondparallaxe.Eingaben";  // what was typed, kept for a reload
 
   const decoder = new TextDecoder("utf-8", { ignoreBOM: true });  // a table's BOM is its own
   let page = 0;          // the C++ side's handle
   let shown = "mond";    // the chart on the canvas
   let cell = null;       // the font's text cell at ListFontPoints
   let lists = {};        // drawing lists of the current study and frame, by chart
+  let facts = {};        // the charts' values as sentences, by chart
   let studied = false;
 
   const $ = (id) => document.getElementById(id);
   // The chart font starts loading at once, while the WebAssembly compiles.
   const fontReady = document.fonts.load(fontOf(ListFontPoints, false));
+  const scaledFont = (units, points) => units * points / PointsPerPx / FontMetrics.unitsPerEm;
 
   // ----- calls into the WebAssembly -----
   function bytesAt(ptr) {
@@ -63,6 +83,7 @@ window.MondSeite = (function () {
   // The fields in the dialogue's order, under its headings; the texts come
   // from the C++ side, which checks them.
   let fieldIds = [];
+  let shippedForm = null;  // the shipped example, as the page opened
   function buildForm(form) {
     const place = $("felder");
     let set = null;
@@ -77,16 +98,21 @@ window.MondSeite = (function () {
       }
       const row = document.createElement("div");
       row.className = "feld";
+      // The message stands under its field and is read out with it.
       row.innerHTML = '<label></label><input inputmode="decimal" autocomplete="off">' +
-                      '<span class="meldung" role="alert"></span>';
+                      '<span class="meldung"></span>';
       row.children[0].textContent = f.frage;
       row.children[0].htmlFor = f.id;
       row.children[1].id = f.id;
+      row.children[1].setAttribute("aria-describedby", f.id + "-meldung");
+      row.children[1].setAttribute("aria-invalid", "false");
       row.children[2].id = f.id + "-meldung";
-      // Clocks take ":" and right ascensions "h m s": a keypad of digits would lack them.
-      if (/^(uhrzeit|ra)\d$/.test(f.id)) row.children[1].inputMode = "text";
+      // Clocks take ":", right ascensions "h m s", and latitudes, longitudes
+      // and declinations a minus: a keypad of digits lacks them.
+      if (/^(uhrzeit\d|ra\d|dek\d|breite|laenge)$/.test(f.id)) row.children[1].inputMode = "text";
       set.appendChild(row);
       row.children[1].addEventListener("blur", () => checkLeft(f.id));
+      row.children[1].addEventListener("input", keepTyped);
     }
     fieldIds = form.felder.map((f) => f.id);
   }
@@ -116,14 +142,42 @@ window.MondSeite = (function () {
     $("j2000").checked = form.aequinoktium === "J2000";
   }
 
+  // ----- what was typed, kept in this page's storage -----
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }  // storage may be off
+  }
+  function keepTyped() {
+    const kept = { felder: {}, kontrast: $("kontrast").checked, j2000: $("j2000").checked };
+    for (const id of fieldIds) kept.felder[id] = $(id).value;
+    try { storage()?.setItem(StoreKey, JSON.stringify(kept)); } catch (e) { /* full or off */ }
+  }
+  function restoreTyped() {
+    let kept = null;
+    try { kept = JSON.parse(storage()?.getItem(StoreKey) || "null"); } catch (e) { kept = null; }
+    if (!kept || typeof kept.felder !== "object") return;
+    for (const id of fieldIds) if (typeof kept.felder[id] === "string") $(id).value = kept.felder[id];
+    $("kontrast").checked = kept.kontrast === true;
+    $("j2000").checked = kept.j2000 === true;
+  }
+  function forgetTyped() {
+    try { storage()?.removeItem(StoreKey); } catch (e) { /* off */ }
+    fillForm(shippedForm);
+    $("kontrast").checked = false;
+    $("meldung").textContent = "Die gespeicherten Eingaben sind gelöscht; das Beispiel steht wieder im Formular.";
+  }
+
   function afterStudy(outcome) {
     $("meldung").textContent = outcome.ok ? "" : outcome.message;
     if (!outcome.ok) return outcome;
     studied = true;
     fillForm(json("mond_form"));
+    keepTyped();
     lists = {};
+    facts = {};
     shown = "mond";
     showCharts();
+    if (performance.getEntriesByName("mond-erstes-diagramm").length === 0)
+      performance.mark("mond-erstes-diagramm");  // for the page's benchmark
     return outcome;
   }
 
@@ -143,16 +197,14 @@ window.MondSeite = (function () {
   }
 
   // ----- the charts -----
-  function measureCell() {
-    const ctx = document.createElement("canvas").getContext("2d");
-    ctx.font = fontOf(ListFontPoints, false);
-    const m = ctx.measureText("T");
-    // The advance from a long run: one glyph's width is rounded.
-    const run = 100;
-    return { width: Math.round(m.width),
-             height: Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent),
-             points: ListFontPoints,
-             advanceMilli: Math.round(ctx.measureText("x".repeat(run)).width * 1000 / run) };
+  // The cell from the font's own metrics, never from a browser's measure:
+  // the advance rounded, the line from the top of the ascender to the
+  // bottom of the descender, whole pixels that hold every glyph.
+  function fontCell(points) {
+    return { width: Math.round(scaledFont(FontMetrics.advance, points)),
+             height: Math.ceil(scaledFont(FontMetrics.ascender + FontMetrics.descender, points)),
+             points,
+             advanceMilli: Math.round(scaledFont(FontMetrics.advance, points) * 1000) };
   }
   function fontOf(points, bold) {
     return (bold ? "bold " : "") + (points / PointsPerPx) + "px " + FontFamily;
@@ -165,8 +217,8 @@ window.MondSeite = (function () {
   }
 
   function currentList() {
-    const c = $("flaeche");
-    const frame = { width: Math.round(c.clientWidth), height: Math.round(c.clientHeight) };
+    const stage = $("buehne");
+    const frame = { width: Math.floor(stage.clientWidth), height: Math.floor(stage.clientHeight) };
     const key = shown + " " + frame.width + "x" + frame.height;
     if (!lists[key]) lists[key] = sceneFor(shown, frame);
     return lists[key];
@@ -179,17 +231,53 @@ window.MondSeite = (function () {
     $("flaeche").focus();
   }
 
+  // A list laid out larger than the window is shown scaled down whole, but
+  // never with its text below LeastTextPx: then the stage pans it.
+  function chartScale(list, stage) {
+    const fit = Math.min(1, stage.clientWidth / list.width, stage.clientHeight / list.height);
+    return Math.max(fit, Math.min(1, LeastTextPx / (list.cell.points / PointsPerPx)));
+  }
+
   function paint() {
-    if (!studied) return;
+    if (!studied || $("diagramme").hidden) return;
     const c = $("flaeche");
     const list = currentList();
     if (!list) return;
     const ratio = window.devicePixelRatio || 1;
-    c.width = Math.round(c.clientWidth * ratio);
-    c.height = Math.round(c.clientHeight * ratio);
-    // A list laid out larger than the window is shown scaled down whole.
-    const fit = Math.min(1, c.clientWidth / list.width, c.clientHeight / list.height);
-    render(c.getContext("2d"), list, ratio * fit);
+    const scale = chartScale(list, $("buehne"));
+    const cssWidth = Math.floor(list.width * scale);
+    const cssHeight = Math.floor(list.height * scale);
+    c.style.width = cssWidth + "px";
+    c.style.height = cssHeight + "px";
+    c.width = Math.round(cssWidth * ratio);
+    c.height = Math.round(cssHeight * ratio);
+    render(c.getContext("2d"), list, ratio * scale);
+    describe(list);
+  }
+
+  // The chart as text beside the canvas, for a screen reader: its title and
+  // every text it shows but the axes' numbers. The live region reads it out
+  // when the chart changes.
+  function describe(list) {
+    const texts = list.items.filter((i) => i.kind === "text" && i.role !== "tickLabel" &&
+                                           i.role !== "axisTitle")
+      .map((i) => i.text.trim()).filter((t) => t !== "");
+    const title = shown === "mond" ? "Diagramm Mondbewegung" : "Diagramm Parallaxe-Effekt";
+    const said = [title + "."].concat(facts[shown] || [], texts).join("\n");
+    const c = $("flaeche");
+    c.setAttribute("aria-label", title);
+    if ($("diagramm-text").textContent !== said) $("diagramm-text").textContent = said;
+    if (!facts[shown]) setTimeout(addFacts, 0);
+  }
+
+  // What the C++ side says of the chart beyond its texts (the values at the
+  // instant of interest). It makes the study again: after the chart is shown.
+  function addFacts() {
+    if (!studied || facts[shown]) return;
+    const t = typeof Module._mond_chart_text === "function" ? text("mond_chart_text", shown) : "";
+    facts[shown] = t ? t.split("\n") : [];
+    const list = currentList();
+    if (list && !$("diagramme").hidden) describe(list);
   }
 
   // A text's box as the layout counts it: characters times the advance
@@ -267,7 +355,7 @@ window.MondSeite = (function () {
     ctx.font = fontOf(t.fontSize > 0 ? t.fontSize : list.cell.points, t.bold);
     ctx.textAlign = "left";
     ctx.textBaseline = "alphabetic";
-    const ascent = ctx.measureText("T").fontBoundingBoxAscent;
+    const ascent = scaledFont(FontMetrics.ascender, t.fontSize > 0 ? t.fontSize : list.cell.points);
     const y = box.top + Math.min(ascent, box.height);
     // Every character exactly one cell of the box, as the layout counted it.
     const pitch = box.width / [...t.text].length;
@@ -336,13 +424,73 @@ window.MondSeite = (function () {
   function saveImage() {
     $("flaeche").toBlob((b) => download(ChartFiles[shown], b), "image/png");
   }
+  // Named from its observation, so that a class's files can be told apart.
+  function measurementFileName() {
+    const name = typeof Module._mond_measurement_file_name === "function"
+      ? text("mond_measurement_file_name") : "";
+    return name || "Messwerte.csv";
+  }
   function saveMeasurements() {
-    download("MesswerteMondparallaxe.csv",
-             new Blob([call("mond_measurement_file")], { type: "text/csv" }));
+    const bytes = call("mond_measurement_file");
+    download(measurementFileName(), new Blob([bytes], { type: "text/csv" }));
   }
   function saveTables() {
-    for (const name of Object.keys(TableFiles))
-      download(TableFiles[name], new Blob([call("mond_table", name)], { type: "text/csv" }));
+    const files = Object.keys(TableFiles).map((name) => ({ name: TableFiles[name],
+                                                         bytes: call("mond_table", name) }));
+    download(TablesArchive, new Blob([storedZip(files)], { type: "application/zip" }));
+  }
+
+  // ----- a zip archive of stored (uncompressed) files -----
+  const CrcTable = (() => {
+    const t = new Uint32Array(256);
+    for (let n = 0; n < 256; n++) {
+      let c = n;
+      for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      t[n] = c >>> 0;
+    }
+    return t;
+  })();
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = CrcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  // The archive's date: the DOS form of the moment it is made.
+  function dosTime(d) {
+    return { time: (d.getHours() << 11) | (d.getMinutes() << 5) | (d.getSeconds() >> 1),
+             date: ((d.getFullYear() - 1980) << 9) | ((d.getMonth() + 1) << 5) | d.getDate() };
+  }
+  function storedZip(files) {
+    const utf8 = new TextEncoder();
+    const when = dosTime(new Date());
+    const parts = [];
+    const central = [];
+    let offset = 0;
+    for (const f of files) {
+      const name = utf8.encode(f.name);
+      const crc = crc32(f.bytes);
+      const local = new DataView(new ArrayBuffer(30));
+      // Local header: version 2.0, UTF-8 names (bit 11), stored.
+      [[0, 0x04034b50, 4], [4, 20, 2], [6, 0x0800, 2], [8, 0, 2], [10, when.time, 2],
+       [12, when.date, 2], [14, crc, 4], [18, f.bytes.length, 4], [22, f.bytes.length, 4],
+       [26, name.length, 2], [28, 0, 2]]
+        .forEach(([at, v, n]) => (n === 4 ? local.setUint32(at, v, true) : local.setUint16(at, v, true)));
+      const entry = new DataView(new ArrayBuffer(46));
+      [[0, 0x02014b50, 4], [4, 20, 2], [6, 20, 2], [8, 0x0800, 2], [10, 0, 2], [12, when.time, 2],
+       [14, when.date, 2], [16, crc, 4], [20, f.bytes.length, 4], [24, f.bytes.length, 4],
+       [28, name.length, 2], [30, 0, 2], [32, 0, 2], [34, 0, 2], [36, 0, 2], [38, 0, 4],
+       [42, offset, 4]]
+        .forEach(([at, v, n]) => (n === 4 ? entry.setUint32(at, v, true) : entry.setUint16(at, v, true)));
+      parts.push(new Uint8Array(local.buffer), name, f.bytes);
+      central.push(new Uint8Array(entry.buffer), name);
+      offset += 30 + name.length + f.bytes.length;
+    }
+    const size = central.reduce((n, p) => n + p.length, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    [[0, 0x06054b50, 4], [4, 0, 2], [6, 0, 2], [8, files.length, 2], [10, files.length, 2],
+     [12, size, 4], [16, offset, 4], [20, 0, 2]]
+      .forEach(([at, v, n]) => (n === 4 ? end.setUint32(at, v, true) : end.setUint16(at, v, true)));
+    return new Blob([...parts, ...central, new Uint8Array(end.buffer)]);
   }
 
   // One worksheet page per chart, as the export's PDF lays it out: A4
@@ -371,15 +519,27 @@ window.MondSeite = (function () {
   }
 
   // ----- keys -----
-  function onKey(e) {
-    if ($("diagramme").hidden) return;
+  // The desktop's keys act on the chart only while it has the focus: on a
+  // button, Enter and Space press the button. Esc leaves the charts from
+  // anywhere in them.
+  function onChartKey(e) {
     if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
-    if (["Shift", "Control", "Alt", "Meta", "CapsLock", "Tab"].includes(e.key)) return;
+    if (["Shift", "Control", "Alt", "Meta", "CapsLock", "Tab", "Escape"].includes(e.key)) return;
+    // Arrows and page keys pan a chart larger than its stage.
+    if (/^(Arrow|Page|Home|End)/.test(e.key) && pans()) return;
     e.preventDefault();
-    if (e.key === "Escape") changeInput();
-    else if (e.key === "s") saveImage();
+    if (e.key === "s") saveImage();
     else if (e.key === "m") saveMeasurements();
     else otherChart();  // any other key, as on the desktop
+  }
+  function onViewKey(e) {
+    if (e.key !== "Escape" || e.ctrlKey || e.metaKey || e.altKey) return;
+    e.preventDefault();
+    changeInput();
+  }
+  function pans() {
+    const stage = $("buehne");
+    return stage.scrollWidth > stage.clientWidth || stage.scrollHeight > stage.clientHeight;
   }
 
   function wire() {
@@ -398,8 +558,11 @@ window.MondSeite = (function () {
     $("messwerte").addEventListener("click", saveMeasurements);
     $("tabellen").addEventListener("click", saveTables);
     $("drucken").addEventListener("click", () => { preparePrint(); window.print(); });
+    $("vergessen").addEventListener("click", forgetTyped);
+    for (const id of ["kontrast", "j2000"]) $(id).addEventListener("change", keepTyped);
     window.addEventListener("beforeprint", preparePrint);
-    window.addEventListener("keydown", onKey);
+    $("flaeche").addEventListener("keydown", onChartKey);
+    $("diagramme").addEventListener("keydown", onViewKey);
     window.addEventListener("resize", paint);
     if (window.matchMedia) {
       // A window moved to a screen of another pixel ratio is painted anew.
@@ -418,8 +581,10 @@ window.MondSeite = (function () {
       return studyFileBytes(new TextEncoder().encode(String(csvText)), "Messdatei.csv");
     },
     table(name) { return studied && TableFiles[name] ? text("mond_table", name) : ""; },
-    scene(which) {
+    // The list on the canvas's stage, or laid out for a frame of width x height.
+    scene(which, width, height) {
       if (!studied || (which !== "mond" && which !== "effekt")) return "";
+      if (width > 0 && height > 0) return JSON.stringify(sceneFor(which, { width, height }));
       const before = shown;
       shown = which;
       const list = currentList();
@@ -427,24 +592,25 @@ window.MondSeite = (function () {
       return JSON.stringify(list);
     },
     shown() { return shown; },
+    cell() { return cell; },
   };
 
   async function start() {
     performance.mark("mond-laufzeit");  // the WebAssembly is ready
     page = Module._mond_page_new();
-    const form = json("mond_form");
-    buildForm(form);
-    fillForm(form);
+    shippedForm = json("mond_form");
+    buildForm(shippedForm);
+    fillForm(shippedForm);
+    restoreTyped();   // what was typed before a reload
     wire();
-    // The study needs no font: it runs while the font may still load. The
-    // layout's text cells hold only in the page's own font.
-    const first = json("mond_study_form", formTexts(), ...options());
+    cell = fontCell(ListFontPoints);
+    // The page opens on the form, the example filled in; the charts wait
+    // for the font they are painted in.
     await fontReady;
     performance.mark("mond-schrift");
-    cell = measureCell();
     window.Mondparallaxe = api;
-    afterStudy(first);
-    performance.mark("mond-erstes-diagramm");  // for the page's benchmark
+    $("eingabe").hidden = false;
+    performance.mark("mond-bereit");  // for the page's benchmark: form filled, charts can come
     document.documentElement.dataset.bereit = "ja";
   }
 

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ClassExport.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+#include "app/RuntimeFolder.h"
+#include "charts/ClassChart.h"
+#include "charts/WorksheetPage.h"
+#include "framework/ListRenderer.h"
+#include "framework/PdfPages.h"
+#include "framework/SafeFiles.h"
+#include "framework/Surface.h"
+#include "study/TextCodec.h"
+#include "study/Worksheet.h"
+
+const char* const ClassTableFileName = "Klasse.csv";
+const char* const ClassChartFileName = "Klasse.png";
+const char* const ClassPdfFileName = "Klasse.pdf";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& s) { return "\u201E" + ShownText(s) + "\u201C"; }
+
+Outcome MakeClassFolder(const std::string& folder) {
+    if (folder.empty()) return Outcome::Fail("Es wurde kein Ordner für die Klasse angegeben.");
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return Outcome::Fine();
+    if (fs::exists(folder, ec))
+        return Outcome::Fail(Quoted(folder) + " ist eine Datei, kein Ordner; die Auswertung "
+                             "der Klasse braucht einen Ordner.");
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder))
+        return Outcome::Fail("Der Ordner " + Quoted(folder) + " lässt sich nicht anlegen: " +
+                             ec.message() + ".");
+    return Outcome::Fine();
+}
+
+std::string BytesOf(const QByteArray& b) { return std::string(b.constData(), std::size_t(b.size())); }
+
+}  // namespace
+
+std::vector<ClassFileInput> ReadClassFiles(const std::vector<std::string>& paths) {
+    std::vector<ClassFileInput> inputs;
+    for (const std::string& path : paths) {
+        ClassFileInput in;
+        in.Name = path;
+        std::ifstream file(path, std::ios::binary);
+        in.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        in.Read = ReadMeasurementFile(path);
+        inputs.push_back(std::move(in));
+    }
+    return inputs;
+}
+
+Result<std::vector<std::string>> ExportClass(const ClassStudy& study, const std::string& folder,
+                                             const ExportOptions& options) {
+    using R = Result<std::vector<std::string>>;
+    std::error_code ec;
+    const bool fresh = !fs::exists(fs::symlink_status(folder, ec));
+    const Outcome made = MakeClassFolder(folder);
+    if (!made.ok) return R::Fail(made);
+    auto failed = [&](const std::string& why) {
+        std::error_code ignored;
+        if (fresh) fs::remove(folder, ignored);  // only when empty
+        return R::Fail(why);
+    };
+
+    CreateSurface(options.Width, options.Height, options.Scale);
+    RenderOnSurface(ClassChart(study, options.Look, SurfaceFrame(ListFontPoints)));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(SurfaceImage()))
+        return failed("Das Bild " + Quoted(ClassChartFileName) +
+                      " lässt sich nicht als PNG kodieren.");
+
+    const std::string programLine = "Mondparallaxe " + ProgramVersion();
+    const QByteArray pdf = PdfOfPages(
+        {ClassPage(study, options.Look, A4LandscapeFrame(ListFontCell(ListFontPoints)), programLine)},
+        "Mondparallaxe – Klasse", programLine);
+    if (pdf.isEmpty())
+        return failed("Die Seite " + Quoted(ClassPdfFileName) +
+                      " lässt sich nicht als PDF erzeugen.");
+
+    WorksheetFormat format;
+    format.DecimalPoint = options.DecimalPoint;
+    const std::vector<FileBytes> files = {{ClassTableFileName, ClassTable(study, format)},
+                                          {ClassChartFileName, BytesOf(png)},
+                                          {ClassPdfFileName, BytesOf(pdf)}};
+    const Outcome w = WriteFileSet(folder, files);
+    if (!w.ok) return failed("Die Datei " + w.message);
+    std::vector<std::string> written;
+    for (const FileBytes& f : files) written.push_back((fs::path(folder) / f.name).string());
+    return R::Fine(written);
+}
+
+int RunClassExport(const CommandLine& line, int argc, char** argv) {
+    // --messfehler over each file's own error, as for a single file.
+    const ClassStudy study =
+        StudyClass(ReadClassFiles(line.classFiles), line.frame, line.frameGiven,
+                   line.measurementErrorGiven ? line.measurementErrorDeg : 0);
+    for (const ClassFileRow& f : study.Files)
+        if (!f.Counted) std::cerr << "Mondparallaxe: " << Quoted(f.Name) << ": " << f.Reason << "\n";
+    if (study.Counted() == 0) {
+        std::cerr << "Mondparallaxe: Keine der Messdateien ließ sich auswerten; es wurde nichts "
+                     "geschrieben.\n";
+        return ExitRejected;
+    }
+
+    // No window and no display: the picture is drawn offscreen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const PrivateRuntimeFolder runtime;  // outlives the application
+    QGuiApplication app(argc, argv);
+    const Result<std::vector<std::string>> written =
+        ExportClass(study, line.classFolder, line.exportOptions);
+    if (!written.ok) {
+        std::cerr << "Mondparallaxe: " << written.message << "\n";
+        return ExitRejected;
+    }
+    for (const std::string& path : written.value) std::cout << ShownText(path) << "\n";
+    return ExitSuccess;
+}

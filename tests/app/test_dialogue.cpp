@@ -231,7 +231,8 @@ TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain)
         user.onPrompt = [&](std::size_t i) {
             if (i != 21) return;
             const int32_t h = DialogueRow().h;
-            redOnRetry = CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), 6 * h));
+            // Below the headings, however many rows the wrapped title page takes.
+            redOnRetry = CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h));
             blueOnRetry = CountColour(Blue);
         };
         Tick();

@@ -291,9 +291,10 @@ TEST(ExportProgramTest, TablesAreGermanSpreadsheetFilesOrWithDecimalPoints) {
         const std::string effects = ReadAll(scratch.Path() / "aus" / EffectTableFileName);
         struct Table { const char* name; const std::string& text; std::size_t lines; };
         // 4 * 25 + 1 samples of the 25-hour interval; 51 half hours, an
-        // empty row, the two rows of the instant of interest and the two of
-        // the Moon's distance.
-        for (const Table& t : {Table{"track", track, 1 + 101}, Table{"effects", effects, 1 + 51 + 1 + 2 + 2}}) {
+        // empty row, the two rows of the instant of interest, another empty
+        // row, the distance's own heading and its two rows.
+        for (const Table& t : {Table{"track", track, 1 + 101},
+                               Table{"effects", effects, 1 + 51 + 1 + 2 + 1 + 1 + 2}}) {
             SCOPED_TRACE(t.name);
             EXPECT_EQ(t.text.substr(0, 3), "\xEF\xBB\xBF");
             EXPECT_EQ(std::count(t.text.begin(), t.text.end(), '\n'), long(t.lines));

@@ -19,8 +19,8 @@ long double PeakMemoryMb() {
     return usage.ru_maxrss / 1024.0L;  // Linux gives kilobytes
 }
 
-SyntheticPhotoSpec TwelveMegapixels(long double focal35mm) {
-    SyntheticPhotoSpec s;
+SyntheticScene TwelveMegapixels(long double focal35mm) {
+    SyntheticScene s;
     s.When = SyntheticCircumstances({16, 2, 2024}, 22, 0, 0, 52.52L, 13.40L, focal35mm);
     s.Focal35mm = focal35mm;
     s.Width = 4000;
@@ -30,7 +30,7 @@ SyntheticPhotoSpec TwelveMegapixels(long double focal35mm) {
 }
 
 void MeasureTwelveMegapixels(benchmark::State& state) {
-    const SyntheticPhotoSpec scene = TwelveMegapixels(static_cast<long double>(state.range(0)));
+    const SyntheticScene scene = TwelveMegapixels(static_cast<long double>(state.range(0)));
     const SyntheticPhoto photo = RenderSyntheticPhoto(scene);
     const long double memoryBefore = PeakMemoryMb();
     PhotoMeasurement m;

@@ -17,7 +17,7 @@ namespace {
 using namespace exiftest;
 
 Result<PhotoMetadata> ReadJpeg(const PhoneExif& p, bool big = false) {
-    return ReadPhotoMetadata(MinimalJpeg(WriteExif(SpecOf(p, big)).bytes));
+    return ReadPhotoMetadata(MinimalJpeg(WriteExif(LayoutOf(p, big)).bytes));
 }
 
 TEST(ExifTest, PhoneBlocksInBothByteOrders) {
@@ -110,9 +110,9 @@ TEST(ExifTest, TagsMissingOrMalformedAreLeftEmpty) {
 }
 
 TEST(ExifTest, PointersOfTypeIfdAndFilesWithoutExif) {
-    ExifSpec spec = SpecOf(PhoneExif{});
-    spec.pointerType = 13;
-    const Result<PhotoMetadata> r = ReadPhotoMetadata(MinimalJpeg(WriteExif(spec).bytes));
+    ExifLayout layout = LayoutOf(PhoneExif{});
+    layout.pointerType = 13;
+    const Result<PhotoMetadata> r = ReadPhotoMetadata(MinimalJpeg(WriteExif(layout).bytes));
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(r.value.Taken && r.value.GpsLatDeg);
 
@@ -123,7 +123,7 @@ TEST(ExifTest, PointersOfTypeIfdAndFilesWithoutExif) {
 }
 
 TEST(ExifTest, BrokenAndHostileBlocksGiveReasons) {
-    const ExifBlock good = WriteExif(SpecOf(PhoneExif{}));
+    const ExifBlock good = WriteExif(LayoutOf(PhoneExif{}));
     const bool big = good.bigEndian;
     struct Case {
         const char* name;
@@ -171,7 +171,7 @@ TEST(ExifTest, BrokenAndHostileBlocksGiveReasons) {
 
 TEST(ExifTest, EveryCutOfABlockIsReadOrRefusedAndTagsWeSkipMayPointAnywhere) {
     for (const bool big : {false, true}) {
-        const std::string block = WriteExif(SpecOf(PhoneExif{}, big)).bytes;
+        const std::string block = WriteExif(LayoutOf(PhoneExif{}, big)).bytes;
         for (std::size_t n = 0; n <= block.size(); ++n) {
             const Result<PhotoMetadata> r = ReadExifBlock(block.substr(0, n));
             if (!r.ok) {
@@ -183,9 +183,9 @@ TEST(ExifTest, EveryCutOfABlockIsReadOrRefusedAndTagsWeSkipMayPointAnywhere) {
         }
     }
     // A maker's tag with its values beyond the block does not stop the rest.
-    ExifSpec spec = SpecOf(PhoneExif{});
-    spec.exif.push_back(Ascii(0x927C, "a maker note longer than four bytes"));
-    ExifBlock b = WriteExif(spec);
+    ExifLayout layout = LayoutOf(PhoneExif{});
+    layout.exif.push_back(Ascii(0x927C, "a maker note longer than four bytes"));
+    ExifBlock b = WriteExif(layout);
     Put32(b.bytes, EntryOf(b, 0x927C) + 8, 0x7FFFFFF0, false);
     const Result<PhotoMetadata> r = ReadExifBlock(b.bytes);
     ASSERT_TRUE(r.ok) << r.message;
@@ -212,7 +212,7 @@ TEST(ExifTest, FileKindsAndCompleteness) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PhotoFileKindOf(c.bytes), c.kind);
     }
-    const std::string whole = MinimalJpeg(WriteExif(SpecOf(PhoneExif{})).bytes);
+    const std::string whole = MinimalJpeg(WriteExif(LayoutOf(PhoneExif{})).bytes);
     EXPECT_EQ(JpegIncompleteReason(whole), "");
     // Cut anywhere before its end marker, a JPEG is incomplete.
     for (std::size_t n = 2; n < whole.size() - 1; n += 7) {

@@ -31,7 +31,7 @@ inline Field Rationals(uint16_t tag, const std::vector<std::pair<uint32_t, uint3
     return f;
 }
 
-struct ExifSpec {
+struct ExifLayout {
     bool bigEndian = false;
     std::vector<Field> ifd0, exif, gps;
     uint16_t pointerType = 4;  // LONG; 13 (IFD) as some writers use
@@ -64,15 +64,15 @@ inline std::string Encoded(const Field& f, bool big) {
     return out;
 }
 
-inline ExifBlock WriteExif(const ExifSpec& spec) {
+inline ExifBlock WriteExif(const ExifLayout& layout) {
     ExifBlock block;
-    block.bigEndian = spec.bigEndian;
-    const bool big = spec.bigEndian;
-    std::vector<Field> ifd0 = spec.ifd0;
+    block.bigEndian = layout.bigEndian;
+    const bool big = layout.bigEndian;
+    std::vector<Field> ifd0 = layout.ifd0;
     // Pointers first with a placeholder; patched once the sub-IFDs have places.
-    if (!spec.exif.empty()) ifd0.push_back({0x8769, spec.pointerType, 1, {0}, {}});
-    if (!spec.gps.empty()) ifd0.push_back({0x8825, spec.pointerType, 1, {0}, {}});
-    const std::vector<const std::vector<Field>*> ifds = {&ifd0, &spec.exif, &spec.gps};
+    if (!layout.exif.empty()) ifd0.push_back({0x8769, layout.pointerType, 1, {0}, {}});
+    if (!layout.gps.empty()) ifd0.push_back({0x8825, layout.pointerType, 1, {0}, {}});
+    const std::vector<const std::vector<Field>*> ifds = {&ifd0, &layout.exif, &layout.gps};
     // Layout: header, the IFDs one after another, then the values that do not fit in 4 bytes.
     std::vector<uint32_t> ifdAt;
     uint32_t at = 8;
@@ -167,8 +167,8 @@ struct PhoneExif {
     int focal35 = 26;
 };
 
-inline ExifSpec SpecOf(const PhoneExif& p, bool big = false) {
-    ExifSpec s;
+inline ExifLayout LayoutOf(const PhoneExif& p, bool big = false) {
+    ExifLayout s;
     s.bigEndian = big;
     if (p.orientation >= 0) s.ifd0.push_back(Short(Orientation, uint32_t(p.orientation)));
     if (!p.taken.empty()) s.exif.push_back(Ascii(DateTimeOriginal, p.taken));

@@ -17,23 +17,23 @@ namespace {
 constexpr long double BerlinLat = 52.52L, BerlinLon = 13.40L;
 
 // A first-quarter Moon in Taurus, 38° high, 16 February 2024, 22:00 CET.
-SyntheticPhotoSpec FirstQuarter() {
-    SyntheticPhotoSpec s;
+SyntheticScene FirstQuarter() {
+    SyntheticScene s;
     s.When = SyntheticCircumstances({16, 2, 2024}, 22, 0, 0, BerlinLat, BerlinLon, 26.0L);
     return s;
 }
 
 // A waxing gibbous Moon near the Pleiades, 13 December 2024, 22:00 CET, 2x lens.
-SyntheticPhotoSpec GibbousTele() {
-    SyntheticPhotoSpec s;
+SyntheticScene GibbousTele() {
+    SyntheticScene s;
     s.When = SyntheticCircumstances({13, 12, 2024}, 22, 0, 0, BerlinLat, BerlinLon, 52.0L);
     s.Focal35mm = 52;
     return s;
 }
 
 // A crescent 46° from the Sun, 28° high in the evening, 13 March 2024, 19:30 CET.
-SyntheticPhotoSpec Crescent() {
-    SyntheticPhotoSpec s;
+SyntheticScene Crescent() {
+    SyntheticScene s;
     s.When = SyntheticCircumstances({13, 3, 2024}, 19, 30, 0, BerlinLat, BerlinLon, 26.0L);
     return s;
 }
@@ -42,13 +42,13 @@ enum class Expect { Measured, Refused };
 
 struct PhotoCase {
     const char* Name;
-    SyntheticPhotoSpec Scene;
+    SyntheticScene Scene;
     Expect Outcome;
     long double ToleranceDeg;  // per coordinate, when measured
     const char* ReasonPart;    // when refused
 };
 
-SyntheticPhotoSpec With(SyntheticPhotoSpec s, void (*change)(SyntheticPhotoSpec&)) {
+SyntheticScene With(SyntheticScene s, void (*change)(SyntheticScene&)) {
     change(s);
     return s;
 }
@@ -58,39 +58,39 @@ std::vector<PhotoCase> Cases() {
         {"1x lens", FirstQuarter(), Expect::Measured, 0.03L, ""},
         {"2x lens", GibbousTele(), Expect::Measured, 0.02L, ""},
         {"crescent", Crescent(), Expect::Measured, 0.03L, ""},
-        {"rotated, Moon low left", With(FirstQuarter(), [](SyntheticPhotoSpec& s) {
+        {"rotated, Moon low left", With(FirstQuarter(), [](SyntheticScene& s) {
              s.RollDeg = 125, s.MoonAtX = 0.2L, s.MoonAtY = 0.75L, s.Seed = 7;
          }), Expect::Measured, 0.03L, ""},
-        {"2x lens, portrait, rotated", With(GibbousTele(), [](SyntheticPhotoSpec& s) {
+        {"2x lens, portrait, rotated", With(GibbousTele(), [](SyntheticScene& s) {
              s.Width = 3000, s.Height = 4000, s.RollDeg = -70, s.Seed = 3;
          }), Expect::Measured, 0.02L, ""},
-        {"focal length unknown", With(FirstQuarter(), [](SyntheticPhotoSpec& s) {
+        {"focal length unknown", With(FirstQuarter(), [](SyntheticScene& s) {
              s.When.FocalLength35mm.reset();
          }), Expect::Measured, 0.03L, ""},
-        {"satellite trail, stronger distortion", With(FirstQuarter(), [](SyntheticPhotoSpec& s) {
+        {"satellite trail, stronger distortion", With(FirstQuarter(), [](SyntheticScene& s) {
              s.Trail = true, s.K1 = 0.04L, s.Seed = 11;
          }), Expect::Measured, 0.03L, ""},
-        {"few stars", With(GibbousTele(), [](SyntheticPhotoSpec& s) { s.StarMagLimit = 2.5L; }),
+        {"few stars", With(GibbousTele(), [](SyntheticScene& s) { s.StarMagLimit = 2.5L; }),
          Expect::Refused, 0, "Sterne auf dem Foto ließen sich nicht sicher zuordnen"},
         // Never a position from a wrong identification: a mirror-image sky
         // and a sky no catalogue knows hold plenty of stars, none that agree.
-        {"mirrored photo", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.Mirrored = true; }),
+        {"mirrored photo", With(FirstQuarter(), [](SyntheticScene& s) { s.Mirrored = true; }),
          Expect::Refused, 0, "Sterne auf dem Foto ließen sich nicht sicher zuordnen"},
-        {"random stars", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.RandomStars = 150; }),
+        {"random stars", With(FirstQuarter(), [](SyntheticScene& s) { s.RandomStars = 150; }),
          Expect::Refused, 0, "Sterne auf dem Foto ließen sich nicht sicher zuordnen"},
-        {"no Moon: camera turned away", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.MoonAtX = -0.6L; }),
+        {"no Moon: camera turned away", With(FirstQuarter(), [](SyntheticScene& s) { s.MoonAtX = -0.6L; }),
          Expect::Refused, 0, "kein Mond"},
-        {"star field only", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.DrawMoon = false; }),
+        {"star field only", With(FirstQuarter(), [](SyntheticScene& s) { s.DrawMoon = false; }),
          Expect::Refused, 0, "kein Mond"},
-        {"Moon cut by the edge", With(FirstQuarter(), [](SyntheticPhotoSpec& s) { s.MoonAtX = 0.001L; }),
+        {"Moon cut by the edge", With(FirstQuarter(), [](SyntheticScene& s) { s.MoonAtX = 0.001L; }),
          Expect::Refused, 0, "Bildrand"},
-        {"daytime sky", With(FirstQuarter(), [](SyntheticPhotoSpec& s) {
+        {"daytime sky", With(FirstQuarter(), [](SyntheticScene& s) {
              s.SkyLevel = 205, s.SkyGradient = 20, s.NoiseSigma = 4, s.FluxOfMag4 = 20;
          }), Expect::Refused, 0, "zu hell"},
-        {"pure noise", With(FirstQuarter(), [](SyntheticPhotoSpec& s) {
+        {"pure noise", With(FirstQuarter(), [](SyntheticScene& s) {
              s.DrawMoon = false, s.Planet = false, s.StarMagLimit = -5, s.SkyGradient = 0, s.NoiseSigma = 12;
          }), Expect::Refused, 0, "kein Mond"},
-        {"Moon below the horizon at the stated time", With(FirstQuarter(), [](SyntheticPhotoSpec& s) {
+        {"Moon below the horizon at the stated time", With(FirstQuarter(), [](SyntheticScene& s) {
              s.When = SyntheticCircumstances({16, 2, 2024}, 5, 0, 0, BerlinLat, BerlinLon, 26.0L);
              s.SkyLevel = 20;  // rendered anyway, as if the clock were wrong
          }), Expect::Refused, 0, "unter dem Horizont"},
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(MeasurePhoto, SyntheticPhotos, ::testing::Range<std::si
                          });
 
 TEST(MeasurePhoto, J2000IsTheSamePositionCarriedBackByTheProgramsPrecession) {
-    const SyntheticPhotoSpec scene = FirstQuarter();
+    const SyntheticScene scene = FirstQuarter();
     const SyntheticPhoto photo = RenderSyntheticPhoto(scene);
     const PhotoMeasurement ofDate = MeasurePhoto(photo.Image, scene.When, Equinox::OfDate);
     const PhotoMeasurement j2000 = MeasurePhoto(photo.Image, scene.When, Equinox::J2000);

@@ -119,8 +119,8 @@ PhoneExif ExifOf(const Shot& s) {
     return p;
 }
 
-SyntheticPhotoSpec SpecAt(int hour, int minute) {
-    SyntheticPhotoSpec s;
+SyntheticScene SceneAt(int hour, int minute) {
+    SyntheticScene s;
     s.When = SyntheticCircumstances({16, 2, 2024}, hour, minute, 0, BerlinLat, BerlinLon, 26.0L);
     s.Seed = uint32_t(hour * 60 + minute);
     return s;
@@ -139,27 +139,27 @@ protected:
                  {"c-rotated.jpg", 23, 0, Shot::Rotated},
                  {"d-neither.jpg", 22, 0, Shot::Neither}};
         for (Shot& s : shots) {
-            const SyntheticPhoto photo = RenderSyntheticPhoto(SpecAt(s.hour, s.minute));
+            const SyntheticPhoto photo = RenderSyntheticPhoto(SceneAt(s.hour, s.minute));
             s.trueRa = photo.TrueRaDeg;
             s.trueDec = photo.TrueDecDeg;
             const int orientation = s.exif == Shot::Rotated ? 6 : 1;
             Save(dir / s.file, WithExif(JpegOf(photo.Image, orientation),
-                                        WriteExif(SpecOf(ExifOf(s))).bytes));
+                                        WriteExif(LayoutOf(ExifOf(s))).bytes));
         }
         // Bad files: each must give its reason, never a position.
-        const std::string good = JpegOf(RenderSyntheticPhoto(SpecAt(22, 30)).Image, 1);
-        const std::string exif = WriteExif(SpecOf(ExifOf({"", 22, 30, Shot::Offset}))).bytes;
+        const std::string good = JpegOf(RenderSyntheticPhoto(SceneAt(22, 30)).Image, 1);
+        const std::string exif = WriteExif(LayoutOf(ExifOf({"", 22, 30, Shot::Offset}))).bytes;
         Save(dir / "e-text.jpg", "Messwerte zur Mondparallaxe\n48.93;8.95\n");
         const std::string whole = WithExif(good, exif);
         Save(dir / "f-truncated.jpg", whole.substr(0, whole.size() / 2));
         Save(dir / "g-photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
-        ExifBlock loop = WriteExif(SpecOf(ExifOf({"", 22, 30, Shot::Offset})));
+        ExifBlock loop = WriteExif(LayoutOf(ExifOf({"", 22, 30, Shot::Offset})));
         Put32(loop.bytes, EntryOf(loop, 0x8769) + 8, loop.ifd0At, false);
         Save(dir / "h-loop.jpg", WithExif(good, loop.bytes));
-        SyntheticPhotoSpec day = SpecAt(22, 30);
+        SyntheticScene day = SceneAt(22, 30);
         day.SkyLevel = 205, day.SkyGradient = 20, day.NoiseSigma = 4, day.FluxOfMag4 = 20;
         Save(dir / "i-day.jpg", WithExif(JpegOf(RenderSyntheticPhoto(day).Image, 1), exif));
-        SyntheticPhotoSpec noMoon = SpecAt(22, 30);
+        SyntheticScene noMoon = SceneAt(22, 30);
         noMoon.DrawMoon = false;
         Save(dir / "j-no-moon.jpg", WithExif(JpegOf(RenderSyntheticPhoto(noMoon).Image, 1), exif));
     }

@@ -109,7 +109,7 @@ PhotoCircumstances SyntheticCircumstances(const TCalDate& dateCet, int32_t hour,
     return c;
 }
 
-SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& scene) {
+SyntheticPhoto RenderSyntheticPhoto(const SyntheticScene& scene) {
     SyntheticPhoto out;
     const PhotoSkyState sky = SkyOfPhoto(scene.When);
     // The drawn Moon: the series' Moon moved east and north.

@@ -13,7 +13,7 @@
 
 #include "photo/Photo.h"
 
-struct SyntheticPhotoSpec {
+struct SyntheticScene {
     PhotoCircumstances When;
     int32_t Width = 4000, Height = 3000;
     long double Focal35mm = 26;
@@ -51,7 +51,7 @@ struct SyntheticPhoto {
     int32_t BrightStarsDrawn = 0;
 };
 
-SyntheticPhoto RenderSyntheticPhoto(const SyntheticPhotoSpec& scene);
+SyntheticPhoto RenderSyntheticPhoto(const SyntheticScene& scene);
 
 /// When and where, from a CET date and clock as a camera would give them.
 PhotoCircumstances SyntheticCircumstances(const TCalDate& dateCet, int32_t hour, int32_t minute, int32_t second,

@@ -13,20 +13,8 @@
 
 namespace {
 
-// As in the single-file fit: the rounds run in q = 1/k, in which the
-// parallactic shift is nearly a straight line.
-constexpr long double DerivativeStep = 1e-4L;   // in q, for the central difference
-constexpr long double ScaleTolerance = 1e-11L;  // in k; the result is asked to 1e-9
-constexpr int MostFitRounds = 40;
-constexpr long double NearestEarthRadii = 3;
-// As for a single file: a parallax known no better than ±100 % (at the
-// range's probability) gives no distance, and a range whose far end of the
-// parallax lies below a tenth of the series' is open upwards.
-constexpr long double WidestParallaxShare = 1;
-constexpr long double LeastParallaxShare = 0.1L;
-// The two-sided standard normal quantile of the range.
-constexpr long double RangeQuantile = 1.959964L;
-static_assert(RangeConfidence == 0.95L, "RangeQuantile belongs to a 95 % range");
+using namespace DistanceFitRules;
+
 // Sites nearer than this count as one place: the homes of one street.
 constexpr long double SameSiteKm = 1;
 constexpr long double HoursPerDay = 24;

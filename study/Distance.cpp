@@ -9,29 +9,13 @@
 
 namespace {
 
-// The fit runs in the parallax factor q = 1/k: the parallactic share of D
-// grows almost in proportion to it, so D(q) is nearly a straight line and
-// Gauss-Newton steps land on the minimum within a few rounds.
-constexpr long double DerivativeStep = 1e-4L;      // in q, for the central difference
-constexpr long double ScaleTolerance = 1e-11L;     // in k; the result is asked to 1e-9
-constexpr int MostFitRounds = 40;
-// Nearer than this the topocentric formulas leave their range (the Moon
-// would stand inside or at the Earth); a fit that goes there has no answer.
-constexpr long double NearestEarthRadii = 3;
-// A distance is given when the geometry and the stated error fix the
-// parallax to within its own size (with the range's probability): beyond
-// that not even a least distance can be told.
-constexpr long double WidestParallaxShare = 1;
-// An upper end beyond ten times the series' distance (the parallax's
-// range reaching below a tenth of the series') tells a student nothing but
-// "far": the range counts as open upwards.
-constexpr long double LeastParallaxShare = 0.1L;
+using namespace DistanceFitRules;
+
 // The step in q over which the positions' dependence on the distance is
 // taken as a straight line.
 constexpr long double ScatterStep = 0.01L;
-// The standard normal quantiles of the range (95 %, two-sided) and of the
-// test of the distance against the series' (0.1 %, two-sided).
-constexpr long double RangeQuantile = 1.959964L;
+// The standard normal quantile of the test of the distance against the
+// series' (0.1 %, two-sided).
 constexpr long double DistanceTestQuantile = 3.290527L;
 // The Moon's altitude below which a measured position cannot be one.
 constexpr long double HorizonDeg = 0;

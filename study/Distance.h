@@ -19,6 +19,30 @@
 constexpr long double KmPerEarthRadius = 6378.14L;  // equatorial radius
 /// The probability that the stated range holds the true distance.
 constexpr long double RangeConfidence = 0.95L;
+
+/// The rules every distance fit follows, for one file or for a class's night.
+/// The fits run in the parallax factor q = 1/k: the parallactic share of the
+/// positions grows almost in proportion to it, so they are nearly a straight
+/// line in q and Gauss-Newton steps land on the minimum within a few rounds.
+namespace DistanceFitRules {
+constexpr long double DerivativeStep = 1e-4L;   // in q, for the central difference
+constexpr long double ScaleTolerance = 1e-11L;  // in k; the result is asked to 1e-9
+constexpr int MostFitRounds = 40;
+/// Nearer than this the topocentric formulas leave their range (the Moon
+/// would stand inside or at the Earth); a fit that goes there has no answer.
+constexpr long double NearestEarthRadii = 3;
+/// A distance is given when the geometry and the stated error fix the
+/// parallax to within its own size (with the range's probability): beyond
+/// that not even a least distance can be told.
+constexpr long double WidestParallaxShare = 1;
+/// An upper end beyond ten times the series' distance (the parallax's range
+/// reaching below a tenth of the series') tells a student nothing but "far":
+/// the range counts as open upwards.
+constexpr long double LeastParallaxShare = 0.1L;
+/// The two-sided standard normal quantile of the range.
+constexpr long double RangeQuantile = 1.959964L;
+static_assert(RangeConfidence == 0.95L, "RangeQuantile belongs to a 95 % range");
+}  // namespace DistanceFitRules
 /// Below this altitude (degrees) refraction lifts the Moon noticeably.
 constexpr long double LowestClearAltitudeDeg = 10;
 

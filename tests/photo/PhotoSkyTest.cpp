@@ -114,10 +114,12 @@ TEST(PhotoSky, RefractionFollowsBennettAndReturnsWhereItStarted) {
 
 TEST(PhotoSky, CameraMapsDirectionsToPixelsAndBack) {
 #ifdef __EMSCRIPTEN__
-    // Open fault of the browser build: with emscripten 3.1.6 the camera's
-    // axes built below come out with twice their length (Normalized of a
-    // cross product), so the page must not measure photos until this is
-    // understood. The desktop build holds the test.
+    // Open fault of the browser build: emscripten 3.1.6's quad-precision
+    // sqrt of a number just below 1 (here 1 - 1.9e-34, the squared length of
+    // a cross product of unit vectors) gives a value that prints as 1 but
+    // divides 1 into 2, so Normalized doubles such a vector. The page must
+    // not measure photos until square roots are guarded there; the desktop
+    // build holds the test.
     GTEST_SKIP() << "camera axes wrong in the WebAssembly build";
 #endif
     CameraModel cam;

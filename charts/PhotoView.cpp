@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "charts/DialogueScreen.h"
 #include "study/TextCodec.h"
 
 namespace {
@@ -43,33 +44,6 @@ TextItem Text(SurfacePoint at, const std::string& text, Rgb colour, int32_t poin
 
 int32_t LineHeight(const TextCell& cell, int32_t points) {
     return std::max<int32_t>(1, cell.height * points / std::max<int32_t>(1, cell.points));
-}
-
-// The text in lines no wider than width, broken between words.
-std::vector<std::string> Wrapped(const std::string& text, int32_t width, const TextCell& cell,
-                                 int32_t points) {
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto flush = [&] {
-        if (word.empty()) return;
-        const std::string joined = line.empty() ? word : line + " " + word;
-        if (!line.empty() && TextWidthOf(joined, cell, points) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = joined;
-        }
-        word.clear();
-    };
-    for (const char c : text) {
-        if (c == ' ')
-            flush();
-        else
-            word += c;
-    }
-    flush();
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 PolylineItem Circle(long double x, long double y, long double r, Rgb colour, int32_t width) {
@@ -156,14 +130,14 @@ DrawingList PhotoView(const PhotoMeasurement& m, const PhotoPreview& preview,
 
     // Title on top; result lines, then the foot, at the bottom; the photo between.
     int32_t top = Margin;
-    for (const std::string& line : Wrapped(TitleOf(m), textWidth, cell, TitlePoints)) {
+    for (const std::string& line : WrapToWidth(TitleOf(m), textWidth, cell, TitlePoints)) {
         top += LineHeight(cell, TitlePoints);
         items.push_back(Text({Margin, top}, line, Black, TitlePoints, true));
     }
     top += Margin / 2;
     std::vector<std::string> result;
     for (const std::string& line : ResultLines(m))
-        for (const std::string& part : Wrapped(line, textWidth, cell, body)) result.push_back(part);
+        for (const std::string& part : WrapToWidth(line, textWidth, cell, body)) result.push_back(part);
     const int32_t bodyH = LineHeight(cell, body);
     const int32_t footH = foot.empty() ? 0 : LineHeight(cell, body);
     int32_t y = frame.height - Margin - footH - bodyH * int32_t(result.size());

@@ -85,14 +85,14 @@ Result<QByteArray> EncodedPicture(const QImage& picture, const std::string& name
 
 // The charts at the window's text size before its title page: the list font
 // at its own size.
-ChartFrame FreshSurface(const ExportOptions& o) {
-    CreateSurface(o.Width, o.Height, o.Scale);
-    return SurfaceFrame(ListFontPoints);
+ChartFrame FreshSurface(TSurface& surface, const ExportOptions& o) {
+    CreateSurface(surface, o.Width, o.Height, o.Scale);
+    return SurfaceFrame(surface, ListFontPoints);
 }
 
 // Both charts on A4 landscape pages, as vectors and text.
-Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
-    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+Result<QByteArray> WorksheetPdf(TFonts& fonts, const Study& study, const ChartLook& look) {
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(fonts, ListFontPoints));
     const std::string programLine = "Mondparallaxe " + ProgramVersion();
     const std::vector<DrawingList> pages = {
         WorksheetPage(study, look, WorksheetChart::MoonMotion, page, programLine, 1, 2),
@@ -122,21 +122,22 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         return R::Fail(why);
     };
 
-    const ChartFrame frame = FreshSurface(options);
-    RenderOnSurface(MoonMotionChart(study, options.Look, frame));
+    TSurface surface;
+    const ChartFrame frame = FreshSurface(surface, options);
+    RenderOnSurface(surface, MoonMotionChart(study, options.Look, frame));
     // Encoding a large picture takes longer than drawing it: the first is
     // encoded while the second is drawn. The copy keeps the first chart's
     // pixels; the surface gets its own at the next drawing.
-    const QImage moonPicture = SurfaceImage();
+    const QImage moonPicture = SurfaceImage(surface);
     std::future<Result<QByteArray>> moonPngLater = std::async(std::launch::async, [&moonPicture] {
         return EncodedPicture(moonPicture, MoonChartFileName);
     });
-    RenderOnSurface(ParallaxEffectChart(study, options.Look, frame));
-    const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(), EffectChartFileName);
+    RenderOnSurface(surface, ParallaxEffectChart(study, options.Look, frame));
+    const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(surface), EffectChartFileName);
     const Result<QByteArray> moonPng = moonPngLater.get();
     if (!moonPng.ok) return failed(moonPng.message);
     if (!effectPng.ok) return failed(effectPng.message);
-    const Result<QByteArray> pdf = WorksheetPdf(study, options.Look);
+    const Result<QByteArray> pdf = WorksheetPdf(surface.Fonts, study, options.Look);
     if (!pdf.ok) return failed(pdf.message);
 
     WorksheetFormat format;

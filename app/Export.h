@@ -21,8 +21,8 @@ extern const char* const EffectTableFileName;   // "Parallaxe-Effekt.csv"
 extern const char* const MeasurementsFileName;  // "Messwerte.csv"
 extern const char* const WorksheetPdfFileName;  // "Arbeitsblatt.pdf": both charts on A4
 
-/// Draws both charts of the study on a fresh surface of options.Width x
-/// options.Height at options.Scale (the framework's surface is replaced) and
+/// Draws both charts of the study on a surface of its own of options.Width x
+/// options.Height at options.Scale and
 /// writes the two pictures, the two tables, the observation and the A4
 /// worksheets into folder, which is made if
 /// missing. Each file is written under a temporary name and renamed when

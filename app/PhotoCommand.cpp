@@ -65,7 +65,8 @@ MeasuredPhotoFile MeasurePhotoFile(const std::string& path, const PhotoSettings&
 }
 
 std::string PhotosPdf(const std::vector<MeasuredPhotoFile>& photos) {
-    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+    TFonts fonts;
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(fonts, ListFontPoints));
     const std::string programLine = "Mondparallaxe " + ProgramVersion();
     std::vector<DrawingList> pages;
     const std::string count = std::to_string(photos.size());

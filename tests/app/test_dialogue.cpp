@@ -59,7 +59,7 @@ public:
 
 private:
     void Poll() {
-        TEingabeDialog* dlg = EingabeDialog;
+        TEingabeDialog* dlg = TestDialog;
         if (!dlg || !dlg->isVisible()) {
             shown_.invalidate();
             return;
@@ -101,18 +101,18 @@ class DialogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestLoop.StepRoutine = EmptyRoutine;  // no dialogue before the script is ready
-        if (!Grundfenster) Grundfenster = new TGrundfenster(TestLoop);
-        if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
-        ShowBaseWindow();
+        if (!TestWindow) NewTestWindow();
+        TestPromptDialog();
+        TestWindow->ShowBaseWindow();
         ASSERT_TRUE(WaitUntilActive());
 
-        InitGraphics(false, false);
+        InitGraphics(TestSurface, false, false);
         apptest::Desk() = DesktopDriver{};
         TestLoop.MainRoutineDone = false;
         TestLoop.KeyBuffer.clear();
-        TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(TestLoop); };
+        TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(apptest::Shell()); };
         // Ticks of the prompts' own loops reach the step routine as in the program.
-        TestLoop.StepRoutine = [] { apptest::Desk().StepRoutine(TestLoop); };
+        TestLoop.StepRoutine = [] { apptest::Desk().StepRoutine(apptest::Shell()); };
         fs::copy_file(apptest::ShippedFile("Mondparallaxe.txt"), dir_.Path() / "Mondparallaxe.txt");
     }
     void TearDown() override {
@@ -124,13 +124,13 @@ protected:
     static bool WaitUntilActive() {
         QElapsedTimer clock;
         clock.start();
-        while (!Grundfenster->Active() && clock.elapsed() < 3000)
+        while (!TestWindow->Active() && clock.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return Grundfenster->Active();
+        return TestWindow->Active();
     }
 
     /// A tick from the window's run loop.
-    static void Tick() { apptest::Desk().StepRoutine(TestLoop); }
+    static void Tick() { apptest::Desk().StepRoutine(apptest::Shell()); }
 
     apptest::ScratchDir dir_;
 };
@@ -148,7 +148,7 @@ TextRow DialogueRow() {
     TextItem probe;
     probe.text = "M";
     probe.fontSize = apptest::Desk().TextPoints;
-    const TextBox box = BoxOfText(probe, SurfaceFrame(ListFontPoints).cell);
+    const TextBox box = BoxOfText(probe, SurfaceFrame(TestSurface, ListFontPoints).cell);
     return {box.bottom - box.top, box.right - box.left};
 }
 
@@ -232,7 +232,7 @@ TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain)
             if (i != 21) return;
             const int32_t h = DialogueRow().h;
             // Below the headings, however many rows the wrapped title page takes.
-            redOnRetry = CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h));
+            redOnRetry = CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface) - 16 * h));
             blueOnRetry = CountColour(Blue);
         };
         Tick();
@@ -261,7 +261,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     {
         ScriptedUser user({"", "fehlt.csv", "kopfzeile.csv", "", shipped});
         user.onPrompt = [&](std::size_t i) {
-            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(), SurfaceMaxY()));
+            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 5u);
@@ -282,7 +282,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
 
 // The lowest surface row with anything but white on it.
 int LowestInkRow() {
-    const QImage& image = SurfaceImage();
+    const QImage& image = SurfaceImage(TestSurface);
     const QRgb white = QColor(Qt::white).rgb();
     for (int y = image.height() - 1; y >= 0; --y)
         for (int x = 0; x < image.width(); ++x)
@@ -304,13 +304,13 @@ TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
     {
         ScriptedUser user({"", "kopfzeile.csv", "", apptest::ShippedFile("MesswerteMondparallaxe.csv")});
         user.onPrompt = [&](std::size_t) {
-            const int top = EingabeDialog->y() - Grundfenster->mapToGlobal(QPoint(0, 0)).y();
-            places.push_back({top, top + EingabeDialog->height(), LowestInkRow()});
+            const int top = TestDialog->y() - TestWindow->mapToGlobal(QPoint(0, 0)).y();
+            places.push_back({top, top + TestDialog->height(), LowestInkRow()});
         };
         Tick();
     }
     ASSERT_EQ(places.size(), 4u);
-    const int windowHeight = Grundfenster->height();
+    const int windowHeight = TestWindow->height();
     for (std::size_t i = 0; i < places.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_LE(places[i].bottom, windowHeight) << "the whole prompt on the window";
@@ -320,7 +320,7 @@ TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
     // as low as it goes.
     EXPECT_TRUE(places[2].top > places[2].ink || places[2].bottom == windowHeight)
         << places[2].top << " " << places[2].ink << " " << windowHeight;
-    EXPECT_EQ(PromptDialog().ClearAbove, 0) << "nothing kept clear after the dialogue";
+    EXPECT_EQ(TestPromptDialog().ClearAbove, 0) << "nothing kept clear after the dialogue";
 }
 
 TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
@@ -368,7 +368,7 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
             ScriptedUser user({"j", shipped});
             // The title is black; nothing else on the screen of the first question is.
             user.onPrompt = [&](std::size_t i) {
-                if (i == 0) titleInk = apptest::CountDark(QRect(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1));
+                if (i == 0) titleInk = apptest::CountDark(QRect(0, 0, SurfaceMaxX(TestSurface) + 1, SurfaceMaxY(TestSurface) + 1));
             };
             Tick();
         }
@@ -384,7 +384,7 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
             EXPECT_EQ(apptest::Desk().TextPoints, ListFontPoints);
         }
         // The lists the next key shows.
-        EXPECT_EQ(apptest::Desk().ChartLists().frame.cell.points, apptest::Desk().TextPoints)
+        EXPECT_EQ(apptest::Desk().ChartLists(TestSurface).frame.cell.points, apptest::Desk().TextPoints)
             << "the charts take it";
     }
 }
@@ -515,7 +515,7 @@ TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
         ScriptedUser user({"", "fehlt.csv", "auch-nicht.csv", shipped});
         user.onPrompt = [&](std::size_t) {
             const int32_t h = DialogueRow().h;
-            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface) - 16 * h)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 4u);
@@ -542,7 +542,7 @@ TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
         ScriptedUser user({"", "ordner.csv", "rohr.csv", shipped});
         user.onPrompt = [&](std::size_t) {
             const int32_t h = DialogueRow().h;
-            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface) - 16 * h)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 4u);

@@ -111,11 +111,15 @@ int RunPhotos(const CommandLine& line, int argc, char** argv) {
             if (!m.Measured) std::cerr << "  " << ShownText(m.Name) << ": " << m.Reason << "\n";
         return ExitRejected;
     }
+    const ExportOptions& o = line.exportOptions;
+    SessionOptions options;
+    options.look = o.Look;
     // The photos' own uncertainties bound the distance, unless the user says otherwise.
-    if (line.measurementErrorGiven) observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
-    const Result<Study> study = StudyObservation(observation.value);
-    if (!study.ok) {
-        std::cerr << rejected << study.message << "\n";
+    if (line.measurementErrorGiven) options.measurementErrorDeg = line.measurementErrorDeg;
+    Session session;
+    const Outcome studied = session.StudyObservation(observation.value, options);
+    if (!studied.ok) {
+        std::cerr << rejected << studied.message << "\n";
         return ExitRejected;
     }
     const std::string pdf = PhotosPdf(photos);
@@ -124,9 +128,8 @@ int RunPhotos(const CommandLine& line, int argc, char** argv) {
                   << " lassen sich nicht als PDF erzeugen.\n";
         return ExitRejected;
     }
-    const ExportOptions& o = line.exportOptions;
     const Result<std::vector<std::string>> written =
-        ExportWorksheets(study.value, o.Folder, o, {{PhotosPdfFileName, pdf}}, guard->Watch());
+        ExportWorksheets(session, o.Folder, o, {{PhotosPdfFileName, pdf}}, guard->Watch());
     if (!written.ok) {
         std::cerr << "Mondparallaxe: " << written.message << "\n";
         return ExitRejected;

@@ -66,6 +66,16 @@ inline const Study& DefaultStudy() {
     return study;
 }
 
+/// A session holding the default study, its charts and pages in the look.
+inline Session DefaultSession(const ChartLook& look = {}) {
+    Session session;
+    SessionOptions options;
+    options.look = look;
+    const Outcome studied = session.StudyObservation(DefaultStudy().Obs, options);
+    EXPECT_TRUE(studied.ok) << studied.message;
+    return session;
+}
+
 /// The driver as after a dialogue that accepted the default observation.
 inline void LoadDefaultObservation() {
     const Outcome studied = Desk().session.StudyObservation(DefaultStudy().Obs, Desk().session.Options());

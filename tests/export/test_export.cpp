@@ -473,7 +473,7 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
         o.Height = H;
         o.Scale = scale;
         const fs::path dir = scratch.Path() / std::to_string(scale);
-        const auto written = ExportWorksheets(study, dir.string(), o);
+        const auto written = ExportWorksheets(apptest::DefaultSession(o.Look), dir.string(), o);
         ASSERT_TRUE(written.ok) << written.message;
         moon[scale] = QImage(QString::fromStdString((dir / MoonChartFileName).string()));
         effect[scale] = QImage(QString::fromStdString((dir / EffectChartFileName).string()));

@@ -176,20 +176,23 @@ window.MondSeite = (function () {
     $("meldung").textContent = outcome.ok ? "" : outcome.message;
     if (!outcome.ok) return outcome;
     studied = true;
-    fillForm(json("mond_form"));
-    keepTyped();
     lists = {};
     facts = {};
     shown = "mond";
     showCharts();
+    // The form takes the study's texts (a file's, say) and is kept for a
+    // reload once the chart is there; the form is hidden meanwhile.
+    const form = json("mond_form");
+    setTimeout(() => { fillForm(form); keepTyped(); }, 0);
     if (performance.getEntriesByName("mond-erstes-diagramm").length === 0)
       performance.mark("mond-erstes-diagramm");  // for the page's benchmark
     return outcome;
   }
 
   function studyForm() {
-    for (const id of fieldIds) showProblem(id, text("mond_field_problem", id, formTexts()));
-    return afterStudy(json("mond_study_form", formTexts(), ...options()));
+    const texts = formTexts();
+    for (const id of fieldIds) showProblem(id, text("mond_field_problem", id, texts));
+    return afterStudy(json("mond_study_form", texts, ...options()));
   }
 
   function studyFileBytes(bytes, name) {

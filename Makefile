@@ -46,7 +46,7 @@ STAGE_SANITIZE = JOBS=$(JOBS) bash tests/sanitize/run_sanitized.sh . $(BUILD)/sa
 STAGE_FUZZ = JOBS=$(JOBS) bash tests/fuzz/run_fuzz.sh . $(BUILD)/fuzz $(FUZZ_SECONDS) $(CMAKE_FLAGS)
 STAGE_PACKAGE = bash tests/install/check_package.sh $(BUILD)
 #   browser: the WebAssembly builds of the plain layers' tests under node, and
-#     the page in chromium against the native build's lists and tables
+#     the page in Chromium, Firefox and WebKit against the native build's lists and tables
 STAGE_WEB = BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/test-web.sh
 
 test: test-build

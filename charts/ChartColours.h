@@ -17,8 +17,10 @@ constexpr Rgb LightRed{252, 40, 40};
 constexpr Rgb LightMagenta{176, 0, 252};
 
 /// Okabe–Ito hues at lightness steps of 15 L* or more, so that each pair
-/// also differs in greyscale: orange, bluish green, vermilion, blue.
-constexpr Rgb ContrastOrangeRgb{232, 169, 26};
+/// also differs in greyscale: orange, bluish green, vermilion, blue. Each
+/// stands out from white paper by 3:1 at least (WCAG 2.1, 1.4.11), so the
+/// orange is darker than Okabe and Ito's (230, 159, 0).
+constexpr Rgb ContrastOrangeRgb{196, 132, 0};
 constexpr Rgb ContrastGreenRgb{0, 158, 115};
 constexpr Rgb ContrastVermilionRgb{160, 70, 0};
 constexpr Rgb ContrastBlueRgb{0, 63, 98};
@@ -52,4 +54,26 @@ constexpr EffectChartPalette EffectChartPaletteOf(const ChartLook& look) {
                ? EffectChartPalette{ContrastOrangeRgb, ContrastGreenRgb, ContrastBlueRgb,
                                     ContrastVermilionRgb, Black}
                : EffectChartPalette{LightRed, LightBlue, LightGreen, LightMagenta, Magenta};
+}
+
+/// A text in a chart's colour reads at 4.5:1 against white (WCAG 2.1,
+/// 1.4.3): where the colour is lighter, the text takes a darker ink of the
+/// same hue (its linear RGB scaled down), and the marks keep the colour.
+struct TextInkRow {
+    Rgb colour, ink;
+};
+constexpr TextInkRow TextInks[] = {
+    {LightGray, {116, 116, 116}},
+    {LightGreen, {16, 136, 16}},
+    {LightRed, {228, 36, 36}},
+    {ContrastOrangeRgb, {160, 104, 0}},
+    {ContrastGreenRgb, {0, 132, 96}},
+};
+
+/// The ink of a text in the colour of a curve or mark.
+constexpr Rgb TextInk(const Rgb& colour) {
+    for (const TextInkRow& row : TextInks)
+        if (row.colour.r == colour.r && row.colour.g == colour.g && row.colour.b == colour.b)
+            return row.ink;
+    return colour;
 }

@@ -89,7 +89,7 @@ struct PageItems {
         for (int tries = 0; tries < MaxStackedValues && MeetsEdgeValue(BoxOfText(probe, list.cell)); ++tries)
             probe.at.Y += step;
         edgeValues.push_back(BoxOfText(probe, list.cell));
-        Text(probe.at, value, colour, ItemRole::Data, h, v);
+        Text(probe.at, value, TextInk(colour), ItemRole::Data, h, v);
     }
     /// One stroke through the points, as runs of what lies inside.
     void DataPolyline(const std::vector<SurfacePoint>& points, int32_t width, PenPattern pattern, Rgb colour) {

@@ -127,20 +127,20 @@ void AppendStandard(PageItems& page, const Study& study, const ChartMapping& m,
                     const EffectChartPalette& c, const HeadingRows& headings) {
     const EffectTables& e = study.Effects;
     const int32_t h = page.list.cell.height;
-    page.Text({0, headings[0].cells * h}, headings[0].text, c.TrueEffect, ItemRole::Legend);
+    page.Text({0, headings[0].cells * h}, headings[0].text, TextInk(c.TrueEffect), ItemRole::Legend);
     PenCurve(page, m, e.TrueEffectRa, e.TrueEffectDec, TrueStroke.width, c.TrueEffect);
-    page.Text({0, headings[1].cells * h}, headings[1].text, c.AngleEffect, ItemRole::Legend);
+    page.Text({0, headings[1].cells * h}, headings[1].text, TextInk(c.AngleEffect), ItemRole::Legend);
     PenCurve(page, m, e.AngleEffectRa, e.AngleEffectDec, 1, c.AngleEffect);
-    page.Text({0, headings[2].cells * h}, headings[2].text, c.LinearEffect, ItemRole::Legend);
+    page.Text({0, headings[2].cells * h}, headings[2].text, TextInk(c.LinearEffect), ItemRole::Legend);
     PenCurve(page, m, e.LinearEffectRa, e.LinearEffectDec, 1, c.LinearEffect);
 
     const MeasuredEffect& me = e.MeasuredAtInterest;
     page.MeasuredMark(MarkerShape::Disc, EffectPoint(m, me.AngleRa, me.AngleDec), DiscRadius, c.MeasuredAngle, 1,
                          EffectValue(me.AngleRa, me.AngleDec));
-    page.Text({0, headings[3].cells * h}, headings[3].text, c.MeasuredAngle, ItemRole::Legend);
+    page.Text({0, headings[3].cells * h}, headings[3].text, TextInk(c.MeasuredAngle), ItemRole::Legend);
     page.MeasuredMark(MarkerShape::Disc, EffectPoint(m, me.LinearRa, me.LinearDec), DiscRadius, c.MeasuredLinear, 1,
                          EffectValue(me.LinearRa, me.LinearDec));
-    page.Text({0, headings[4].cells * h}, headings[4].text, c.MeasuredLinear, ItemRole::Legend);
+    page.Text({0, headings[4].cells * h}, headings[4].text, TextInk(c.MeasuredLinear), ItemRole::Legend);
     // Each further measurement at its own instant, drawn as the one above.
     for (const MeasuredEffect& f : e.MeasuredFurther) {
         page.MeasuredMark(MarkerShape::Disc, EffectPoint(m, f.AngleRa, f.AngleDec), DiscRadius, c.MeasuredAngle, 1,

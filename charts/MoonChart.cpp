@@ -113,9 +113,9 @@ void AppendLegend(PageItems& page, int32_t Y, const TextCell& cell, const MoonCh
     // The dotted sample sits in the run of blanks of that text.
     for (int32_t k = 0; k <= 12; ++k) page.Dot({120 + 16 * w + k * w, Y - 3 * h - half}, NightDot, c.SunDown, ItemRole::Legend);
     page.Text({90, Y - 2 * h}, "(volle Stunden), Sonne ", Black, ItemRole::Legend);
-    page.Text({90 + 23 * w, Y - 2 * h}, "über ", c.SunUp, ItemRole::Legend);
+    page.Text({90 + 23 * w, Y - 2 * h}, "über ", TextInk(c.SunUp), ItemRole::Legend);
     page.Text({90 + 28 * w, Y - 2 * h}, "bzw. ", Black, ItemRole::Legend);
-    page.Text({90 + 33 * w, Y - 2 * h}, "unter ", c.SunDown, ItemRole::Legend);
+    page.Text({90 + 33 * w, Y - 2 * h}, "unter ", TextInk(c.SunDown), ItemRole::Legend);
     page.Text({90 + 39 * w, Y - 2 * h}, "dem Horizont ", Black, ItemRole::Legend);
 }
 

@@ -75,7 +75,10 @@ Result<long double> FieldValue(FormField f, const FormTexts& t) {
         case Kind::Longitude: return LongitudeAnswer(text);
         case Kind::Dec: return DeclinationAnswer(text);
         case Kind::Ra: return RightAscensionAnswer(text);
-        case Kind::Clock: return ClockAnswer(text);
+        case Kind::Clock: {  // in its own zone: ObservationOfForm turns it into CET
+            const Result<ZonedClock> c = ZonedClockAnswer(text);
+            return c.ok ? R::Fine(c.value.reading) : R::Fail(c.message);
+        }
         case Kind::Day: return whole(DayAnswer(text));
         case Kind::Month: return whole(MonthAnswer(text));
         case Kind::Year: return whole(WholeNumberAnswer(text));
@@ -84,6 +87,17 @@ Result<long double> FieldValue(FormField f, const FormTexts& t) {
 }
 
 TPolar Position(long double raDeg, long double decDeg) { return {0, raDeg, decDeg}; }
+
+// The date and clock of one instant in CET, as the dialogue takes them: a
+// zone after the clock ("21:17 MESZ") moves the reading, and across
+// midnight the date; the texts stay as typed.
+void FormInstantInCet(const FormTexts& t, FormField day, FormField clock, TCalDate& date,
+                long double& reading) {
+    date = DateOfFields(t, day).value;
+    const ZonedClock zoned = ZonedClockAnswer(Text(t, clock)).value;
+    reading = zoned.reading;
+    ToCet(date, reading, zoned.offsetMinutes);
+}
 
 }  // namespace
 
@@ -123,16 +137,12 @@ Result<Observation> ObservationOfForm(const FormTexts& t) {
         v[static_cast<int>(r.field)] = FieldValue(r.field, t).value;
     }
     auto value = [&v](FormField f) { return v[static_cast<int>(f)]; };
-    auto date = [&t](FormField day) { return DateOfFields(t, day).value; };
     Observation o;
     o.LatDeg = value(FormField::Lat);
     o.LonDeg = value(FormField::Lon);
-    o.StartDate = date(FormField::StartDay);
-    o.EndDate = date(FormField::EndDay);
-    o.InterestDate = date(FormField::InterestDay);
-    o.StartClock = value(FormField::StartClock);
-    o.EndClock = value(FormField::EndClock);
-    o.InterestClock = value(FormField::InterestClock);
+    FormInstantInCet(t, FormField::StartDay, FormField::StartClock, o.StartDate, o.StartClock);
+    FormInstantInCet(t, FormField::EndDay, FormField::EndClock, o.EndDate, o.EndClock);
+    FormInstantInCet(t, FormField::InterestDay, FormField::InterestClock, o.InterestDate, o.InterestClock);
     o.Measured1 = Position(value(FormField::Ra1), value(FormField::Dec1));
     o.Measured2 = Position(value(FormField::Ra2), value(FormField::Dec2));
     o.Measured3 = Position(value(FormField::Ra3), value(FormField::Dec3));

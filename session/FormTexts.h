@@ -34,10 +34,11 @@ FormTexts TextsOf(const Observation& o);
 
 /// Why the field's text cannot stand, in German, or "": numbers as the
 /// dialogue reads them (a comma counts as a point), angles within their
-/// ranges, clock readings of one day, and the date of day, month and year
-/// together once all three are whole numbers.
+/// ranges, clock readings of one day (a zone may follow, "21:17 MESZ", as in
+/// the dialogue), and the date of day, month and year together once all
+/// three are whole numbers.
 std::string FieldProblem(FormField field, const FormTexts& texts);
 
 /// The observation of the form: the first field that cannot stand, or the
-/// observation with the texts as typed.
+/// observation with the texts as typed, its dates and clocks in CET.
 Result<Observation> ObservationOfForm(const FormTexts& texts);

@@ -47,15 +47,23 @@ try {
     const engine = await launch(name, scratch);
     try {
       const opens = [];
+      const steps = { runtime: [], ready: [], first: [] };  // where the time of opening goes
       let p;
       for (let k = 0; k < Opens; k++) {
         p = await engine.newPage({ width: 1366, height: 768 });
         await p.open(page);
-        const ready = await p.evaluate(() => performance.getEntriesByName("mond-bereit")[0].startTime);
+        const [runtime, ready] = await p.evaluate(() => ["mond-laufzeit", "mond-bereit"]
+          .map((m) => performance.getEntriesByName(m)[0].startTime));
         const [first] = await p.evaluate(submitTimes, 1);
         opens.push(ready + first);
+        steps.runtime.push(runtime);
+        steps.ready.push(ready);
+        steps.first.push(first);
         if (k < Opens - 1) await p.close();
       }
+      console.log(`${name}: WebAssembly bereit ${Math.round(median(steps.runtime))} ms, Formular bereit ` +
+                  `${Math.round(median(steps.ready))} ms, erstes Berechnen ${Math.round(median(steps.first))} ms ` +
+                  `(Mediane aus ${Opens})`);
       const submit = await p.evaluate(submitTimes, Runs);
       const keys = await p.evaluate(keyTimes, Runs);
       results.push([`${name}: Öffnen bis erstes Diagramm (ms, Median aus ${Opens})`, median(opens), 400]);
@@ -67,7 +75,8 @@ try {
     }
   }
 } finally {
-  fs.rmSync(scratch, { recursive: true, force: true });
+  // A browser may still be writing its cache as it ends: tried again.
+  fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
 let missed = 0;
 for (const [what, value, goal] of results) {

@@ -282,11 +282,14 @@ TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
         SCOPED_TRACE(k);
         EXPECT_EQ(CountColour(Red, QRect(120 + 16 * w + k * w - 1, Y - 3 * h - half - 1, 3, 3)), 9);
     }
-    // "über" in light grey and "unter" in red on the hour legend's row.
-    EXPECT_GT(CountTinted(LightGray, QRect(90 + 23 * w, Y - 3 * h, 4 * w, h)), 10);
+    // "über" in grey and "unter" in red on the hour legend's row: the
+    // light grey of the day's track as a text takes its darker ink, which
+    // reads at 4.5:1 on white.
+    const Rgb aboveInk = TextInk(LightGray);
+    EXPECT_GT(CountTinted(aboveInk, QRect(90 + 23 * w, Y - 3 * h, 4 * w, h)), 10);
     EXPECT_GT(CountTinted(Red, QRect(90 + 33 * w, Y - 3 * h, 5 * w, h)), 10);
     EXPECT_EQ(CountTinted(Red, QRect(90 + 23 * w, Y - 3 * h, 4 * w, h)), 0);
-    EXPECT_EQ(CountTinted(LightGray, QRect(90 + 33 * w, Y - 3 * h, 5 * w, h)), 0);
+    EXPECT_EQ(CountTinted(aboveInk, QRect(90 + 33 * w, Y - 3 * h, 5 * w, h)), 0);
     // Title and the six lines below it are black text at the left.
     for (int row : {2, 4, 5, 7, 8, 9, 10}) {
         SCOPED_TRACE(row);
@@ -323,7 +326,7 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
         {"topocentric legend", 0, 0, 120, Y - 3 * h,
          "topozentrisch (               Mond unter Horizont)", Black},
         {"hour legend", 0, 0, 90, Y - 2 * h, "(volle Stunden), Sonne ", Black},
-        {"above", 0, 0, 90 + 23 * w, Y - 2 * h, "\u00FCber ", LightGray},
+        {"above", 0, 0, 90 + 23 * w, Y - 2 * h, "\u00FCber ", TextInk(LightGray)},
         {"or", 0, 0, 90 + 28 * w, Y - 2 * h, "bzw. ", Black},
         {"below", 0, 0, 90 + 33 * w, Y - 2 * h, "unter ", Red},
         {"the horizon", 0, 0, 90 + 39 * w, Y - 2 * h, "dem Horizont ", Black},
@@ -541,8 +544,10 @@ TEST_F(ChartTest, EffectChartTextsStandInTheColoursOfTheirCurves) {
     RenderMoonMotionChart();
     RenderParallaxEffectChart();
     const int32_t h = CellHeight;
+    // A curve too light for a text (light red, light green) gives its text
+    // a darker ink of its hue, at 4.5:1 on white.
     struct Row { int cells; Rgb colour; };
-    const Row rows[] = {{2, LightRed}, {4, LightBlue}, {6, LightGreen},
+    const Row rows[] = {{2, TextInk(LightRed)}, {4, LightBlue}, {6, TextInk(LightGreen)},
                         {8, LightMagenta}, {10, Magenta}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.cells);
@@ -558,12 +563,13 @@ TEST_F(ChartTest, EffectChartTextsAreExactlyTheseAtTheirPlaces) {
     const int32_t tick = 10;
     const int32_t ChartLeft = chart.map.left, ChartTop = chart.map.top, ChartBottom = chart.map.bottom;
     const PlacedText texts[] = {
-        {"true effect", 0, 0, 0, 2 * h, " tats\u00E4chlicher parallaktischer Effekt", LightRed},
+        {"true effect", 0, 0, 0, 2 * h, " tats\u00E4chlicher parallaktischer Effekt",
+         TextInk(LightRed)},
         {"angle interpolation", 0, 0, 0, 4 * h,
          " durch Winkel-Interpolation gewonnener parallaktischer Effekt", LightBlue},
         {"coordinate interpolation", 0, 0, 0, 6 * h,
          " durch lineare Koordinaten-Interpolation gewonnener parallaktischer Effekt",
-         LightGreen},
+         TextInk(LightGreen)},
         {"measured, angle interpolation", 0, 0, 0, 8 * h,
          " durch lineare Winkel-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015",
          LightMagenta},

@@ -18,10 +18,15 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "charts/ChartColours.h"
+#include "charts/Charts.h"
+#include "study/Study.h"
 
 namespace {
 
@@ -89,6 +94,17 @@ double DeltaE(const Lab& p, const Lab& q) {
 
 constexpr double MinDeltaE = 20;      // apart for every kind of vision
 constexpr double MinDeltaL = 15;      // apart on a greyscale print
+// WCAG 2.1: a mark that carries meaning stands out from white by 3:1
+// (1.4.11), a text by 4.5:1 (1.4.3).
+constexpr double MarkContrast = 3.0;
+constexpr double TextContrast = 4.5;
+
+// The contrast ratio against white, (L1 + 0.05) / (L2 + 0.05), of the
+// relative luminance with WCAG 2.1's own coefficients and sRGB's curve.
+double ContrastOnWhite(const Rgb& c) {
+    const double y = 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+    return 1.05 / (y + 0.05);
+}
 
 TEST(ColourScienceTest, TheConversionGivesKnownValues) {
     // White is L* 100 with no colour; sRGB red is (53.24, 80.09, 67.20), the
@@ -133,11 +149,25 @@ TEST(ColourScienceTest, StandardColoursGiveTheFiguresThatWereReported) {
     }
 }
 
+TEST(ColourScienceTest, TheContrastRatioGivesKnownValues) {
+    // Worked values of WCAG 2.1's formula: black on white 21:1, white 1:1,
+    // #767676 (118) the lightest grey at 4.5:1 (4.54), #949494 (148) the
+    // lightest at 3:1 (3.03), #0000FF 8.59:1.
+    EXPECT_NEAR(ContrastOnWhite(Black), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastOnWhite(White), 1.0, 1e-9);
+    EXPECT_NEAR(ContrastOnWhite({118, 118, 118}), 4.54, 0.005);
+    EXPECT_NEAR(ContrastOnWhite({148, 148, 148}), 3.03, 0.005);
+    EXPECT_NEAR(ContrastOnWhite({0, 0, 255}), 8.59, 0.005);
+}
+
 // Every pair a reader must tell apart on a chart of the contrast look.
-// otherCue names what else tells a pair apart (stroke or shape); the colours
-// are chosen so that none has to rely on it, and every pair is held to both
-// limits.
-TEST(ContrastColoursTest, EveryPairStaysApartInGreyscaleAndForEachDeficiency) {
+// Each colour stands out from white by 3:1, which leaves too little room
+// (L* 0 to about 62) for five inks that also keep 15 L* and ΔE 20 apart in
+// every vision: a pair is told apart by its colours (both limits) or by
+// otherCue, a different stroke or shape, which the lists' own test below
+// checks. The Moon chart's three tracks are all solid, so their colours
+// alone must hold both limits.
+TEST(ContrastColoursTest, EveryPairStaysApartInGreyscaleAndForEachDeficiencyOrByItsStroke) {
     const ChartLook contrast{ChartColours::Contrast};
     const MoonChartPalette moon = MoonChartPaletteOf(contrast);
     const EffectChartPalette effect = EffectChartPaletteOf(contrast);
@@ -148,7 +178,8 @@ TEST(ContrastColoursTest, EveryPairStaysApartInGreyscaleAndForEachDeficiency) {
         {"Moon", "geocentric track", moon.Geocentric, "measured discs", moon.Measured, ""},
         {"Moon", "topocentric, Sun down", moon.SunDown, "topocentric, Sun up", moon.SunUp, ""},
         {"Moon", "topocentric, Sun down", moon.SunDown, "measured discs", moon.Measured, ""},
-        {"Moon", "topocentric, Sun up", moon.SunUp, "measured discs", moon.Measured, ""},
+        {"Moon", "topocentric, Sun up", moon.SunUp, "measured discs", moon.Measured,
+         "track line and discs"},
         {"effect", "true effect", effect.TrueEffect, "angle interpolation", effect.AngleEffect,
          "solid and dashed"},
         {"effect", "true effect", effect.TrueEffect, "coordinate interpolation",
@@ -169,23 +200,109 @@ TEST(ContrastColoursTest, EveryPairStaysApartInGreyscaleAndForEachDeficiency) {
         {"effect", "measured, angle", effect.MeasuredAngle, "measured, coordinates",
          effect.MeasuredLinear, "square and diamond"},
     };
+    std::vector<std::string> leaning;  // the pairs only their stroke or shape tells apart
     for (const Pair& p : pairs) {
-        SCOPED_TRACE(std::string(p.chart) + " chart: " + p.a + " / " + p.b);
+        const std::string what = std::string(p.chart) + " chart: " + p.a + " / " + p.b;
+        SCOPED_TRACE(what);
         ASSERT_NE(p.ia, p.ib);
         const double dL = std::fabs(LabOf(p.ia, Vision::Normal).L - LabOf(p.ib, Vision::Normal).L);
-        EXPECT_GE(dL, MinDeltaL) << "lightness, as a greyscale print shows it; other cue: "
-                                 << (*p.otherCue ? p.otherCue : "none");
-        for (Vision v : {Vision::Normal, Vision::Protan, Vision::Deutan, Vision::Tritan}) {
-            const double dE = DeltaE(LabOf(p.ia, v), LabOf(p.ib, v));
-            EXPECT_GE(dE, MinDeltaE) << VisionNames[int(v)] << "; other cue: "
-                                     << (*p.otherCue ? p.otherCue : "none");
-        }
+        double dE = 1e9;
+        for (Vision v : {Vision::Normal, Vision::Protan, Vision::Deutan, Vision::Tritan})
+            dE = std::min(dE, DeltaE(LabOf(p.ia, v), LabOf(p.ib, v)));
+        if (dL >= MinDeltaL && dE >= MinDeltaE) continue;
+        EXPECT_TRUE(*p.otherCue) << "ΔL* " << dL << " (greyscale), least ΔE " << dE
+                                 << " over the visions, and no other cue";
+        leaning.push_back(what);
     }
-    // On white paper every mark must show: none lighter than L* 80.
+    // Only orange and bluish green come close (in greyscale alone: ΔE stays
+    // above 40 in every vision), and where they meet the stroke differs.
+    EXPECT_EQ(leaning, (std::vector<std::string>{
+                           "Moon chart: topocentric, Sun up / measured discs",
+                           "effect chart: true effect / angle interpolation"}));
+    // On white paper every mark must show by 3:1 (this holds them to L* 62
+    // or darker, where the test used to ask for L* 80).
     for (const Rgb& c : {moon.Geocentric, moon.SunDown, moon.SunUp, moon.Measured,
                          effect.TrueEffect, effect.AngleEffect, effect.LinearEffect,
                          effect.MeasuredAngle, effect.MeasuredLinear})
-        EXPECT_LE(LabOf(c, Vision::Normal).L, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_GE(ContrastOnWhite(c), MarkContrast) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+// A text's darker ink keeps its colour's hue (CIELAB hue angle within a
+// few degrees, a grey stays grey) and reads at 4.5:1.
+TEST(ContrastColoursTest, ATextInkIsADarkerShadeOfItsColour) {
+    for (const TextInkRow& row : TextInks) {
+        SCOPED_TRACE(std::to_string(row.colour.r) + "," + std::to_string(row.colour.g) + "," +
+                     std::to_string(row.colour.b));
+        EXPECT_LT(ContrastOnWhite(row.colour), TextContrast) << "an ink only where the colour is too light";
+        EXPECT_GE(ContrastOnWhite(row.ink), TextContrast);
+        const Lab c = LabOf(row.colour, Vision::Normal), i = LabOf(row.ink, Vision::Normal);
+        EXPECT_LT(i.L, c.L);
+        const double chroma = std::hypot(c.a, c.b);
+        if (chroma < 1) {
+            EXPECT_LT(std::hypot(i.a, i.b), 1) << "a grey's ink is grey";
+            continue;
+        }
+        const double turn = std::remainder(std::atan2(i.b, i.a) - std::atan2(c.b, c.a), 2 * M_PI);
+        EXPECT_LT(std::fabs(turn) * 180 / M_PI, 3) << "hue";
+        EXPECT_EQ(TextInk(row.colour), row.ink);
+    }
+    EXPECT_EQ(TextInk(Black), Black) << "a dark colour is its own ink";
+    EXPECT_EQ(TextInk(Blue), Blue);
+}
+
+// What the charts draw, in both looks: every text reads at 4.5:1 against
+// its background, and in the contrast look every mark shows by 3:1; curves
+// of one chart that share no colour limits are told apart by their stroke.
+// The observation's measured positions are moved far off, so that both
+// charts also write measured values beside the edge in the marks' colour.
+TEST(ContrastColoursTest, EveryTextAndMarkOfBothChartsStandsOutFromThePaper) {
+    Observation far = DefaultObservation();
+    far.Measured1.Lat += 6;
+    far.Measured3.Lon += 4;
+    const Result<Study> study = StudyObservation(far);
+    ASSERT_TRUE(study.ok) << study.message;
+    const ChartFrame frame{1280, 800, {}};
+    for (const ChartLook look : {ChartLook{ChartColours::Standard}, ChartLook{ChartColours::Contrast}}) {
+        for (const bool moonChart : {true, false}) {
+            SCOPED_TRACE(std::string(moonChart ? "Moon chart" : "effect chart") +
+                         (look.Contrast() ? ", contrast" : ", standard"));
+            const DrawingList list = moonChart ? MoonMotionChart(study.value, look, frame)
+                                               : ParallaxEffectChart(study.value, look, frame);
+            int coloured = 0, dataTexts = 0;
+            std::vector<std::pair<Rgb, PenPattern>> curves;  // Data polylines: colour and stroke
+            auto mark = [&](const Rgb& c, const char* what) {
+                if (look.Contrast() && c != White)
+                    EXPECT_GE(ContrastOnWhite(c), MarkContrast)
+                        << what << " " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+            };
+            for (const DrawItem& item : list.items) {
+                if (const auto* t = std::get_if<TextItem>(&item)) {
+                    if (t->background && *t->background != White) continue;  // none on these charts
+                    EXPECT_GE(ContrastOnWhite(t->colour), TextContrast)
+                        << "\"" << t->text << "\" in " << int(t->colour.r) << ","
+                        << int(t->colour.g) << "," << int(t->colour.b);
+                    coloured += t->colour != Black;
+                    dataTexts += t->role == ItemRole::Data;
+                } else if (const auto* l = std::get_if<LineItem>(&item)) {
+                    mark(l->colour, "line");
+                } else if (const auto* p = std::get_if<PolylineItem>(&item)) {
+                    mark(p->colour, "curve");
+                    if (p->role == ItemRole::Data) curves.emplace_back(p->colour, p->pattern);
+                } else if (const auto* m = std::get_if<MarkerItem>(&item)) {
+                    mark(m->outline, "mark");
+                    mark(m->fill, "mark");
+                }
+            }
+            EXPECT_GT(dataTexts, 0) << "a measured value beside the edge";
+            if (!look.Contrast() || moonChart) EXPECT_GT(coloured, 0) << "texts in a colour";
+            // The contrast look's effect curves: one stroke for each colour.
+            for (std::size_t i = 0; i < curves.size(); ++i)
+                for (std::size_t j = 0; j < curves.size(); ++j)
+                    if (curves[i].first != curves[j].first)
+                        EXPECT_NE(curves[i].second, curves[j].second) << "two curves, one stroke";
+            if (look.Contrast() && !moonChart) EXPECT_GE(curves.size(), 3u);
+        }
+    }
 }
 
 // The standard look keeps the colours the charts always had: the program's

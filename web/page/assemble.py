@@ -3,13 +3,25 @@
 # Puts the page's style, script and chart font into the shell that emscripten
 # fills with the WebAssembly: one file that needs nothing from anywhere. The
 # font's own metrics go along, so that every browser lays the charts out on
-# the same text cell instead of measuring the font in its own way.
+# the same text cell instead of measuring the font in its own way. The font
+# goes in cut down to the characters a chart can write (fontTools, Debian's
+# python3-fonttools): a fifth of its size, which the browser parses before
+# it shows anything.
 #   assemble.py PAGE_FOLDER FONT.ttf OUT_SHELL.html
 import base64
+import io
 import json
 import pathlib
 import struct
 import sys
+
+# What the charts write: ASCII and Latin-1 with Latin Extended-A (names of
+# places), Greek (alpha, delta, pi), the superscript T, punctuation (dashes,
+# quotes, primes), super- and subscripts, arrows, mathematical operators and
+# the replacement character.
+KeptCharacters = ((0x20, 0x7E), (0xA0, 0x17F), (0x370, 0x3FF), (0x1D40, 0x1D40),
+                  (0x2000, 0x206F), (0x2070, 0x209F), (0x2190, 0x2199), (0x2200, 0x22FF),
+                  (0xFFFD, 0xFFFD))
 
 
 def font_metrics(data: bytes) -> dict:
@@ -27,13 +39,41 @@ def font_metrics(data: bytes) -> dict:
     return {"unitsPerEm": units, "ascender": ascender, "descender": -descender, "advance": advance}
 
 
+def cut_font(data: bytes) -> bytes:
+    """The font with only the glyphs of KeptCharacters; metrics, hinting and
+    names as they were."""
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+    options = subset.Options()
+    options.notdef_outline = True
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    font = TTFont(io.BytesIO(data))
+    cutter = subset.Subsetter(options)
+    cutter.populate(unicodes=[c for first, last in KeptCharacters for c in range(first, last + 1)])
+    cutter.subset(font)
+    out = io.BytesIO()
+    font.save(out)
+    return out.getvalue()
+
+
 def main() -> int:
     folder, font, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
     shell = (folder / "shell.html").read_text(encoding="utf-8")
     css = (folder / "page.css").read_text(encoding="utf-8")
     js = (folder / "page.js").read_text(encoding="utf-8")
     data = font.read_bytes()
-    font_url = "data:font/ttf;base64," + base64.b64encode(data).decode("ascii")
+    try:
+        cut = cut_font(data)
+    except ImportError:
+        print("fontTools fehlt: bash scripts/install-deps.sh web installiert python3-fonttools",
+              file=sys.stderr)
+        return 1
+    if font_metrics(cut) != font_metrics(data):
+        print("Die gekürzte Schrift hat andere Maße als die ganze", file=sys.stderr)
+        return 1
+    font_url = "data:font/ttf;base64," + base64.b64encode(cut).decode("ascii")
     css = css.replace("@@FONT@@", font_url)
     if js.count("@@FONTMETRICS@@") != 1:
         print("@@FONTMETRICS@@ steht nicht genau einmal in page.js", file=sys.stderr)

@@ -5,12 +5,18 @@
 "use strict";
 
 var Module = {
-  // The WebAssembly is in this file as base64: it is compiled from those
-  // bytes. The loader of emscripten would first try to fetch its data:
-  // address, which the page's own policy refuses, and log that refusal.
+  // The WebAssembly is in this file, gzipped and as base64
+  // (web/page/pack_wasm.py): it is unpacked and compiled from those bytes.
+  // The loader of emscripten would first try to fetch its data: address,
+  // which the page's own policy refuses, and log that refusal.
   instantiateWasm: function (imports, done) {
-    /* global wasmBinaryFile, tryParseAsDataURI: the loader's own, set before it calls this */
-    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
+    /* global mondWasmGzip: set in the loader's script before it calls this */
+    const text = atob(mondWasmGzip);
+    const packed = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
+    new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip")))
+      .arrayBuffer()
+      .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
       .then(function (r) { done(r.instance, r.module); });
     return {};
   },
@@ -170,20 +176,23 @@ window.MondSeite = (function () {
     $("meldung").textContent = outcome.ok ? "" : outcome.message;
     if (!outcome.ok) return outcome;
     studied = true;
-    fillForm(json("mond_form"));
-    keepTyped();
     lists = {};
     facts = {};
     shown = "mond";
     showCharts();
+    // The form takes the study's texts (a file's, say) and is kept for a
+    // reload once the chart is there; the form is hidden meanwhile.
+    const form = json("mond_form");
+    setTimeout(() => { fillForm(form); keepTyped(); }, 0);
     if (performance.getEntriesByName("mond-erstes-diagramm").length === 0)
       performance.mark("mond-erstes-diagramm");  // for the page's benchmark
     return outcome;
   }
 
   function studyForm() {
-    for (const id of fieldIds) showProblem(id, text("mond_field_problem", id, formTexts()));
-    return afterStudy(json("mond_study_form", formTexts(), ...options()));
+    const texts = formTexts();
+    for (const id of fieldIds) showProblem(id, text("mond_field_problem", id, texts));
+    return afterStudy(json("mond_study_form", texts, ...options()));
   }
 
   function studyFileBytes(bytes, name) {

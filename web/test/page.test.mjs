@@ -331,6 +331,37 @@ for (const engineName of EngineNames) {
       await page.waitFor(() => !document.getElementById("diagramme").hidden);
     });
 
+    test("a clock with its zone is taken as the dialogue takes it", async () => {
+      await forgetTyped();
+      const leave = async (f) => { await page.focus(f); await page.focus("#breite"); };
+      await page.fill("#uhrzeit1", "21:17 PST");
+      await leave("#uhrzeit1");
+      assert.match(await page.text("#uhrzeit1-meldung"), /„21:17 PST“.*MEZ, MESZ, UT oder \+hh:mm/);
+      // The shipped instants (CET = UT + 1 h) typed in UT and MESZ (UT + 2 h).
+      const typed = { "#uhrzeit1": "20:17:12 UT", "#uhrzeit2": "23:11:54 MESZ", "#uhrzeit3": "06:11:18 ut" };
+      for (const [f, v] of Object.entries(typed)) {
+        await page.fill(f, v);
+        await leave(f);
+        assert.equal(await page.text(`${f}-meldung`), "", `${v}: no message`);
+      }
+      await page.click("#berechnen");
+      await page.waitFor(() => !document.getElementById("diagramme").hidden);
+      // The chart's title quotes the clock as typed; everything else is the
+      // shipped observation's.
+      const list = await frameOf("mond");
+      const title = (l) => l.items.findIndex((i) => i.kind === "text" && i.text.startsWith("Mondbewegung ab"));
+      const expected = referenceScene("mond", list);
+      assert.match(list.items[title(list)].text, /ab 26\.12\.2015, 20:17:12 UT/);
+      list.items.splice(title(list), 1);
+      expected.items.splice(title(expected), 1);
+      assertSameList(list, expected, "mond of the zoned form");
+      const table = await page.evaluate(() => window.Mondparallaxe.table("Mondbahn"));
+      assertSameTable(table, reference(["table", "Mondbahn", Sample]), "Mondbahn of the zoned form");
+      await page.click("#aendern");
+      for (const [f, v] of Object.entries(typed)) assert.equal(await page.value(f), v, "kept as typed");
+      await forgetTyped();
+    });
+
     test("axe finds nothing on the form and on both charts", async () => {
       await forgetTyped();
       await axe("the form");

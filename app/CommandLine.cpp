@@ -134,7 +134,8 @@ CommandLine Failed(std::string message) {
     return r;
 }
 
-// A photo by its name, as phones and cameras name them.
+}  // namespace
+
 bool PhotoName(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
@@ -142,6 +143,8 @@ bool PhotoName(const std::string& name) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "heic" || ext == "heif";
 }
+
+namespace {
 
 const OptionRow* FindOption(const std::vector<OptionRow>& options, const std::string& name) {
     for (const OptionRow& row : options)

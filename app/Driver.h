@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/PhotoDialogue.h"
 #include "app/ProgramStart.h"
 #include "charts/DialogueScreen.h"
 #include "framework/FensterGraf.h"
@@ -63,6 +65,8 @@ public:
     bool InStepRoutine = false;
     /// The photos of the command line were measured (once, at the first dialogue).
     bool PhotosTried = false;
+    /// The photos of the dialogue and of the current study, and their views.
+    DesktopPhotos Photos;
     /// The pixels of the session's charts, once shown, for the layout they belong to.
     struct PaintedCharts {
         uint64_t layout = 0;
@@ -75,6 +79,14 @@ private:
     void ShowHeadings(std::size_t count);
     Result<Observation> AskObservation(Observation& o);
     bool StudyStartPhotos(std::string& problem);
+    // The photos' way in and their views (PhotoDialogue.cpp).
+    bool StudyPhotoFileList(const std::vector<std::string>& paths, const PhotoSettings& settings,
+                            std::string& problem);
+    Result<Observation> AskPhotos(Observation& o);
+    bool TakePhotosStudied();
+    void ShowNote(const std::string& text);
+    bool DrawPhotoView();
+    void PhotoViewsNext();
     void CallMainRoutine(RunLoop& loop);
     void SaveShot();
     void SaveMeasurements();

@@ -176,6 +176,9 @@ bool DesktopDriver::DrawPhotoView() {
         return false;
     }
     ShowOnSurface(views[k], Photos.painted[k]);
+    // What a key just did ("m", "s") is told on whatever comes next.
+    const std::string notice = session.TakeNotice(NextScreen::Chart);
+    if (!notice.empty()) RenderOnSurface(ChartNoticeList(notice, SurfaceFrame(TextPoints)));
     // After the last photo the charts come again, the Moon's first.
     Photos.next = k + 1 < views.size() ? std::optional<std::size_t>(k + 1) : std::nullopt;
     return true;

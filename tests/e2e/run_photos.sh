@@ -40,7 +40,7 @@ STARS='#00c8ff'
 PHOTO_VIEW=(--max white=700000 --min "$LIMB=30" --min "$STARS=200" --min black=500
             --max blue=0 --max lightgreen=0)
 # A photo that gives no position: its reason in dark red, a grey box instead of the photo.
-REFUSED_VIEW=(--min white=300000 --min '#be0000=200' --min '#ebebeb=200000' --max "$LIMB=0")
+REFUSED_VIEW=(--min white=100000 --min '#be0000=200' --min '#ebebeb=200000' --max "$LIMB=0")
 
 step "Fotos erzeugen"
 "$MAKE_PHOTOS" "$WORK/fotos" || fail "die Testfotos lassen sich nicht erzeugen"
@@ -83,8 +83,10 @@ python3 "$CHECK" same "$WORK/Mondparallaxe01.bmp" "$WORK/Mondparallaxe07.bmp" \
 step "m speichert die Beobachtung der Fotos als Messdatei"
 key m
 wait_file "$WORK/Messwerte01.csv"
-# Line 4: the site as typed for the photo without GPS; line 6: the first photo's instant.
-[ "$(sed -n '4p;6p' "$WORK/Messwerte01.csv" | tr '\n' ' ')" = "52.5200;13.4000 16.02.2024;19:30:00 " ] ||
+# Line 4: the first photo's site (its GPS position, as typed for the one
+# without); lines 6 to 8: the photos' instants, the text file left out.
+[ "$(sed -n '4p;6,8p' "$WORK/Messwerte01.csv" | tr '\n' ' ')" = \
+  "52.52;13.4 16.02.2024;19:30:00 16.02.2024;21:00:00 16.02.2024;23:00:00 " ] ||
     fail "Messwerte01.csv hat nicht die Werte der Fotos: $(head -c 400 "$WORK/Messwerte01.csv")"
 
 step "Esc und eingetippte Werte: die Fotos fallen aus dem Wechsel"

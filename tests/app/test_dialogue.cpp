@@ -642,6 +642,9 @@ TEST_F(PhotoDialogueTest, KeysStepFromTheChartsThroughThePhotosAndEscOffersThemA
         Tick();
         EXPECT_EQ(LimbPixels() > 20, step.photo);
         EXPECT_EQ(CountColour(Blue) > 500, std::string(step.what) == "Moon chart");
+        // The photo itself on the surface: a night sky fills most of the view.
+        const QRect surface = SurfaceImage().rect();
+        EXPECT_EQ(apptest::CountDark(surface) > surface.width() * surface.height() / 2, step.photo);
     }
     // Esc: the photos' answers are offered again and lead to the same study.
     TestLoop.KeyBuffer = std::string(1, char(27));

@@ -323,6 +323,7 @@ std::string HelpText(const std::string& programName) {
            "Anfang, das letzte das Ende, das mittlere der interessierende Zeitpunkt)\n"
            "und exportiert, dazu Fotos.pdf mit einer Seite je Foto. Ohne --fotos öffnen\n"
            "Fotos (FOTO.jpg...) das Fenster gleich mit den Diagrammen ihrer Beobachtung.\n"
+           "Im Dialog führt f bei der ersten Frage zu Fotos (ein Ordner oder Dateien).\n"
            "So gelingen die Fotos:\n"
            "  - Hauptkamera (1x) oder Tele (2x), nie das Weitwinkel (0,5x);\n"
            "  - Telefon auflegen oder auf ein Stativ, Nachtmodus oder 1-4 s belichten;\n"

@@ -77,19 +77,20 @@ Result<std::vector<std::string>> ExportClass(const ClassStudy& study, const std:
         return R::Fail(why);
     };
 
-    CreateSurface(options.Width, options.Height, options.Scale);
-    RenderOnSurface(ClassChart(study, options.Look, SurfaceFrame(ListFontPoints)));
+    TSurface surface;
+    CreateSurface(surface, options.Width, options.Height, options.Scale);
+    RenderOnSurface(surface, ClassChart(study, options.Look, SurfaceFrame(surface, ListFontPoints)));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(SurfaceImage()))
+    if (!writer.write(SurfaceImage(surface)))
         return failed("Das Bild " + Quoted(ClassChartFileName) +
                       " lässt sich nicht als PNG kodieren.");
 
     const std::string programLine = "Mondparallaxe " + ProgramVersion();
     const QByteArray pdf = PdfOfPages(
-        {ClassPage(study, options.Look, A4LandscapeFrame(ListFontCell(ListFontPoints)), programLine)},
+        {ClassPage(study, options.Look, A4LandscapeFrame(ListFontCell(surface.Fonts, ListFontPoints)), programLine)},
         "Mondparallaxe – Klasse", programLine);
     if (pdf.isEmpty())
         return failed("Die Seite " + Quoted(ClassPdfFileName) +

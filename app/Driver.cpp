@@ -43,7 +43,7 @@ struct Entered {
 
 // The dialogue screen is laid out for the list font at its usual size; its
 // texts take the title page's sizes.
-ChartFrame DialogueFrame() { return SurfaceFrame(ListFontPoints); }
+ChartFrame DialogueFrame(TSurface& surface) { return SurfaceFrame(surface, ListFontPoints); }
 
 // The title page of the file; none when it is missing or cannot be read.
 std::optional<TitlePage> ReadTitlePage(const std::string& fileName) {
@@ -71,36 +71,37 @@ DesktopDriver::DesktopDriver(ProgramStart start, ChartLook look) : Start(std::mo
 }
 
 // Paints the dialogue screen as it is now; the prompt keeps clear of it.
-void DesktopDriver::ShowDialogueScreen() {
-    const ChartFrame frame = DialogueFrame();
-    RenderOnSurface(DialogueScreenList(Screen, frame));
-    PromptDialog().ClearAbove = PromptClearLine(Screen, frame);
+void DesktopDriver::ShowDialogueScreen(DesktopShell& shell) {
+    const ChartFrame frame = DialogueFrame(shell.surface);
+    RenderOnSurface(shell.surface, DialogueScreenList(Screen, frame));
+    shell.dialog.ClearAbove = PromptClearLine(Screen, frame);
 }
 
 // Where the rejection would stand; it replaces one that is there.
-void DesktopDriver::ShowMissingFile(const std::string& name) {
+void DesktopDriver::ShowMissingFile(DesktopShell& shell, const std::string& name) {
     Screen.message = DialogueMessage::MissingFile;
     Screen.messageText = MissingFileMessage(name);
-    ShowDialogueScreen();
+    ShowDialogueScreen(shell);
 }
 
 // The headings up to the one of the questions that come next.
-void DesktopDriver::ShowHeadings(std::size_t count) {
+void DesktopDriver::ShowHeadings(DesktopShell& shell, std::size_t count) {
     Screen.headings = count;
-    ShowDialogueScreen();
+    ShowDialogueScreen(shell);
 }
 
 // One pass through the questions, each offering what o holds: from the
 // measurement file or item by item. o keeps every answer, accepted or not,
 // so that a rejected attempt is offered again as typed.
-Result<Observation> DesktopDriver::AskObservation(Observation& o) {
-    PromptChar(FirstQuestion, UseFileAnswer);
-    if (ChoosesPhotos(UseFileAnswer)) return AskPhotos(o);
+Result<Observation> DesktopDriver::AskObservation(DesktopShell& shell, Observation& o) {
+    TEingabeDialog& dialog = shell.dialog;
+    PromptChar(dialog, FirstQuestion, UseFileAnswer);
+    if (ChoosesPhotos(UseFileAnswer)) return AskPhotos(shell, o);
     if (UseFileAnswer == "J" || UseFileAnswer == "j") {
         for (;;) {
-            PromptText("name der csv-Datei", o.MeasurementFileName);
+            PromptText(dialog, "name der csv-Datei", o.MeasurementFileName);
             if (FileThere(o.MeasurementFileName)) break;
-            ShowMissingFile(o.MeasurementFileName);
+            ShowMissingFile(shell, o.MeasurementFileName);
         }
         // Read here, by its name: the reader's messages know the file system.
         Result<Observation> read = ReadMeasurementFile(o.MeasurementFileName);
@@ -111,23 +112,23 @@ Result<Observation> DesktopDriver::AskObservation(Observation& o) {
     // The prompts ask for three positions; further ones of an earlier file
     // belong to that file's instants, not to what is typed now.
     o.Further.clear();
-    ShowHeadings(1);
-    PromptSite(o.LonText, o.LatText, o.LatDeg, o.LonDeg);
-    ShowHeadings(2);
-    PromptDateTime(o.StartDayText, o.StartMonthText, o.StartYearText, o.StartClockText,
+    ShowHeadings(shell, 1);
+    PromptSite(dialog, o.LonText, o.LatText, o.LatDeg, o.LonDeg);
+    ShowHeadings(shell, 2);
+    PromptDateTime(dialog, o.StartDayText, o.StartMonthText, o.StartYearText, o.StartClockText,
                    o.StartDate, o.StartClock);
-    ShowHeadings(3);
-    PromptPosition(o.Ra1Text, o.Dec1Text, o.Measured1);
-    ShowHeadings(4);
-    PromptDateTime(o.EndDayText, o.EndMonthText, o.EndYearText, o.EndClockText, o.EndDate,
+    ShowHeadings(shell, 3);
+    PromptPosition(dialog, o.Ra1Text, o.Dec1Text, o.Measured1);
+    ShowHeadings(shell, 4);
+    PromptDateTime(dialog, o.EndDayText, o.EndMonthText, o.EndYearText, o.EndClockText, o.EndDate,
                    o.EndClock);
-    ShowHeadings(5);
-    PromptPosition(o.Ra2Text, o.Dec2Text, o.Measured2);
-    ShowHeadings(6);
-    PromptDateTime(o.InterestDayText, o.InterestMonthText, o.InterestYearText,
+    ShowHeadings(shell, 5);
+    PromptPosition(dialog, o.Ra2Text, o.Dec2Text, o.Measured2);
+    ShowHeadings(shell, 6);
+    PromptDateTime(dialog, o.InterestDayText, o.InterestMonthText, o.InterestYearText,
                    o.InterestClockText, o.InterestDate, o.InterestClock);
-    ShowHeadings(7);
-    PromptPosition(o.Ra3Text, o.Dec3Text, o.Measured3);
+    ShowHeadings(shell, 7);
+    PromptPosition(dialog, o.Ra3Text, o.Dec3Text, o.Measured3);
     return Result<Observation>::Fine(o);
 }
 
@@ -142,9 +143,10 @@ void DesktopDriver::CallMainRoutine(RunLoop& loop) {
     }
 }
 
-void DesktopDriver::SaveShot() {
+void DesktopDriver::SaveShot(const TSurface& surface) {
     // Encoded first: the number is taken by the complete file.
-    const Result<std::string> picture = PictureBytes(0, 0, SurfaceMaxX(), SurfaceMaxY());
+    const Result<std::string> picture =
+        PictureBytes(surface, 0, 0, SurfaceMaxX(surface), SurfaceMaxY(surface));
     if (!picture.ok) {
         session.Note(NextScreen::Chart, "Bild nicht gespeichert: " + picture.message);
         return;
@@ -165,16 +167,16 @@ void DesktopDriver::SaveMeasurements() {
     session.Note(NextScreen::Chart, MeasurementsSavedNotice(saved));
 }
 
-void DesktopDriver::DrawNextChart() {
+void DesktopDriver::DrawNextChart(TSurface& surface) {
     if (!session.HasStudy()) return;
     try {
-        if (DrawPhotoView()) return;
-        const SessionCharts& lists = ChartLists();
+        if (DrawPhotoView(surface)) return;
+        const SessionCharts& lists = ChartLists(surface);
         if (session.ShownChart() == SessionChart::Effect) {
-            ShowOnSurface(lists.effect, Painted.effect);
+            ShowOnSurface(surface, lists.effect, Painted.effect);
             PhotoViewsNext();
         } else {
-            ShowOnSurface(lists.moon, Painted.moon);
+            ShowOnSurface(surface, lists.moon, Painted.moon);
             WaitForKey = true;
         }
         // The next tick with a key shows the other one.
@@ -183,11 +185,12 @@ void DesktopDriver::DrawNextChart() {
         session.Note(NextScreen::Chart, std::string("Fehler beim Zeichnen: ") + e.what());
     }
     const std::string notice = session.TakeNotice(NextScreen::Chart);
-    if (!notice.empty()) RenderOnSurface(ChartNoticeList(notice, SurfaceFrame(TextPoints)));
+    if (!notice.empty())
+        RenderOnSurface(surface, ChartNoticeList(notice, SurfaceFrame(surface, TextPoints)));
 }
 
-const SessionCharts& DesktopDriver::ChartLists() {
-    const SessionCharts& lists = session.Charts(SurfaceFrame(TextPoints));
+const SessionCharts& DesktopDriver::ChartLists(TSurface& surface) {
+    const SessionCharts& lists = session.Charts(SurfaceFrame(surface, TextPoints));
     if (lists.layout != Painted.layout) Painted = PaintedCharts{lists.layout, {}, {}};
     return lists;
 }
@@ -208,8 +211,8 @@ void DesktopDriver::SetDefaults() {
     ShotNumbers.clear();
 }
 
-void DesktopDriver::MainRoutine(RunLoop& loop) {
-    if (Grundfenster == nullptr || !Grundfenster->Active()) return;
+void DesktopDriver::MainRoutine(DesktopShell& shell) {
+    if (shell.window == nullptr || !shell.window->Active()) return;
     if (InMainRoutine) return;
     Entered entered(InMainRoutine);
 
@@ -232,7 +235,7 @@ void DesktopDriver::MainRoutine(RunLoop& loop) {
     // runs again, offering the answers just given.
     Observation answers = session.Offered();
     while (!fromPhotos) {
-        CaptionStatus.clear();
+        shell.surface.CaptionStatus.clear();
         Screen = DialogueScreen{};
         Screen.title = ReadTitlePage(TitleFileName);
         if (!problem.empty()) {
@@ -240,9 +243,9 @@ void DesktopDriver::MainRoutine(RunLoop& loop) {
             Screen.messageText = problem;
         }
         // The charts take the size of the dialogue's texts.
-        TextPoints = DialogueTextPoints(Screen, DialogueFrame());
-        ShowDialogueScreen();
-        const Result<Observation> asked = AskObservation(answers);
+        TextPoints = DialogueTextPoints(Screen, DialogueFrame(shell.surface));
+        ShowDialogueScreen(shell);
+        const Result<Observation> asked = AskObservation(shell, answers);
         session.Offer(answers);
         if (asked.ok) {
             // Photos were studied with their own error and kept for their views.
@@ -255,17 +258,18 @@ void DesktopDriver::MainRoutine(RunLoop& loop) {
             problem = asked.message;
         }
     }
-    if (EingabeDialog) EingabeDialog->ClearAbove = 0;
+    shell.dialog.ClearAbove = 0;
     WaitForKey = false;
     session.ShowChart(SessionChart::Moon);
-    loop.MainRoutineDone = true;
+    shell.loop.MainRoutineDone = true;
     Aborting = false;
     Paused = false;
 }
 
-void DesktopDriver::StepRoutine(RunLoop& loop) {
+void DesktopDriver::StepRoutine(DesktopShell& shell) {
     if (InStepRoutine) return;  // a tick inside a prompt of this very tick
     Entered entered(InStepRoutine);
+    RunLoop& loop = shell.loop;
 
     if (!loop.MainRoutineDone) CallMainRoutine(loop);
     if (Aborting || !loop.MainRoutineDone) return;
@@ -274,7 +278,7 @@ void DesktopDriver::StepRoutine(RunLoop& loop) {
         loop.TakeKey();
     }
     if (Paused || (WaitForKey && !loop.KeyWaiting())) {
-        SleepUntilInput();  // nothing to do before the next key
+        if (shell.window) shell.window->SleepUntilInput();  // nothing to do before the next key
         return;
     }
     switch (loop.TakeKey()) {
@@ -297,7 +301,7 @@ void DesktopDriver::StepRoutine(RunLoop& loop) {
             Paused = true;
             break;
         case KeyShot:
-            SaveShot();
+            SaveShot(shell.surface);
             break;
         case KeyMeasurements:
             SaveMeasurements();
@@ -305,7 +309,7 @@ void DesktopDriver::StepRoutine(RunLoop& loop) {
         default:
             break;
     }
-    DrawNextChart();
+    DrawNextChart(shell.surface);
 }
 
 int RunProgram(int argc, char** argv, DesktopDriver& driver, const ProgramNames& Names,
@@ -313,12 +317,15 @@ int RunProgram(int argc, char** argv, DesktopDriver& driver, const ProgramNames&
     QApplication app(argc, argv);
     driver.ProgramName = Names.ProgramName;
     driver.DefaultsDone = false;
+    // The program's objects live until it ends (EndProgram leaves through exit()).
     RunLoop loop;
-    Grundfenster = new TGrundfenster(loop, WindowScale, Names);
-    EingabeDialog = new TEingabeDialog;
-    InitGraphics(false, false);
-    loop.MainRoutine = [&driver, &loop] { driver.MainRoutine(loop); };
-    loop.StepRoutine = [&driver, &loop] { driver.StepRoutine(loop); };
-    ShowBaseWindow();
+    TSurface surface;
+    TGrundfenster window(loop, surface, WindowScale, Names);
+    TEingabeDialog dialog(&window);
+    DesktopShell shell{loop, surface, &window, dialog};
+    InitGraphics(surface, false, false);
+    loop.MainRoutine = [&driver, &shell] { driver.MainRoutine(shell); };
+    loop.StepRoutine = [&driver, &shell] { driver.StepRoutine(shell); };
+    window.ShowBaseWindow();
     return app.exec();
 }

@@ -11,9 +11,20 @@
 #include "app/PhotoDialogue.h"
 #include "app/ProgramStart.h"
 #include "charts/DialogueScreen.h"
+#include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
 #include "framework/ListRenderer.h"
+#include "framework/Surface.h"
 #include "session/Session.h"
+
+/// The desktop's objects the driver acts on besides the session, made where
+/// the program starts (RunProgram; a test makes its own).
+struct DesktopShell {
+    RunLoop& loop;        // its ticks run the routines, its keys are taken
+    TSurface& surface;    // what is drawn and shown
+    TGrundfenster* window;  // the base window; none: never active, never asleep
+    TEingabeDialog& dialog;  // where the dialogue asks
+};
 
 class DesktopDriver {
 public:
@@ -28,13 +39,13 @@ public:
     void SetDefaults();
     /// The dialogue, until an observation is studied; marks the loop's main
     /// routine done.
-    void MainRoutine(RunLoop& loop);
+    void MainRoutine(DesktopShell& shell);
     /// One tick of the run loop: runs its main routine until done, then takes
     /// a key and draws a chart.
-    void StepRoutine(RunLoop& loop);
+    void StepRoutine(DesktopShell& shell);
     /// The charts of the current study for the surface, laid out when the
     /// study, the look or the surface changed since the last call.
-    const SessionCharts& ChartLists();
+    const SessionCharts& ChartLists(TSurface& surface);
 
     /// What the user's session holds: the offered observation, the study,
     /// the look and the options, the chart to show, the notices.
@@ -74,23 +85,23 @@ public:
     } Painted;
 
 private:
-    void ShowDialogueScreen();
-    void ShowMissingFile(const std::string& name);
-    void ShowHeadings(std::size_t count);
-    Result<Observation> AskObservation(Observation& o);
+    void ShowDialogueScreen(DesktopShell& shell);
+    void ShowMissingFile(DesktopShell& shell, const std::string& name);
+    void ShowHeadings(DesktopShell& shell, std::size_t count);
+    Result<Observation> AskObservation(DesktopShell& shell, Observation& o);
     bool StudyStartPhotos(std::string& problem);
     // The photos' way in and their views (PhotoDialogue.cpp).
     bool StudyPhotoFileList(const std::vector<std::string>& paths, const PhotoSettings& settings,
                             std::string& problem);
-    Result<Observation> AskPhotos(Observation& o);
+    Result<Observation> AskPhotos(DesktopShell& shell, Observation& o);
     bool TakePhotosStudied();
-    void ShowNote(const std::string& text);
-    bool DrawPhotoView();
+    void ShowNote(DesktopShell& shell, const std::string& text);
+    bool DrawPhotoView(TSurface& surface);
     void PhotoViewsNext();
     void CallMainRoutine(RunLoop& loop);
-    void SaveShot();
+    void SaveShot(const TSurface& surface);
     void SaveMeasurements();
-    void DrawNextChart();
+    void DrawNextChart(TSurface& surface);
 };
 
 /// Program start: creates the windows (the base window at WindowScale, see

@@ -14,13 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <iostream>
 #include <system_error>
 #include <thread>
 
 #include "app/RuntimeFolder.h"
-#include "charts/Charts.h"
-#include "charts/WorksheetPage.h"
 #include "framework/ListRenderer.h"
 #include "framework/PdfPages.h"
 #include "framework/SafeFiles.h"
@@ -85,19 +84,20 @@ Result<QByteArray> EncodedPicture(const QImage& picture, const std::string& name
 
 // The charts at the window's text size before its title page: the list font
 // at its own size.
-ChartFrame FreshSurface(const ExportOptions& o) {
-    CreateSurface(o.Width, o.Height, o.Scale);
-    return SurfaceFrame(ListFontPoints);
+ChartFrame FreshSurface(TSurface& surface, const ExportOptions& o) {
+    CreateSurface(surface, o.Width, o.Height, o.Scale);
+    return SurfaceFrame(surface, ListFontPoints);
 }
 
 // Both charts on A4 landscape pages, as vectors and text.
-Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
-    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
-    const std::string programLine = "Mondparallaxe " + ProgramVersion();
-    const std::vector<DrawingList> pages = {
-        WorksheetPage(study, look, WorksheetChart::MoonMotion, page, programLine, 1, 2),
-        WorksheetPage(study, look, WorksheetChart::ParallaxEffect, page, programLine, 2, 2)};
-    const QByteArray pdf = PdfOfPages(pages, "Mondparallaxe – Arbeitsblatt", programLine);
+Result<QByteArray> WorksheetPdf(TFonts& fonts, const Session& session) {
+    const TextCell cell = ListFontCell(fonts, ListFontPoints);
+    std::vector<DrawingList> pages;
+    for (const auto& [chart, number] : {std::pair{SessionChart::Moon, 1}, {SessionChart::Effect, 2}})
+        if (std::optional<DrawingList> page = session.WorksheetPage(chart, cell, number))
+            pages.push_back(std::move(*page));
+    const QByteArray pdf =
+        PdfOfPages(pages, "Mondparallaxe – Arbeitsblatt", "Mondparallaxe " + ProgramVersion());
     if (pdf.isEmpty())
         return Result<QByteArray>::Fail("Das Arbeitsblatt " + Quoted(WorksheetPdfFileName) +
                                         " lässt sich nicht als PDF erzeugen.");
@@ -106,11 +106,12 @@ Result<QByteArray> WorksheetPdf(const Study& study, const ChartLook& look) {
 
 }  // namespace
 
-Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
+Result<std::vector<std::string>> ExportWorksheets(const Session& session, const std::string& folder,
                                                   const ExportOptions& options,
                                                   const std::vector<FileBytes>& extraFiles,
                                                   const SetWatch& watch) {
     using R = Result<std::vector<std::string>>;
+    if (!session.HasStudy()) return R::Fail("Es gibt noch keine Beobachtung für die Arbeitsblätter.");
     std::error_code ec;
     const bool fresh = !fs::exists(fs::symlink_status(folder, ec));
     const Outcome made = MakeFolder(folder);
@@ -122,21 +123,22 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
         return R::Fail(why);
     };
 
-    const ChartFrame frame = FreshSurface(options);
-    RenderOnSurface(MoonMotionChart(study, options.Look, frame));
+    TSurface surface;
+    const ChartFrame frame = FreshSurface(surface, options);
+    RenderOnSurface(surface, *session.Chart(SessionChart::Moon, frame));
     // Encoding a large picture takes longer than drawing it: the first is
     // encoded while the second is drawn. The copy keeps the first chart's
     // pixels; the surface gets its own at the next drawing.
-    const QImage moonPicture = SurfaceImage();
+    const QImage moonPicture = SurfaceImage(surface);
     std::future<Result<QByteArray>> moonPngLater = std::async(std::launch::async, [&moonPicture] {
         return EncodedPicture(moonPicture, MoonChartFileName);
     });
-    RenderOnSurface(ParallaxEffectChart(study, options.Look, frame));
-    const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(), EffectChartFileName);
+    RenderOnSurface(surface, *session.Chart(SessionChart::Effect, frame));
+    const Result<QByteArray> effectPng = EncodedPicture(SurfaceImage(surface), EffectChartFileName);
     const Result<QByteArray> moonPng = moonPngLater.get();
     if (!moonPng.ok) return failed(moonPng.message);
     if (!effectPng.ok) return failed(effectPng.message);
-    const Result<QByteArray> pdf = WorksheetPdf(study, options.Look);
+    const Result<QByteArray> pdf = WorksheetPdf(surface.Fonts, session);
     if (!pdf.ok) return failed(pdf.message);
 
     WorksheetFormat format;
@@ -145,9 +147,9 @@ Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std:
     std::vector<FileBytes> files = {
         {MoonChartFileName, bytesOf(moonPng.value)},
         {EffectChartFileName, bytesOf(effectPng.value)},
-        {MoonTrackFileName, MoonTrackWorksheet(study, format)},
-        {EffectTableFileName, EffectWorksheet(study, format)},
-        {MeasurementsFileName, MeasurementFileText(study.Obs)},
+        {MoonTrackFileName, session.Table(SessionTable::MoonTrack, format)},
+        {EffectTableFileName, session.Table(SessionTable::Effect, format)},
+        {MeasurementsFileName, session.MeasurementFileText()},
         {WorksheetPdfFileName, bytesOf(pdf.value)},
     };
     files.insert(files.end(), extraFiles.begin(), extraFiles.end());
@@ -227,13 +229,16 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
         std::cerr << rejected << observation.message << "\n";
         return ExitRejected;
     }
-    if (line.frameGiven) observation.value.Frame = line.frame;
+    SessionOptions options;
+    options.look = o.Look;
+    if (line.frameGiven) options.frame = line.frame;
     // A file's own "Messfehler" stands unless the command line names one.
     if (line.measurementErrorGiven || o.MeasurementFile.empty())
-        observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
-    const Result<Study> study = StudyObservation(observation.value);
-    if (!study.ok) {
-        std::cerr << rejected << study.message << "\n";
+        options.measurementErrorDeg = line.measurementErrorDeg;
+    Session session;
+    const Outcome studied = session.StudyObservation(observation.value, options);
+    if (!studied.ok) {
+        std::cerr << rejected << studied.message << "\n";
         return ExitRejected;
     }
 
@@ -245,7 +250,7 @@ int RunExport(const CommandLine& line, int argc, char** argv) {
     const PrivateRuntimeFolder runtime;  // outlives the application
     QGuiApplication app(argc, argv);
     const Result<std::vector<std::string>> written =
-        ExportWorksheets(study.value, o.Folder, o, {}, guard.Watch());
+        ExportWorksheets(session, o.Folder, o, {}, guard.Watch());
     if (!written.ok) {
         std::cerr << "Mondparallaxe: " << written.message << "\n";
         return ExitRejected;

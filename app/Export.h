@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/ExportOptions.h"
 #include "framework/SafeFiles.h"
+#include "session/Session.h"
 #include "study/Study.h"
 
 /// The names of the files, in the order they are written.
@@ -21,17 +22,17 @@ extern const char* const EffectTableFileName;   // "Parallaxe-Effekt.csv"
 extern const char* const MeasurementsFileName;  // "Messwerte.csv"
 extern const char* const WorksheetPdfFileName;  // "Arbeitsblatt.pdf": both charts on A4
 
-/// Draws both charts of the study on a fresh surface of options.Width x
-/// options.Height at options.Scale (the framework's surface is replaced) and
-/// writes the two pictures, the two tables, the observation and the A4
-/// worksheets into folder, which is made if
-/// missing. Each file is written under a temporary name and renamed when
+/// Draws both charts of the session's study in its look on a surface of its
+/// own of options.Width x options.Height at options.Scale and writes the two
+/// pictures, the two tables, the observation and the A4 worksheets, every
+/// byte as the session gives it, into folder, which is made if missing. Each file is written under a temporary name and renamed when
 /// complete, so a failure leaves no part of a file behind. Gives the paths
 /// written, or a German message naming the folder or file that failed.
 /// Needs a QGuiApplication (any platform, the offscreen one will do).
 /// extraFiles (Fotos.pdf of an observation from photos) join the same set.
 /// watch hears of the temporaries while they exist (framework/SafeFiles.h).
-Result<std::vector<std::string>> ExportWorksheets(const Study& study, const std::string& folder,
+/// Without a study nothing is written.
+Result<std::vector<std::string>> ExportWorksheets(const Session& session, const std::string& folder,
                                                   const ExportOptions& options,
                                                   const std::vector<FileBytes>& extraFiles = {},
                                                   const SetWatch& watch = {});

@@ -25,7 +25,8 @@
 const char* const PhotosPdfFileName = "Fotos.pdf";
 
 std::string PhotosPdf(const std::vector<MeasuredPhotoFile>& photos) {
-    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+    TFonts fonts;
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(fonts, ListFontPoints));
     const std::string programLine = "Mondparallaxe " + ProgramVersion();
     std::vector<DrawingList> pages;
     const std::string count = std::to_string(photos.size());
@@ -66,11 +67,15 @@ int RunPhotos(const CommandLine& line, int argc, char** argv) {
             if (!m.Measured) std::cerr << "  " << ShownText(m.Name) << ": " << m.Reason << "\n";
         return ExitRejected;
     }
+    const ExportOptions& o = line.exportOptions;
+    SessionOptions options;
+    options.look = o.Look;
     // The photos' own uncertainties bound the distance, unless the user says otherwise.
-    if (line.measurementErrorGiven) observation.value.MeasurementErrorDeg = line.measurementErrorDeg;
-    const Result<Study> study = StudyObservation(observation.value);
-    if (!study.ok) {
-        std::cerr << rejected << study.message << "\n";
+    if (line.measurementErrorGiven) options.measurementErrorDeg = line.measurementErrorDeg;
+    Session session;
+    const Outcome studied = session.StudyObservation(observation.value, options);
+    if (!studied.ok) {
+        std::cerr << rejected << studied.message << "\n";
         return ExitRejected;
     }
     const std::string pdf = PhotosPdf(photos);
@@ -79,9 +84,8 @@ int RunPhotos(const CommandLine& line, int argc, char** argv) {
                   << " lassen sich nicht als PDF erzeugen.\n";
         return ExitRejected;
     }
-    const ExportOptions& o = line.exportOptions;
     const Result<std::vector<std::string>> written =
-        ExportWorksheets(study.value, o.Folder, o, {{PhotosPdfFileName, pdf}}, guard->Watch());
+        ExportWorksheets(session, o.Folder, o, {{PhotosPdfFileName, pdf}}, guard->Watch());
     if (!written.ok) {
         std::cerr << "Mondparallaxe: " << written.message << "\n";
         return ExitRejected;

@@ -43,12 +43,12 @@ bool SameFrame(const ChartFrame& a, const ChartFrame& b) {
 }
 
 // The zone, asked until the answer is one.
-int32_t PromptZone(std::string& answer) {
+int32_t PromptZone(TEingabeDialog& dialog, std::string& answer) {
     for (;;) {
-        PromptText(PhotoZonePrompt, answer);
+        PromptText(dialog, PhotoZonePrompt, answer);
         const Result<int32_t> zone = ReadZoneText(answer, "„" + ShownText(answer) + "“");
         if (zone.ok) return zone.value;
-        RejectionSignal(zone.message);
+        RejectionSignal(dialog, zone.message);
     }
 }
 
@@ -120,16 +120,16 @@ bool DesktopDriver::StudyStartPhotos(std::string& problem) {
     return StudyPhotoFileList(Start.photoFiles, Start.photoSettings, problem);
 }
 
-Result<Observation> DesktopDriver::AskPhotos(Observation& o) {
+Result<Observation> DesktopDriver::AskPhotos(DesktopShell& shell, Observation& o) {
     std::vector<std::string> paths;
     for (;;) {
-        PromptText(PhotoFilesPrompt, Photos.filesAnswer);
+        PromptText(shell.dialog, PhotoFilesPrompt, Photos.filesAnswer);
         const Result<std::vector<std::string>> named = PhotoFilesNamed(Photos.filesAnswer);
         if (named.ok) {
             paths = named.value;
             break;
         }
-        ShowNote(named.message);
+        ShowNote(shell, named.message);
     }
     // What the photos do not say is asked once for all of them, checked as
     // every answer of the dialogue.
@@ -137,14 +137,14 @@ Result<Observation> DesktopDriver::AskPhotos(Observation& o) {
     const PhotoGaps gaps = MissingPhotoSettings(paths, settings);
     if (!gaps.noSite.empty()) {
         Screen.headings = 1;
-        ShowNote(NoSiteNote(gaps.noSite));
-        PromptSite(o.LonText, o.LatText, o.LatDeg, o.LonDeg);
+        ShowNote(shell, NoSiteNote(gaps.noSite));
+        PromptSite(shell.dialog, o.LonText, o.LatText, o.LatDeg, o.LonDeg);
         settings.LatDeg = o.LatDeg;
         settings.LonDeg = o.LonDeg;
     }
     if (!gaps.noZone.empty()) {
-        ShowNote(NoZoneNote(gaps.noZone));
-        settings.ZoneMinutes = PromptZone(Photos.zoneAnswer);
+        ShowNote(shell, NoZoneNote(gaps.noZone));
+        settings.ZoneMinutes = PromptZone(shell.dialog, Photos.zoneAnswer);
     }
     std::string problem;
     if (!StudyPhotoFileList(paths, settings, problem)) return Result<Observation>::Fail(problem);
@@ -158,27 +158,27 @@ bool DesktopDriver::TakePhotosStudied() {
     return studied;
 }
 
-void DesktopDriver::ShowNote(const std::string& text) {
+void DesktopDriver::ShowNote(DesktopShell& shell, const std::string& text) {
     Screen.message = DialogueMessage::Note;
     Screen.messageText = text;
-    ShowDialogueScreen();
+    ShowDialogueScreen(shell);
 }
 
-bool DesktopDriver::DrawPhotoView() {
+bool DesktopDriver::DrawPhotoView(TSurface& surface) {
     if (!Photos.next || !PhotosOfStudy(Photos, session)) {
         Photos.next.reset();
         return false;
     }
-    const std::vector<DrawingList>& views = PhotoViewLists(Photos, SurfaceFrame(TextPoints));
+    const std::vector<DrawingList>& views = PhotoViewLists(Photos, SurfaceFrame(surface, TextPoints));
     const std::size_t k = *Photos.next;
     if (k >= views.size()) {
         Photos.next.reset();
         return false;
     }
-    ShowOnSurface(views[k], Photos.painted[k]);
+    ShowOnSurface(surface, views[k], Photos.painted[k]);
     // What a key just did ("m", "s") is told on whatever comes next.
     const std::string notice = session.TakeNotice(NextScreen::Chart);
-    if (!notice.empty()) RenderOnSurface(ChartNoticeList(notice, SurfaceFrame(TextPoints)));
+    if (!notice.empty()) RenderOnSurface(surface, ChartNoticeList(notice, SurfaceFrame(surface, TextPoints)));
     // After the last photo the charts come again, the Moon's first.
     Photos.next = k + 1 < views.size() ? std::optional<std::size_t>(k + 1) : std::nullopt;
     return true;

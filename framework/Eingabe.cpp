@@ -20,8 +20,6 @@
 #include "framework/FensterGraf.h"
 #include "framework/Surface.h"
 
-TEingabeDialog* EingabeDialog = nullptr;
-
 namespace {
 
 // The dialog's size before it fits its texts, in client pixels.
@@ -94,10 +92,11 @@ int CharCount(const std::string& utf8) {
 
 // The dialog follows the scale of the base window's surface: the window's
 // own device pixel ratio already enlarges it by that much.
-double PromptScale() {
-    if (!Grundfenster) return 1.0;
-    const double dpr = Grundfenster->devicePixelRatioF();
-    return dpr > 0 ? SurfaceScale() / dpr : 1.0;
+double PromptScale(const TEingabeDialog& dlg) {
+    const TGrundfenster* window = dlg.BaseWindow;
+    if (!window) return 1.0;
+    const double dpr = window->devicePixelRatioF();
+    return dpr > 0 ? SurfaceScale(window->Surface) / dpr : 1.0;
 }
 
 // While it lives, the dialog as PromptText laid it out is shown `scale` times
@@ -105,7 +104,7 @@ double PromptScale() {
 // then the layout is put back, so the next prompt sizes from the same numbers.
 class ScaledLayout {
 public:
-    explicit ScaledLayout(TEingabeDialog& dlg) : dlg_(dlg), scale_(PromptScale()) {
+    explicit ScaledLayout(TEingabeDialog& dlg) : dlg_(dlg), scale_(PromptScale(dlg)) {
         if (scale_ == 1.0) return;
         saved_ = {dlg.size(), dlg.font(), dlg.Label1->font(), dlg.OKBtn->iconSize(),
                   {dlg.Label1->geometry(), dlg.Edit->geometry(), dlg.OKBtn->geometry(),
@@ -127,10 +126,10 @@ public:
         dlg.EscBtn->setIconSize(icon);
         const QSize size(px(saved_.size.width()), px(saved_.size.height()));
         dlg.setFixedSize(size);
-        if (Grundfenster) {
-            const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
-            dlg.move(origin.x() + (Grundfenster->width() - size.width()) / 2,
-                     origin.y() + (Grundfenster->height() - size.height()) / 2);
+        if (const TGrundfenster* window = dlg.BaseWindow) {
+            const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+            dlg.move(origin.x() + (window->width() - size.width()) / 2,
+                     origin.y() + (window->height() - size.height()) / 2);
         }
     }
     ~ScaledLayout() {
@@ -162,8 +161,9 @@ private:
 
 }  // namespace
 
-TEingabeDialog::TEingabeDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TEingabeDialog::TEingabeDialog(TGrundfenster* Window, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      BaseWindow(Window) {
     setWindowTitle(QStringLiteral("Eingabe"));
     setModal(true);
     QPalette pal = palette();
@@ -209,9 +209,7 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Edit->setFocus();
 }
 
-TEingabeDialog::~TEingabeDialog() {
-    if (EingabeDialog == this) EingabeDialog = nullptr;
-}
+TEingabeDialog::~TEingabeDialog() = default;
 
 void TEingabeDialog::Naechster() {
     Edit->setFocus(Qt::ActiveWindowFocusReason);
@@ -237,15 +235,11 @@ void TEingabeDialog::closeEvent(QCloseEvent* e) {
     EscBtnClick();
 }
 
-TEingabeDialog& PromptDialog() {
-    if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
-    return *EingabeDialog;
-}
+void SetPromptNotice(TEingabeDialog& Dialog, const std::string& Text) { Dialog.PendingNotice = Text; }
 
-void SetPromptNotice(const std::string& Text) { PromptDialog().PendingNotice = Text; }
-
-void PromptText(const std::string& Prompt, std::string& Answer) {
-    TEingabeDialog& dlg = PromptDialog();
+void PromptText(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Answer) {
+    TEingabeDialog& dlg = Dialog;
+    TGrundfenster* const window = dlg.BaseWindow;
     const QString notice = QString::fromStdString(dlg.PendingNotice);
     dlg.PendingNotice.clear();
 
@@ -285,30 +279,30 @@ void PromptText(const std::string& Prompt, std::string& Answer) {
     dlg.Notice->setVisible(!notice.isEmpty());
 
     dlg.setFixedSize(dialogWidth, DialogHeight);
-    if (Grundfenster) {
-        const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
-        int top = (Grundfenster->height() - DialogHeight) / 2;
+    if (window) {
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        int top = (window->height() - DialogHeight) / 2;
         if (top < dlg.ClearAbove)
-            top = std::max(top, std::min(dlg.ClearAbove, Grundfenster->height() - DialogHeight));
-        dlg.move(origin.x() + (Grundfenster->width() - dialogWidth) / 2, origin.y() + top);
+            top = std::max(top, std::min(dlg.ClearAbove, window->height() - DialogHeight));
+        dlg.move(origin.x() + (window->width() - dialogWidth) / 2, origin.y() + top);
     }
     dlg.setWindowTitle(dlg.LanguageGerman == 1 ? QStringLiteral("Eingabe")
                                            : QStringLiteral("Input"));
 
     {
-        ModalTicks keepTicking(Grundfenster);
+        ModalTicks keepTicking(window);
         ScaledLayout scaled(dlg);
         dlg.exec();
     }
     // Without a window manager nothing hands the activation back, and the
     // application starts its dialogue only while the base window is active.
-    if (Grundfenster) ActivateBaseWindow();
+    if (dlg.BaseWindow) dlg.BaseWindow->ActivateBaseWindow();
     Answer = dlg.Edit->text().toStdString();
 }
 
-void PromptChar(const std::string& Prompt, std::string& Ch) {
+void PromptChar(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Ch) {
     std::string answer = Ch;
-    PromptText(Prompt, answer);
+    PromptText(Dialog, Prompt, answer);
     if (answer.empty()) return;  // nothing typed: the default stands
     std::size_t start = answer.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(answer[start]) & 0xC0) == 0x80) --start;

@@ -4,6 +4,7 @@
 // "Abbruch" (which ends the program).
 
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 #include <string>
 
@@ -11,13 +12,17 @@ class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TGrundfenster;
 
 class TEingabeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TEingabeDialog(QWidget* parent = nullptr);
+    /// Window: the base window the prompts stand on and hand the activation
+    /// back to (none: the dialog stands where the platform puts it).
+    explicit TEingabeDialog(TGrundfenster* Window = nullptr, QWidget* parent = nullptr);
     ~TEingabeDialog() override;
 
+    QPointer<TGrundfenster> BaseWindow;
     QLabel* Label1 = nullptr;
     QLineEdit* Edit = nullptr;
     QPushButton* OKBtn = nullptr;
@@ -45,15 +50,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;  // the window's close button: "Abbruch"
 };
 
-extern TEingabeDialog* EingabeDialog;
-/// The prompt dialog, made at its first use.
-TEingabeDialog& PromptDialog();
-
-/// Answer: default on entry, edited text (UTF-8) on return.
-void PromptText(const std::string& Prompt, std::string& Answer);
-/// Shown in red under the prompt of the next PromptText only (the number
-/// prompts say there why they ask again); "" shows nothing.
-void SetPromptNotice(const std::string& Text);
+/// Asks in the dialog. Answer: default on entry, edited text (UTF-8) on return.
+void PromptText(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Answer);
+/// Shown in red under the prompt of the dialog's next PromptText only (the
+/// number prompts say there why they ask again); "" shows nothing.
+void SetPromptNotice(TEingabeDialog& Dialog, const std::string& Text);
 /// Ch: one character (UTF-8), default on entry; the last character of the answer
 /// on return; an empty answer keeps the default.
-void PromptChar(const std::string& Prompt, std::string& Ch);
+void PromptChar(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Ch);

@@ -21,7 +21,6 @@
 void EmptyRoutine() {}
 
 
-TGrundfenster* Grundfenster = nullptr;
 std::string HandlerProgramName = "Mondparallaxe";
 
 namespace {
@@ -63,8 +62,8 @@ int32_t ButtonsCode(Qt::MouseButtons buttons) {
     return 0;
 }
 
-QScreen* BaseScreen() {
-    if (Grundfenster && Grundfenster->screen()) return Grundfenster->screen();
+QScreen* BaseScreen(const QWidget& window) {
+    if (window.screen()) return window.screen();
     return QGuiApplication::primaryScreen();
 }
 
@@ -72,7 +71,7 @@ QScreen* BaseScreen() {
 
 void TGrundfenster::DismissHelp() {
     if (HelpShown) {
-        ClearSurface();
+        ClearSurface(Surface);
         HelpShown = false;
         // ClearSurface empties the status, and no tick may follow soon.
         ShowCaption();
@@ -92,16 +91,16 @@ int32_t RunLoop::TakeKey() {
 
 bool RunLoop::KeyWaiting() const { return !KeyBuffer.empty(); }
 
-TGrundfenster::TGrundfenster(RunLoop& Loop, int32_t Scale, ProgramNames Names, QWidget* parent)
+TGrundfenster::TGrundfenster(RunLoop& Loop, TSurface& Surface, int32_t Scale, ProgramNames Names,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       Loop(Loop),
+      Surface(Surface),
       Names(std::move(Names)),
       requestedScale_(Scale) {
-    Grundfenster = this;
-    SurfaceShown();  // a request pending for an earlier window is void
-    SetSurfaceRepaint([] {
-        if (Grundfenster) Grundfenster->update();
-    });
+    SurfaceShown(Surface);  // a request pending for an earlier window is void
+    SetSurfaceRepaint(Surface, [this] { update(); });
+    Surface.RepaintBy = this;
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -118,11 +117,12 @@ TGrundfenster::TGrundfenster(RunLoop& Loop, int32_t Scale, ProgramNames Names, Q
 }
 
 TGrundfenster::~TGrundfenster() {
-    if (Grundfenster == this) {
-        Grundfenster = nullptr;
-        SetSurfaceRepaint(nullptr);
+    // A window made since for the same surface keeps its requests.
+    if (Surface.RepaintBy == this) {
+        SetSurfaceRepaint(Surface, nullptr);
+        Surface.RepaintBy = nullptr;
     }
-    SurfaceShown();
+    SurfaceShown(Surface);
 }
 
 // While a prompt's modal loop runs the window counts as inactive even before
@@ -130,7 +130,7 @@ TGrundfenster::~TGrundfenster() {
 bool TGrundfenster::Active() const { return modalDepth_ == 0 && isActiveWindow(); }
 
 void TGrundfenster::OnCreate() {
-    QScreen* s = BaseScreen();
+    QScreen* s = BaseScreen(*this);
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 640, 480);
     // The surface holds the screen's device pixels; at a scale of N it keeps
     // one point for N x N of them.
@@ -139,7 +139,7 @@ void TGrundfenster::OnCreate() {
     const int32_t pixelsY = int32_t(std::lround(screenRect.height() * dpr));
     const int32_t scale = ChooseWindowScale(requestedScale_, pixelsX, pixelsY, dpr,
                                             s ? s->logicalDotsPerInch() : PointsPerInch);
-    CreateSurface(pixelsX / scale, pixelsY / scale, scale);
+    CreateSurface(Surface, pixelsX / scale, pixelsY / scale, scale);
     setGeometry(screenRect);
 
     setWindowTitle(QString::fromStdString(Names.ProgramName));
@@ -149,6 +149,7 @@ void TGrundfenster::OnCreate() {
 
 void TGrundfenster::ShowCaption() {
     const std::string& ProgramName = Names.ProgramName;
+    const std::string& CaptionStatus = Surface.CaptionStatus;
     if (ProgramName == shownName_ && CaptionStatus == shownStatus_) return;
     shownName_ = ProgramName;
     shownStatus_ = CaptionStatus;
@@ -224,7 +225,7 @@ void TGrundfenster::OnMouseDown(int x, int y, Qt::MouseButtons buttons) {
 
 void TGrundfenster::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    const QImage& img = SurfaceImage();
+    const QImage& img = SurfaceImage(Surface);
     const QRect r = e->rect();
     const qreal dpr = devicePixelRatioF();
     if (dpr == 1.0) {
@@ -244,7 +245,7 @@ void TGrundfenster::paintEvent(QPaintEvent* e) {
         const QRegion outside = QRegion(r).subtracted(QRegion(imageInPoints.toAlignedRect()));
         for (const QRect& o : outside) p.fillRect(o, Qt::white);
     }
-    SurfaceShown();
+    SurfaceShown(Surface);
 }
 
 void TGrundfenster::keyPressEvent(QKeyEvent* e) {
@@ -261,8 +262,8 @@ void TGrundfenster::keyPressEvent(QKeyEvent* e) {
 }
 
 // Window points to surface pixels.
-static QPoint SurfacePosition(const QWidget* w, const QPointF& windowPos) {
-    return (windowPos * w->devicePixelRatioF() / SurfaceScale()).toPoint();
+static QPoint SurfacePosition(const TGrundfenster* w, const QPointF& windowPos) {
+    return (windowPos * w->devicePixelRatioF() / SurfaceScale(w->Surface)).toPoint();
 }
 
 void TGrundfenster::mouseMoveEvent(QMouseEvent* e) {
@@ -293,22 +294,22 @@ bool TGrundfenster::focusNextPrevChild(bool) { return false; }
 void TGrundfenster::focusInEvent(QFocusEvent*) {}
 void TGrundfenster::focusOutEvent(QFocusEvent*) {}
 
-void SleepUntilInput() {
-    if (!Grundfenster || Grundfenster->modalDepth_ > 0 || !Grundfenster->Loop.MainRoutineDone) return;
-    if (!Grundfenster->Timer->isActive()) return;  // stopped by someone else: theirs to start
+void TGrundfenster::SleepUntilInput() {
+    if (modalDepth_ > 0 || !Loop.MainRoutineDone) return;
+    if (!Timer->isActive()) return;  // stopped by someone else: theirs to start
     // A status set in this tick shows before the timer stops.
-    Grundfenster->ShowCaption();
-    Grundfenster->Timer->stop();
-    Grundfenster->asleep_ = true;
+    ShowCaption();
+    Timer->stop();
+    asleep_ = true;
 }
 
-void WakeTicks() {
-    if (!Grundfenster || !Grundfenster->asleep_) return;
-    Grundfenster->asleep_ = false;
-    Grundfenster->Timer->start(0);
+void TGrundfenster::WakeTicks() {
+    if (!asleep_) return;
+    asleep_ = false;
+    Timer->start(0);
 }
 
-bool TicksAsleep() { return Grundfenster && Grundfenster->asleep_; }
+bool TGrundfenster::TicksAsleep() const { return asleep_; }
 
 int32_t ChooseWindowScale(int32_t Request, int32_t PixelsX, int32_t PixelsY, double Dpr,
                           double LogicalDpi) {
@@ -323,20 +324,18 @@ int32_t ChooseWindowScale(int32_t Request, int32_t PixelsX, int32_t PixelsY, dou
     return scale;
 }
 
-void ShowBaseWindow() {
-    if (!Grundfenster) return;
+void TGrundfenster::ShowBaseWindow() {
     // Without a window manager a maximise request is ignored: cover the
     // screen by its geometry.
-    if (QScreen* s = BaseScreen()) Grundfenster->setGeometry(s->geometry());
-    Grundfenster->show();
+    if (QScreen* s = BaseScreen(*this)) setGeometry(s->geometry());
+    show();
     ActivateBaseWindow();
 }
 
-void ActivateBaseWindow() {
-    if (!Grundfenster) return;
+void TGrundfenster::ActivateBaseWindow() {
     // The offscreen platform has no stacking order and warns about raise().
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) Grundfenster->raise();
-    Grundfenster->activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+    activateWindow();
 }
 
 ModalTicks::ModalTicks(TGrundfenster* Window) : window_(Window), extra_(new QTimer) {

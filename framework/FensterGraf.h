@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/Surface.h"
 #include "study/ProgramNames.h"
 
 class QTimer;
@@ -40,14 +41,15 @@ constexpr int32_t WindowScaleAuto = 0;      // from the screen's resolution
 class TGrundfenster : public QWidget {
     Q_OBJECT
 public:
-    /// Loop: whose routines the ticks run and where the keys go. Scale: see
-    /// WindowScaleDefault. Runs OnCreate.
-    explicit TGrundfenster(RunLoop& Loop, int32_t Scale = WindowScaleDefault,
-                           ProgramNames Names = {},
-                           QWidget* parent = nullptr);
+    /// Loop: whose routines the ticks run and where the keys go. Surface:
+    /// what the window shows; OnCreate makes it fresh at the screen's size.
+    /// Scale: see WindowScaleDefault. Runs OnCreate.
+    TGrundfenster(RunLoop& Loop, TSurface& Surface, int32_t Scale = WindowScaleDefault,
+                  ProgramNames Names = {}, QWidget* parent = nullptr);
     ~TGrundfenster() override;
 
     RunLoop& Loop;
+    TSurface& Surface;
     /// The caption's name, the help page and start picture beside the program file.
     ProgramNames Names;
 
@@ -63,7 +65,8 @@ public:
 
     void OnCreate();
     void OnTimer();
-    /// Sets the caption from Names.ProgramName and CaptionStatus when that text changed.
+    /// Sets the caption from Names.ProgramName and the surface's CaptionStatus
+    /// when that text changed.
     void ShowCaption();
     /// Keys without a character: Ctrl+C, navigation and function keys.
     void OnKeyDown(int qtKey, Qt::KeyboardModifiers mods);
@@ -71,6 +74,23 @@ public:
     void OnKeyPressed(int ch);
     void OnMouseMove(int x, int y, Qt::MouseButtons buttons);
     void OnMouseDown(int x, int y, Qt::MouseButtons buttons);
+
+    /// Covers the screen (its geometry, also without a window manager), shows
+    /// and activates the window.
+    void ShowBaseWindow();
+    /// Makes the window the active window again (after a prompt).
+    void ActivateBaseWindow();
+    /// For the step routine when it has nothing to do until the next key: the
+    /// timer stops until a key, a focus change, an activation of the window or
+    /// WakeTicks starts it again, and the next tick follows at once. Ignored
+    /// inside a prompt's loop (ModalTicks) and while the loop's
+    /// MainRoutineDone is false.
+    void SleepUntilInput();
+    /// Starts the ticks again after SleepUntilInput; for whoever puts work for
+    /// the step routine in place other than by a key. No effect while they run.
+    void WakeTicks();
+    /// True between SleepUntilInput and the wake-up.
+    bool TicksAsleep() const;
 
 protected:
     /// Keys, focus changes, activation and showing wake the sleeping ticks.
@@ -88,9 +108,6 @@ protected:
 
 private:
     friend class ModalTicks;
-    friend void SleepUntilInput();
-    friend void WakeTicks();
-    friend bool TicksAsleep();
     void DismissHelp();
 
     std::string shownName_, shownStatus_;  // what the caption was made from
@@ -100,8 +117,6 @@ private:
     // Prompt loops open (ModalTicks alive): their ticks never sleep.
     int modalDepth_ = 0;
 };
-
-extern TGrundfenster* Grundfenster;
 
 /// The program's name for Qt's message handler, which is called without
 /// context (a failed platform start names the program): set from argv[0]
@@ -114,23 +129,6 @@ extern std::string HandlerProgramName;
 /// scale is lowered as far as needed for the surface to keep 800x600 points.
 int32_t ChooseWindowScale(int32_t Request, int32_t PixelsX, int32_t PixelsY, double Dpr,
                           double LogicalDpi);
-
-/// Covers the screen (its geometry, also without a window manager), shows and
-/// activates the base window.
-void ShowBaseWindow();
-/// Makes the base window the active window again (after a prompt).
-void ActivateBaseWindow();
-
-/// For the step routine when it has nothing to do until the next key: the
-/// timer stops until a key, a focus change, an activation of the base window
-/// or WakeTicks starts it again, and the next tick follows at once. Ignored
-/// inside a prompt's loop (ModalTicks) and while MainRoutineDone is false.
-void SleepUntilInput();
-/// Starts the ticks again after SleepUntilInput; for whoever puts work for the
-/// step routine in place other than by a key. No effect while they run.
-void WakeTicks();
-/// True between SleepUntilInput and the wake-up.
-bool TicksAsleep();
 
 /// While one of these lives, the timer ticks also arrive inside a nested
 /// modal loop (QDialog::exec entered from a tick) of the window's run loop.

@@ -40,30 +40,31 @@ void DrawImage(QPainter& p, const ImageItem& i) {
 }
 
 struct OnSurface {
+    TSurface& surface;
     const DrawingList& list;
     void operator()(const ClearItem& c) const {
-        PaintFill(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1, DisplayColour(c.colour));
+        PaintFill(surface, 0, 0, SurfaceMaxX(surface) + 1, SurfaceMaxY(surface) + 1, DisplayColour(c.colour));
     }
     void operator()(const LineItem& l) const {
-        PaintLine(l.from.X, l.from.Y, l.to.X, l.to.Y, {DisplayColour(l.colour), l.width, l.pattern});
+        PaintLine(surface, l.from.X, l.from.Y, l.to.X, l.to.Y, {DisplayColour(l.colour), l.width, l.pattern});
     }
     void operator()(const PolylineItem& p) const {
-        PaintPolyline(p.points, {DisplayColour(p.colour), p.width, p.pattern});
+        PaintPolyline(surface, p.points, {DisplayColour(p.colour), p.width, p.pattern});
     }
     void operator()(const BoxItem& b) const {
-        PaintFill(b.x, b.y, b.width, b.height, DisplayColour(b.fill));
+        PaintFill(surface, b.x, b.y, b.width, b.height, DisplayColour(b.fill));
         if (!b.frame) return;
         const PenSetting pen{DisplayColour(*b.frame), 1, PenPattern::Solid};
         // 64-bit corners: a box at the end of the pixel range must not wrap
         // round to the other side.
         const int32_t r = Clamped(int64_t(b.x) + b.width), d = Clamped(int64_t(b.y) + b.height);
-        PaintLine(b.x, b.y, r, b.y, pen);
-        PaintLine(r, b.y, r, d, pen);
-        PaintLine(r, d, b.x, d, pen);
-        PaintLine(b.x, d, b.x, b.y, pen);
+        PaintLine(surface, b.x, b.y, r, b.y, pen);
+        PaintLine(surface, r, b.y, r, d, pen);
+        PaintLine(surface, r, d, b.x, d, pen);
+        PaintLine(surface, b.x, d, b.x, b.y, pen);
     }
     void operator()(const MarkerItem& m) const {
-        PaintMarker(m.shape, m.at.X, m.at.Y, m.size, DisplayColour(m.fill), DisplayColour(m.outline), m.outlineWidth);
+        PaintMarker(surface, m.shape, m.at.X, m.at.Y, m.size, DisplayColour(m.fill), DisplayColour(m.outline), m.outlineWidth);
     }
     void operator()(const TextItem& t) const {
         TextSetting setting;
@@ -77,13 +78,13 @@ struct OnSurface {
         setting.bold = t.bold;
         const TextBox box = BoxOfText(t, list.cell);
         setting.fitWidth = std::max(1, box.right - box.left);
-        PaintText(t.at.X, t.at.Y, t.text, setting);
+        PaintText(surface, t.at.X, t.at.Y, t.text, setting);
     }
     void operator()(const ImageItem& i) const {
-        QPainter p(&SurfaceImage());
-        ScaleToSurface(p, false);
+        QPainter p(&SurfaceImage(surface));
+        ScaleToSurface(surface, p, false);
         DrawImage(p, i);
-        SurfaceTouched();
+        SurfaceTouched(surface);
     }
 };
 
@@ -104,6 +105,7 @@ QPen VectorPen(const Rgb& c, int32_t width, PenPattern pattern) {
 struct WithPainter {
     QPainter& p;
     const DrawingList& list;
+    QString family;  // of the list font, asked for once per list
 
     void operator()(const ClearItem& c) const {
         p.fillRect(QRectF(0, 0, list.width, list.height), Colour(c.colour));
@@ -156,7 +158,7 @@ struct WithPainter {
         const QRectF box(b.left, b.top, b.right - b.left, b.bottom - b.top);
         if (t.background) p.fillRect(box, Colour(*t.background));
         if (shown.isEmpty()) return;
-        QFont font(QString::fromStdString(ResolvedFontFamily(ListFontName)));
+        QFont font(family);
         // List points are 1/96 inch: the size in points is 96/72 of them.
         font.setPixelSize(std::max(1, int(std::lround(t.fontSize * 96.0 / 72.0))));
         font.setBold(t.bold);
@@ -177,45 +179,46 @@ struct WithPainter {
 
 }  // namespace
 
-TextCell ListFontCell(int32_t points) {
+TextCell ListFontCell(TFonts& fonts, int32_t points) {
     // The advance from a long run of characters: one glyph's width is rounded.
     constexpr int32_t Run = 100;
-    return {TextWidthIn("T", ListFontName, points, false), TextHeightIn(ListFontName, points, false),
-            points, TextWidthIn(std::string(Run, 'x'), ListFontName, points, false) * (1000 / Run)};
+    return {TextWidthIn(fonts, "T", ListFontName, points, false),
+            TextHeightIn(fonts, ListFontName, points, false), points,
+            TextWidthIn(fonts, std::string(Run, 'x'), ListFontName, points, false) * (1000 / Run)};
 }
 
-ChartFrame SurfaceFrame(int32_t textPoints) {
+ChartFrame SurfaceFrame(TSurface& surface, int32_t textPoints) {
     ChartFrame f;
-    f.width = SurfaceMaxX() + 1;
-    f.height = SurfaceMaxY() + 1;
-    f.cell = ListFontCell(textPoints);
+    f.width = SurfaceMaxX(surface) + 1;
+    f.height = SurfaceMaxY(surface) + 1;
+    f.cell = ListFontCell(surface.Fonts, textPoints);
     return f;
 }
 
-void RenderOnSurface(const DrawingList& list) {
-    const OnSurface paint{list};
+void RenderOnSurface(TSurface& surface, const DrawingList& list) {
+    const OnSurface paint{surface, list};
     for (const DrawItem& item : list.items) std::visit(paint, item);
 }
 
 void RenderWithPainter(const DrawingList& list, QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const WithPainter paint{painter, list};
+    const WithPainter paint{painter, list, QString::fromStdString(ResolvedFontFamily(ListFontName))};
     for (const DrawItem& item : list.items) std::visit(paint, item);
     painter.restore();
 }
 
-void ShowOnSurface(const DrawingList& list, PaintedList& painted) {
-    QImage& surface = SurfaceImage();
+void ShowOnSurface(TSurface& surface, const DrawingList& list, PaintedList& painted) {
+    QImage& image = SurfaceImage(surface);
     // Only a list that clears the surface first leaves the same pixels
     // whatever was there before.
     const bool covers = !list.items.empty() && std::holds_alternative<ClearItem>(list.items.front());
-    if (covers && !painted.image.isNull() && painted.image.size() == surface.size() &&
-        painted.image.dotsPerMeterX() == surface.dotsPerMeterX()) {
-        surface = painted.image;  // shared until the surface is drawn on
-        SurfaceTouched();
+    if (covers && !painted.image.isNull() && painted.image.size() == image.size() &&
+        painted.image.dotsPerMeterX() == image.dotsPerMeterX()) {
+        image = painted.image;  // shared until the surface is drawn on
+        SurfaceTouched(surface);
         return;
     }
-    RenderOnSurface(list);
-    painted.image = covers ? surface : QImage();
+    RenderOnSurface(surface, list);
+    painted.image = covers ? image : QImage();
 }

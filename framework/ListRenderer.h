@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "charts/DrawingList.h"
+#include "framework/Surface.h"
 
 class QPainter;
 
@@ -13,11 +14,11 @@ class QPainter;
 extern const char* const ListFontName;
 /// The surface's size in points and the cell of the list font at
 /// textPoints: what a list for the surface is laid out for.
-ChartFrame SurfaceFrame(int32_t textPoints);
+ChartFrame SurfaceFrame(TSurface& surface, int32_t textPoints);
 /// The cell of the list font at a size in points.
-TextCell ListFontCell(int32_t points = ListFontPoints);
+TextCell ListFontCell(TFonts& fonts, int32_t points = ListFontPoints);
 /// Paints the list's items on the surface in order, at the surface's scale.
-void RenderOnSurface(const DrawingList& list);
+void RenderOnSurface(TSurface& surface, const DrawingList& list);
 /// Paints the list with the painter in list points (the caller sets the
 /// transform): lines and shapes as paths, texts as text.
 void RenderWithPainter(const DrawingList& list, QPainter& painter);
@@ -29,4 +30,4 @@ struct PaintedList {
 /// Shows the list on the surface: from painted when it holds this surface's
 /// pixels of a list that covers the whole surface, else rendered and kept
 /// there. painted must belong to this list; clear it when the list changes.
-void ShowOnSurface(const DrawingList& list, PaintedList& painted);
+void ShowOnSurface(TSurface& surface, const DrawingList& list, PaintedList& painted);

@@ -10,27 +10,27 @@
 
 // Many desktops keep the beep silent, so the next attempt also says in red
 // what was wrong.
-void RejectionSignal(const std::string& problem) {
+void RejectionSignal(TEingabeDialog& Dialog, const std::string& problem) {
     QApplication::beep();
-    SetPromptNotice(problem);
+    SetPromptNotice(Dialog, problem);
 }
 
-void PromptReal(const std::string& Prompt, std::string& Answer, long double& Value) {
+void PromptReal(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Answer, long double& Value) {
     int32_t code = 0;
     do {
-        PromptText(Prompt, Answer);
+        PromptText(Dialog, Prompt, Answer);
         std::string number = Answer;  // the answer itself keeps its commas
         std::replace(number.begin(), number.end(), ',', '.');
         TextToReal(number, Value, code);
-        if (code != 0) RejectionSignal(RealAnswerProblem(Answer, code));
+        if (code != 0) RejectionSignal(Dialog, RealAnswerProblem(Answer, code));
     } while (code != 0);
 }
 
-void PromptInt(const std::string& Prompt, std::string& Answer, int32_t& Value) {
+void PromptInt(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Answer, int32_t& Value) {
     int32_t code = 0;
     do {
-        PromptText(Prompt, Answer);
+        PromptText(Dialog, Prompt, Answer);
         TextToInt(Answer, Value, code);
-        if (code != 0) RejectionSignal(IntAnswerProblem(Answer, code));
+        if (code != 0) RejectionSignal(Dialog, IntAnswerProblem(Answer, code));
     } while (code != 0);
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+class TEingabeDialog;
+
 /// Answers a refused answer: a beep, and problem in red under the next prompt.
-void RejectionSignal(const std::string& problem);
+void RejectionSignal(TEingabeDialog& Dialog, const std::string& problem);
 /// Repeat until the answer parses; a comma counts as the decimal point.
-void PromptReal(const std::string& Prompt, std::string& Answer, long double& Value);
-void PromptInt(const std::string& Prompt, std::string& Answer, int32_t& Value);
+void PromptReal(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Answer, long double& Value);
+void PromptInt(TEingabeDialog& Dialog, const std::string& Prompt, std::string& Answer, int32_t& Value);

@@ -22,34 +22,34 @@ constexpr int32_t HelpPagePoints = 10;
 
 }  // namespace
 
-bool ShowHelpPage(const std::string& FileName, int32_t Size) {
+bool ShowHelpPage(TSurface& surface, const std::string& FileName, int32_t Size) {
     if (!FileThere(FileName)) return false;
     std::vector<std::string> lines;
     if (!ReadTextLines(FileName, lines)) return false;  // unreadable: as if missing
-    RenderOnSurface(HelpPageList(lines, SurfaceFrame(Size), Size));
+    RenderOnSurface(surface, HelpPageList(lines, SurfaceFrame(surface, Size), Size));
     return true;
 }
 
-void LoadPicture(const std::string& FileName, int32_t X, int32_t Y,
+void LoadPicture(TSurface& surface, const std::string& FileName, int32_t X, int32_t Y,
                  const std::string& StartPictureName) {
     if (!FileThere(FileName)) return;
     QImage picture;
     if (!picture.load(QString::fromStdString(FileName))) return;
     if (FileName == StartPictureName) {
-        X = (SurfaceMaxX() - picture.width()) / 2;
-        Y = (SurfaceMaxY() - picture.height()) / 2;
+        X = (SurfaceMaxX(surface) - picture.width()) / 2;
+        Y = (SurfaceMaxY(surface) - picture.height()) / 2;
     }
-    QImage& img = SurfaceImage();
+    QImage& img = SurfaceImage(surface);
     if (img.isNull()) return;
     {
         QPainter p(&img);
-        ScaleToSurface(p, false);
+        ScaleToSurface(surface, p, false);
         p.drawImage(QPoint(X, Y), picture);
     }
-    SurfaceTouched();
+    SurfaceTouched(surface);
 }
 
-Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+Result<std::string> PictureBytes(const TSurface& surface, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     using R = Result<std::string>;
     const int64_t width = int64_t(X2) - X1 + 1;
     const int64_t height = int64_t(Y2) - Y1 + 1;
@@ -58,10 +58,10 @@ Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
                        ") bis (" + std::to_string(X2) + ", " + std::to_string(Y2) +
                        ") enthält kein Bild.");
 
-    const QImage& surface = SurfaceImage();
+    const QImage& image = SurfaceImage(surface);
     // Pixels outside the surface come out white, the window colour. A scaled
     // surface gives the picture at its own pixels.
-    const int s = SurfaceScale();
+    const int s = SurfaceScale(surface);
     QImage picture(int(width) * s, int(height) * s, QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
@@ -70,11 +70,11 @@ Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
         auto at = [s](int32_t v) {
             return int(std::clamp<int64_t>(int64_t(v) * s, -(int64_t(1) << 30), int64_t(1) << 30));
         };
-        p.drawImage(QPoint(0, 0), surface, QRect(at(X1), at(Y1), int(width) * s, int(height) * s));
+        p.drawImage(QPoint(0, 0), image, QRect(at(X1), at(Y1), int(width) * s, int(height) * s));
     }
     picture.setDevicePixelRatio(1.0);
-    picture.setDotsPerMeterX(surface.isNull() ? 3780 : surface.dotsPerMeterX());
-    picture.setDotsPerMeterY(surface.isNull() ? 3780 : surface.dotsPerMeterY());
+    picture.setDotsPerMeterX(image.isNull() ? 3780 : image.dotsPerMeterX());
+    picture.setDotsPerMeterY(image.isNull() ? 3780 : image.dotsPerMeterY());
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -84,8 +84,8 @@ Result<std::string> PictureBytes(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
     return R::Fine(std::string(bytes.constData(), std::size_t(bytes.size())));
 }
 
-Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    const Result<std::string> bytes = PictureBytes(X1, Y1, X2, Y2);
+Outcome SavePicture(const TSurface& surface, const std::string& FileName, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    const Result<std::string> bytes = PictureBytes(surface, X1, Y1, X2, Y2);
     if (!bytes.ok) return Outcome::Fail("Bilddatei \u201E" + FileName + "\u201C: " + bytes.message);
     const std::size_t slash = FileName.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : FileName.substr(0, slash + 1);
@@ -95,9 +95,9 @@ Outcome SavePicture(const std::string& FileName, int32_t X1, int32_t Y1, int32_t
     return written;
 }
 
-bool InitGraphics(bool HelpPage, bool StartPicture, const ProgramNames& Names) {
-    ClearSurface();
-    const bool help = HelpPage && ShowHelpPage(Names.HelpFileName, HelpPagePoints);
-    if (StartPicture) LoadPicture(Names.StartPictureName, 0, 0, Names.StartPictureName);
+bool InitGraphics(TSurface& surface, bool HelpPage, bool StartPicture, const ProgramNames& Names) {
+    ClearSurface(surface);
+    const bool help = HelpPage && ShowHelpPage(surface, Names.HelpFileName, HelpPagePoints);
+    if (StartPicture) LoadPicture(surface, Names.StartPictureName, 0, 0, Names.StartPictureName);
     return help;
 }

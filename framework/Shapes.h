@@ -10,5 +10,5 @@
 /// square the half side Size, a diamond (a square on its corner) Size from
 /// the centre to each corner. Disc, square and diamond are filled and
 /// outlined with a pen of Width.
-void PaintMarker(MarkerShape Shape, int32_t X, int32_t Y, int32_t Size, uint32_t Fill,
+void PaintMarker(TSurface& surface, MarkerShape Shape, int32_t X, int32_t Y, int32_t Size, uint32_t Fill,
                  uint32_t Outline, int32_t Width);

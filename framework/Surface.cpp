@@ -17,25 +17,13 @@
 
 #include "study/TextCodec.h"
 
-std::string CaptionStatus;
-
 namespace {
 
 constexpr uint32_t WindowColour = 0xFFFFFF;
 // Font sizes in points map to pixels as on a 96 dpi display: 10 pt = 13 px.
 constexpr int DotsPerMeter96 = 3780;
 
-QImage& Image() {
-    static QImage image;
-    return image;
-}
-
 constexpr int32_t MaxSurfaceScale = 8;
-// Image pixels per surface pixel, set with the image by CreateSurface.
-int32_t imageScale = 1;
-
-bool repaintPending = false;
-void (*repaintRequest)() = nullptr;
 
 QRgb ToRgb(uint32_t c) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -46,8 +34,8 @@ bool Inside(const QImage& img, int32_t x, int32_t y) {
 }
 
 // The image pixels of surface pixel (x, y), clipped to the image; empty outside.
-QRect PixelBlock(const QImage& img, int32_t x, int32_t y) {
-    const int64_t s = imageScale;
+QRect PixelBlock(const QImage& img, int32_t scale, int32_t x, int32_t y) {
+    const int64_t s = scale;
     const int64_t left = std::max<int64_t>(int64_t(x) * s, 0);
     const int64_t top = std::max<int64_t>(int64_t(y) * s, 0);
     const int64_t right = std::min<int64_t>(int64_t(x) * s + s, img.width());
@@ -59,51 +47,12 @@ QRect PixelBlock(const QImage& img, int32_t x, int32_t y) {
 // One painter per operation keeps the image free for the window between
 // operations; pixels and lines stay aliased so colours are exact.
 struct SurfacePainter : QPainter {
-    explicit SurfacePainter(bool atPixelCentres = false) : QPainter(&Image()) {
+    explicit SurfacePainter(TSurface& surface, bool atPixelCentres = false)
+        : QPainter(&surface.Image) {
         setRenderHint(QPainter::Antialiasing, false);
-        ScaleToSurface(*this, atPixelCentres);
+        ScaleToSurface(surface, *this, atPixelCentres);
     }
 };
-
-struct FontKey {
-    std::string name;
-    int32_t size;
-    bool bold;
-    bool operator<(const FontKey& o) const {
-        if (name != o.name) return name < o.name;
-        if (size != o.size) return size < o.size;
-        return bold < o.bold;
-    }
-};
-
-struct CachedFont {
-    QFont font;
-    QFontMetrics metrics;
-};
-
-// Fonts and their metrics by name, size and bold: measuring is costly and
-// a page asks for the same few fonts again and again. A cache only; what is
-// drawn never depends on what was asked before.
-const CachedFont& FontFor(const std::string& name, int32_t size, bool bold) {
-    static std::map<FontKey, CachedFont> cache;
-    static const CachedFont* last = nullptr;
-    static FontKey lastKey{"", -1, false};
-    FontKey key{name, size, bold};
-    if (last && !(key < lastKey) && !(lastKey < key)) return *last;
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        QFont f(QString::fromStdString(ResolvedFontFamily(name)));
-        f.setPixelSize(std::max(1, int(std::lround(size * 96.0 / 72.0))));
-        f.setBold(bold);
-        f.setItalic(false);
-        f.setUnderline(false);
-        f.setStrikeOut(false);
-        it = cache.emplace(key, CachedFont{f, QFontMetrics(f)}).first;
-    }
-    last = &it->second;
-    lastKey = key;
-    return *last;
-}
 
 bool IEquals(const std::string& a, const char* b) {
     return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -111,9 +60,37 @@ bool IEquals(const std::string& a, const char* b) {
 
 }  // namespace
 
-QImage& SurfaceImage() { return Image(); }
+bool TFonts::Key::operator<(const Key& o) const {
+    if (name != o.name) return name < o.name;
+    if (size != o.size) return size < o.size;
+    return bold < o.bold;
+}
 
-void CreateSurface(int32_t width, int32_t height, int32_t scale) {
+const TFonts::Measured& TFonts::For(const std::string& name, int32_t size, bool bold) {
+    Key key{name, size, bold};
+    if (last_ && !(key < lastKey_) && !(lastKey_ < key)) return *last_;
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        auto family = families_.find(name);
+        if (family == families_.end()) family = families_.emplace(name, ResolvedFontFamily(name)).first;
+        QFont f(QString::fromStdString(family->second));
+        f.setPixelSize(std::max(1, int(std::lround(size * 96.0 / 72.0))));
+        f.setBold(bold);
+        f.setItalic(false);
+        f.setUnderline(false);
+        f.setStrikeOut(false);
+        it = fonts_.emplace(key, Measured{f, QFontMetrics(f)}).first;
+    }
+    last_ = &it->second;
+    lastKey_ = key;
+    return *last_;
+}
+
+
+QImage& SurfaceImage(TSurface& surface) { return surface.Image; }
+const QImage& SurfaceImage(const TSurface& surface) { return surface.Image; }
+
+void CreateSurface(TSurface& surface, int32_t width, int32_t height, int32_t scale) {
     const int32_t s = std::clamp<int32_t>(scale, 1, MaxSurfaceScale);
     const int32_t w = std::max(1, width), h = std::max(1, height);
     QImage img(w * s, h * s, QImage::Format_RGB32);
@@ -122,31 +99,33 @@ void CreateSurface(int32_t width, int32_t height, int32_t scale) {
     img.setDotsPerMeterY(DotsPerMeter96 * s);
     img.setDevicePixelRatio(1.0);
     img.fill(ToRgb(WindowColour));
-    Image() = img;
-    imageScale = s;
-    SurfaceTouched();
+    surface.Image = img;
+    surface.Scale = s;
+    SurfaceTouched(surface);
 }
 
-int32_t SurfaceScale() { return imageScale; }
+int32_t SurfaceScale(const TSurface& surface) { return surface.Scale; }
 
-void ScaleToSurface(QPainter& painter, bool atPixelCentres) {
-    if (imageScale == 1) return;
-    painter.scale(imageScale, imageScale);
+void ScaleToSurface(const TSurface& surface, QPainter& painter, bool atPixelCentres) {
+    if (surface.Scale == 1) return;
+    painter.scale(surface.Scale, surface.Scale);
     // A surface pixel is a block of scale x scale; its centre is half a
     // surface pixel from its corner.
     if (atPixelCentres) painter.translate(0.5, 0.5);
 }
 
-void SetSurfaceRepaint(void (*repaint)()) { repaintRequest = repaint; }
+void SetSurfaceRepaint(TSurface& surface, std::function<void()> repaint) {
+    surface.RepaintRequest = std::move(repaint);
+}
 
-void SurfaceTouched() {
-    if (repaintPending || !repaintRequest) return;
-    repaintPending = true;
-    repaintRequest();
+void SurfaceTouched(TSurface& surface) {
+    if (surface.RepaintPending || !surface.RepaintRequest) return;
+    surface.RepaintPending = true;
+    surface.RepaintRequest();
 }
 
 // The window has painted: the next drawing asks for a paint again.
-void SurfaceShown() { repaintPending = false; }
+void SurfaceShown(TSurface& surface) { surface.RepaintPending = false; }
 
 QColor DisplayColour(uint32_t colour) {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
@@ -157,10 +136,6 @@ uint32_t DisplayColour(const Rgb& colour) {
 }
 
 std::string ResolvedFontFamily(const std::string& Name) {
-    static std::map<std::string, std::string> cache;
-    auto it = cache.find(Name);
-    if (it != cache.end()) return it->second;
-
     QStringList candidates;
     if (IEquals(Name, "Courier") || IEquals(Name, "Courier New")) {
         candidates = {"Courier", "Courier New", "Nimbus Mono PS", "Nimbus Mono L",
@@ -189,12 +164,11 @@ std::string ResolvedFontFamily(const std::string& Name) {
         else
             family = Name;
     }
-    cache.emplace(Name, family);
     return family;
 }
 
-QFont PaintFont(const std::string& Font, int32_t Size, bool Bold) {
-    return FontFor(Font, Size, Bold).font;
+QFont PaintFont(TFonts& fonts, const std::string& Font, int32_t Size, bool Bold) {
+    return fonts.For(Font, Size, Bold).font;
 }
 
 // A page shows what fits the tallest screen (2160 pixels of 8-pixel cells
@@ -233,25 +207,29 @@ bool ReadTextLines(const std::string& FileName, std::vector<std::string>& Lines)
     return true;
 }
 
-void ClearSurface(const Rgb& Colour) {
-    CaptionStatus.clear();
-    QImage& img = Image();
+void ClearSurface(TSurface& surface, const Rgb& Colour) {
+    surface.CaptionStatus.clear();
+    QImage& img = surface.Image;
     if (img.isNull()) return;
     img.fill(ToRgb(DisplayColour(Colour)));
-    SurfaceTouched();
+    SurfaceTouched(surface);
 }
 
 // No surface yet: no pixel either.
-int32_t SurfaceMaxX() { return Image().isNull() ? -1 : Image().width() / imageScale - 1; }
-int32_t SurfaceMaxY() { return Image().isNull() ? -1 : Image().height() / imageScale - 1; }
+int32_t SurfaceMaxX(const TSurface& surface) {
+    return surface.Image.isNull() ? -1 : surface.Image.width() / surface.Scale - 1;
+}
+int32_t SurfaceMaxY(const TSurface& surface) {
+    return surface.Image.isNull() ? -1 : surface.Image.height() / surface.Scale - 1;
+}
 
-void PaintPixel(int32_t X, int32_t Y, uint32_t Colour) {
-    QImage& img = Image();
-    if (imageScale == 1) {
+void PaintPixel(TSurface& surface, int32_t X, int32_t Y, uint32_t Colour) {
+    QImage& img = surface.Image;
+    if (surface.Scale == 1) {
         if (!Inside(img, X, Y)) return;
         reinterpret_cast<QRgb*>(img.scanLine(Y))[X] = ToRgb(Colour);
     } else {
-        const QRect block = PixelBlock(img, X, Y);
+        const QRect block = PixelBlock(img, surface.Scale, X, Y);
         if (block.isEmpty()) return;
         const QRgb c = ToRgb(Colour);
         for (int y = block.top(); y <= block.bottom(); ++y) {
@@ -259,25 +237,26 @@ void PaintPixel(int32_t X, int32_t Y, uint32_t Colour) {
             std::fill(line + block.left(), line + block.right() + 1, c);
         }
     }
-    SurfaceTouched();
+    SurfaceTouched(surface);
 }
 
-void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSetting& pen) {
+void PaintLine(TSurface& surface, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+               const PenSetting& pen) {
     if (pen.pattern != PenPattern::Solid) {
-        PaintPolyline({{X1, Y1}, {X2, Y2}}, pen);
+        PaintPolyline(surface, {{X1, Y1}, {X2, Y2}}, pen);
         return;
     }
-    QImage& img = Image();
+    QImage& img = surface.Image;
     if (img.isNull()) return;
     const QColor colour = DisplayColour(pen.colour);
     const int32_t width = pen.width;
-    if (width <= 1 && imageScale == 1) {
+    if (width <= 1 && surface.Scale == 1) {
         // A one-pixel line leaves its end point alone (the next segment of a
         // path starts there); Qt's cosmetic line paints it, so put it back.
         const bool endInside = Inside(img, X2, Y2);
         const QRgb endPixel = endInside ? img.pixel(X2, Y2) : 0;
         {
-            SurfacePainter p;
+            SurfacePainter p(surface);
             p.setPen(QPen(colour, 0));
             p.drawLine(QLineF(X1, Y1, X2, Y2));
         }
@@ -285,10 +264,10 @@ void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSetting&
     } else if (width <= 1) {
         // The same one-pixel line, a block wide: the square caps cover the
         // blocks of both ends, and the end block is put back as above.
-        const QRect endBlock = PixelBlock(img, X2, Y2);
+        const QRect endBlock = PixelBlock(img, surface.Scale, X2, Y2);
         const QImage endPixels = endBlock.isEmpty() ? QImage() : img.copy(endBlock);
         {
-            SurfacePainter p(true);
+            SurfacePainter p(surface, true);
             p.setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             p.drawLine(QLineF(X1, Y1, X2, Y2));
         }
@@ -297,15 +276,15 @@ void PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const PenSetting&
             p.drawImage(endBlock.topLeft(), endPixels);
         }
     } else {
-        SurfacePainter p(true);
+        SurfacePainter p(surface, true);
         p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(QLineF(X1, Y1, X2, Y2));
     }
-    SurfaceTouched();
+    SurfaceTouched(surface);
 }
 
-void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSetting& pen) {
-    QImage& img = Image();
+void PaintPolyline(TSurface& surface, const std::vector<SurfacePoint>& Points, const PenSetting& pen) {
+    QImage& img = surface.Image;
     if (img.isNull() || Points.size() < 2) return;
     QPolygonF path;
     path.reserve(qsizetype(Points.size()));
@@ -320,19 +299,20 @@ void PaintPolyline(const std::vector<SurfacePoint>& Points, const PenSetting& pe
         qpen.setDashPattern({(dashed ? DashOn : DotOn) / width, (dashed ? DashOff : DotOff) / width});
     }
     {
-        SurfacePainter p(true);
+        SurfacePainter p(surface, true);
         p.setPen(qpen);
         p.drawPolyline(path);
     }
-    SurfaceTouched();
+    SurfaceTouched(surface);
 }
 
-void PaintFill(int32_t X, int32_t Y, int32_t Width, int32_t Height, uint32_t Colour) {
-    QImage& img = Image();
+void PaintFill(TSurface& surface, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+               uint32_t Colour) {
+    QImage& img = surface.Image;
     // 64-bit corners: a box near the end of the pixel range must not wrap.
     const int64_t x2 = int64_t(X) + Width, y2 = int64_t(Y) + Height;
     if (img.isNull() || Width <= 0 || Height <= 0) return;
-    const int64_t s = imageScale;
+    const int64_t s = surface.Scale;
     const int64_t left = std::max<int64_t>(X * s, 0), top = std::max<int64_t>(Y * s, 0);
     const int64_t right = std::min<int64_t>(x2 * s, img.width()),
                   bottom = std::min<int64_t>(y2 * s, img.height());
@@ -342,11 +322,12 @@ void PaintFill(int32_t X, int32_t Y, int32_t Width, int32_t Height, uint32_t Col
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(int(y)));
         std::fill(line + left, line + right, fill);
     }
-    SurfaceTouched();
+    SurfaceTouched(surface);
 }
 
-void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting& setting) {
-    const CachedFont& cf = FontFor(setting.font, setting.size, setting.bold);
+void PaintText(TSurface& surface, int32_t X, int32_t Y, const std::string& Text,
+               const TextSetting& setting) {
+    const TFonts::Measured& cf = surface.Fonts.For(setting.font, setting.size, setting.bold);
     const QString text = QString::fromStdString(Text);
     int32_t w = cf.metrics.horizontalAdvance(text);
     const int32_t h = cf.metrics.height();
@@ -377,11 +358,10 @@ void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting&
         if (c.unicode() >= 0x20 && c.unicode() != 0x7F) shown.append(c);
     if (shown.isEmpty() && !text.isEmpty()) return;
 
-    QImage& img = Image();
-    if (img.isNull()) return;
-    if (left >= SurfaceMaxX() + 1 || top >= SurfaceMaxY() + 1 || left + w <= 0 || top + h <= 0)
+    if (surface.Image.isNull()) return;
+    if (left >= SurfaceMaxX(surface) + 1 || top >= SurfaceMaxY(surface) + 1 || left + w <= 0 || top + h <= 0)
         return;
-    SurfacePainter p;
+    SurfacePainter p(surface);
     const QRect box(int(left), int(top), w, h);
     if (setting.hasBackground) p.fillRect(box, DisplayColour(setting.background));
     if (!shown.isEmpty()) {
@@ -389,13 +369,14 @@ void PaintText(int32_t X, int32_t Y, const std::string& Text, const TextSetting&
         p.setPen(DisplayColour(setting.colour));
         p.drawText(QPoint(box.left(), box.top() + cf.metrics.ascent()), shown);
     }
-    SurfaceTouched();
+    SurfaceTouched(surface);
 }
 
-int32_t TextWidthIn(const std::string& Text, const std::string& Font, int32_t Size, bool Bold) {
-    return FontFor(Font, Size, Bold).metrics.horizontalAdvance(QString::fromStdString(Text));
+int32_t TextWidthIn(TFonts& fonts, const std::string& Text, const std::string& Font, int32_t Size,
+                    bool Bold) {
+    return fonts.For(Font, Size, Bold).metrics.horizontalAdvance(QString::fromStdString(Text));
 }
 
-int32_t TextHeightIn(const std::string& Font, int32_t Size, bool Bold) {
-    return FontFor(Font, Size, Bold).metrics.height();
+int32_t TextHeightIn(TFonts& fonts, const std::string& Font, int32_t Size, bool Bold) {
+    return fonts.For(Font, Size, Bold).metrics.height();
 }

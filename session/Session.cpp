@@ -122,10 +122,10 @@ std::string Session::MeasurementFileText() const {
     return ::MeasurementFileText(study_ ? study_->Obs : DefaultObservation());
 }
 
-std::string Session::Table(SessionTable table) const {
+std::string Session::Table(SessionTable table, const WorksheetFormat& format) const {
     if (!study_) return "";
-    return table == SessionTable::MoonTrack ? MoonTrackWorksheet(*study_, WorksheetFormat{})
-                                            : EffectWorksheet(*study_, WorksheetFormat{});
+    return table == SessionTable::MoonTrack ? MoonTrackWorksheet(*study_, format)
+                                            : EffectWorksheet(*study_, format);
 }
 
 std::optional<DrawingList> Session::WorksheetPage(SessionChart chart, const TextCell& cell,

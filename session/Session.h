@@ -16,6 +16,7 @@
 #include "study/Observation.h"
 #include "study/Outcome.h"
 #include "study/Study.h"
+#include "study/Worksheet.h"
 
 enum class SessionChart { Moon, Effect };
 enum class SessionTable { MoonTrack, Effect };  // "Mondbahn.csv", "Parallaxe-Effekt.csv"
@@ -116,8 +117,9 @@ public:
     /// The observation studied last as a measurement file (the shipped one
     /// before any), read back bit for bit the same.
     std::string MeasurementFileText() const;
-    /// The table as the export writes it; "" without a study.
-    std::string Table(SessionTable table) const;
+    /// The table as the export writes it (decimal comma unless format says
+    /// otherwise); "" without a study.
+    std::string Table(SessionTable table, const WorksheetFormat& format = {}) const;
     /// The chart as a printed worksheet page (A4 landscape, a head to fill
     /// in, the observation, the chart, a foot), page pageNumber of two.
     std::optional<DrawingList> WorksheetPage(SessionChart chart, const TextCell& cell,

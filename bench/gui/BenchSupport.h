@@ -21,8 +21,18 @@
 
 namespace benchgui {
 
-/// The run loop of the benchmarks' base window.
+/// The objects the program's start makes: the run loop, the surface, the
+/// base window and the prompt dialog, and the driver's view of them.
 inline RunLoop BenchLoop;
+inline TSurface BenchSurface;
+inline TGrundfenster* BenchWindow = nullptr;
+inline TEingabeDialog* BenchDialog = nullptr;
+inline DesktopShell& BenchShell() {
+    if (!BenchWindow) BenchWindow = new TGrundfenster(BenchLoop, BenchSurface);
+    if (!BenchDialog) BenchDialog = new TEingabeDialog(BenchWindow);
+    static DesktopShell shell{BenchLoop, BenchSurface, BenchWindow, *BenchDialog};
+    return shell;
+}
 
 inline double CpuSeconds() {
     timespec t{};
@@ -96,28 +106,27 @@ inline void QuickDialogue() {
 /// offscreen platform is overridden), the driver's routines installed and the
 /// first chart drawn; returns once the ticks sleep.
 inline bool ProgramOnItsFirstChart(benchmark::State& state) {
-    if (!Grundfenster) Grundfenster = new TGrundfenster(BenchLoop);
-    if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
-    ShowBaseWindow();
-    if (Grundfenster->width() < 1920 || Grundfenster->height() < 1080) {
-        Grundfenster->setGeometry(0, 0, 1920, 1080);
-        CreateSurface(1920, 1080);
+    BenchShell();
+    BenchWindow->ShowBaseWindow();
+    if (BenchWindow->width() < 1920 || BenchWindow->height() < 1080) {
+        BenchWindow->setGeometry(0, 0, 1920, 1080);
+        CreateSurface(BenchSurface, 1920, 1080);
     }
-    InitGraphics(false, false);
+    InitGraphics(BenchSurface, false, false);
     Desk() = DesktopDriver{};
     Desk().SetDefaults();
     BenchLoop.MainRoutineDone = false;
     BenchLoop.KeyBuffer.clear();
     BenchLoop.MainRoutine = QuickDialogue;
-    BenchLoop.StepRoutine = [] { Desk().StepRoutine(BenchLoop); };
-    WakeTicks();
-    if (!RunUntil(TicksAsleep) || !SetupProblem().empty()) {
+    BenchLoop.StepRoutine = [] { Desk().StepRoutine(BenchShell()); };
+    BenchWindow->WakeTicks();
+    if (!RunUntil([] { return BenchWindow->TicksAsleep(); }) || !SetupProblem().empty()) {
         state.SkipWithError(SetupProblem().empty() ? "the ticks do not sleep on the chart"
                                                    : SetupProblem().c_str());
         return false;
     }
-    state.counters["width"] = SurfaceMaxX() + 1;
-    state.counters["height"] = SurfaceMaxY() + 1;
+    state.counters["width"] = SurfaceMaxX(BenchSurface) + 1;
+    state.counters["height"] = SurfaceMaxY(BenchSurface) + 1;
     return true;
 }
 
@@ -125,7 +134,7 @@ inline void ProgramEnds() {
     BenchLoop.StepRoutine = EmptyRoutine;
     BenchLoop.MainRoutine = EmptyRoutine;
     BenchLoop.KeyBuffer.clear();
-    WakeTicks();
+    BenchWindow->WakeTicks();
 }
 
 }  // namespace benchgui

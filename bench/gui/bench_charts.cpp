@@ -18,14 +18,17 @@
 #include "framework/ListRenderer.h"
 #include "framework/PdfPages.h"
 #include "study/Study.h"
+#include "bench/gui/BenchSupport.h"
+
+using benchgui::BenchSurface;
 
 namespace {
 
 // The surface and the frame its charts are laid out for, at the list
 // font's own size.
 ChartFrame PrepareSurface() {
-    CreateSurface(1920, 1080);
-    return SurfaceFrame(ListFontPoints);
+    CreateSurface(BenchSurface, 1920, 1080);
+    return SurfaceFrame(BenchSurface, ListFontPoints);
 }
 
 void BM_ObservationToMoonChart(benchmark::State& state) {
@@ -37,7 +40,7 @@ void BM_ObservationToMoonChart(benchmark::State& state) {
             state.SkipWithError(study.message.c_str());
             return;
         }
-        RenderOnSurface(MoonMotionChart(study.value, ChartLook{}, frame));
+        RenderOnSurface(BenchSurface, MoonMotionChart(study.value, ChartLook{}, frame));
     }
 }
 BENCHMARK(BM_ObservationToMoonChart)->Arg(25)->Arg(120)->Unit(benchmark::kMillisecond);
@@ -54,9 +57,9 @@ void BM_KeyToOtherChart(benchmark::State& state) {
     ResetSeriesCalls();
     for (auto _ : state) {
         if (effect)
-            RenderOnSurface(ParallaxEffectChart(study.value, ChartLook{}, frame));
+            RenderOnSurface(BenchSurface, ParallaxEffectChart(study.value, ChartLook{}, frame));
         else
-            RenderOnSurface(MoonMotionChart(study.value, ChartLook{}, frame));
+            RenderOnSurface(BenchSurface, MoonMotionChart(study.value, ChartLook{}, frame));
         effect = !effect;
     }
     state.counters["MoonPosition"] = double(MoonPositionCalls());
@@ -100,7 +103,7 @@ void BM_PaintKeptList(benchmark::State& state) {
                                   ParallaxEffectChart(study.value, ChartLook{}, frame)};
     int which = 0;
     for (auto _ : state) {
-        RenderOnSurface(lists[which]);
+        RenderOnSurface(BenchSurface, lists[which]);
         which = 1 - which;
     }
 }
@@ -113,7 +116,7 @@ void BM_WorksheetPdf(benchmark::State& state) {
         state.SkipWithError(study.message.c_str());
         return;
     }
-    const ChartFrame page = A4LandscapeFrame(ListFontCell(ListFontPoints));
+    const ChartFrame page = A4LandscapeFrame(ListFontCell(BenchSurface.Fonts, ListFontPoints));
     qsizetype bytes = 0;
     for (auto _ : state) {
         const std::vector<DrawingList> pages = {

@@ -19,6 +19,9 @@
 #include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "study/Parallax.h"
+#include "bench/gui/BenchSupport.h"
+
+using benchgui::BenchSurface;
 
 namespace {
 
@@ -65,8 +68,8 @@ std::vector<std::string> WriteClass() {
 
 void BM_ClassToChart(benchmark::State& state) {
     const std::vector<std::string> paths = WriteClass();
-    CreateSurface(1920, 1080);
-    const ChartFrame frame = SurfaceFrame(ListFontPoints);
+    CreateSurface(BenchSurface, 1920, 1080);
+    const ChartFrame frame = SurfaceFrame(BenchSurface, ListFontPoints);
     for (auto _ : state) {
         const ClassStudy study =
             StudyClass(ReadClassFiles(paths), Equinox::OfDate, false, DefaultMeasurementErrorDeg);
@@ -74,7 +77,7 @@ void BM_ClassToChart(benchmark::State& state) {
             state.SkipWithError("the class did not give its distances");
             return;
         }
-        RenderOnSurface(ClassChart(study, ChartLook{}, frame));
+        RenderOnSurface(BenchSurface, ClassChart(study, ChartLook{}, frame));
     }
 }
 BENCHMARK(BM_ClassToChart)->Unit(benchmark::kMillisecond);

@@ -51,16 +51,17 @@ void BM_ExportProcess(benchmark::State& state) {
 BENCHMARK(BM_ExportProcess)->DenseRange(1, 4)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ExportWorksheets(benchmark::State& state) {
-    const Result<Study> study = StudyObservation(DefaultObservation());
-    if (!study.ok) {
-        state.SkipWithError(study.message.c_str());
+    Session session;
+    const Outcome studied = session.StudyObservation(DefaultObservation(), {});
+    if (!studied.ok) {
+        state.SkipWithError(studied.message.c_str());
         return;
     }
     ExportOptions o;
     o.Scale = int32_t(state.range(0));
     const fs::path out = OutputFolder("inprocess");
     for (auto _ : state) {
-        const auto written = ExportWorksheets(study.value, out.string(), o);
+        const auto written = ExportWorksheets(session, out.string(), o);
         if (!written.ok) {
             state.SkipWithError(written.message.c_str());
             break;

@@ -43,7 +43,7 @@ void MeasureIdle(benchmark::State& state) {
 
 void CountedStep() {
     ++ticks;
-    Desk().StepRoutine(BenchLoop);
+    Desk().StepRoutine(BenchShell());
 }
 
 // range(0): 0 a chart waits for a key, 1 paused ("p" pressed on the chart).
@@ -51,8 +51,8 @@ void BM_IdleOnChart(benchmark::State& state) {
     if (!ProgramOnItsFirstChart(state)) return;
     if (state.range(0) == 1) {
         QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
-        QApplication::sendEvent(Grundfenster, &p);
-        if (!RunUntil([] { return Desk().Paused && TicksAsleep(); })) {
+        QApplication::sendEvent(BenchWindow, &p);
+        if (!RunUntil([] { return Desk().Paused && BenchWindow->TicksAsleep(); })) {
             state.SkipWithError("no pause");
             return;
         }

@@ -33,7 +33,7 @@ struct PaintWatch : QObject {
 double tickStart = 0, tickEnd = 0;
 void TimedStep() {
     const double t = WallSeconds();
-    Desk().StepRoutine(BenchLoop);
+    Desk().StepRoutine(BenchShell());
     if (tickStart == 0 && !BenchLoop.KeyWaiting()) {
         tickStart = t;
         tickEnd = WallSeconds();
@@ -54,7 +54,7 @@ KeyTimes KeyToPaint(PaintWatch& watch) {
     tickStart = tickEnd = 0;
     const double t0 = WallSeconds();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-    QApplication::sendEvent(Grundfenster, &key);
+    QApplication::sendEvent(BenchWindow, &key);
     while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double t1 = WallSeconds();
     KeyTimes k;
@@ -68,12 +68,12 @@ KeyTimes KeyToPaint(PaintWatch& watch) {
     return k;
 }
 
-void SettleAsleep() { RunUntil(TicksAsleep); }
+void SettleAsleep() { RunUntil([] { return BenchWindow->TicksAsleep(); }); }
 
 void BM_KeyToPaintedChart(benchmark::State& state) {
     if (!ProgramOnItsFirstChart(state)) return;
     PaintWatch watch;
-    Grundfenster->installEventFilter(&watch);
+    BenchWindow->installEventFilter(&watch);
     BenchLoop.StepRoutine = TimedStep;
     double sum[2] = {0, 0}, worst = 0;
     long n[2] = {0, 0};
@@ -94,7 +94,7 @@ void BM_KeyToPaintedChart(benchmark::State& state) {
         SettleAsleep();
         state.ResumeTiming();
     }
-    Grundfenster->removeEventFilter(&watch);
+    BenchWindow->removeEventFilter(&watch);
     state.counters["to_moon_chart_ms"] = n[0] ? 1e3 * sum[0] / double(n[0]) : 0.0;
     state.counters["to_effect_chart_ms"] = n[1] ? 1e3 * sum[1] / double(n[1]) : 0.0;
     state.counters["worst_ms"] = 1e3 * worst;
@@ -112,7 +112,7 @@ BENCHMARK(BM_KeyToPaintedChart)->Iterations(200)->UseManualTime()->Unit(benchmar
 void BM_ResidentOverKeyPresses(benchmark::State& state) {
     if (!ProgramOnItsFirstChart(state)) return;
     PaintWatch watch;
-    Grundfenster->installEventFilter(&watch);
+    BenchWindow->installEventFilter(&watch);
     const int presses = int(state.range(0));
     long before = 0, after = 0, peak = 0;
     for (auto _ : state) {
@@ -127,7 +127,7 @@ void BM_ResidentOverKeyPresses(benchmark::State& state) {
         SettleAsleep();
         after = ResidentKb();
     }
-    Grundfenster->removeEventFilter(&watch);
+    BenchWindow->removeEventFilter(&watch);
     state.counters["resident_before_kb"] = double(before);
     state.counters["resident_after_kb"] = double(after);
     state.counters["growth_kb"] = double(after - before);

@@ -18,6 +18,7 @@
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "study/Study.h"
+#include "tests/framework/TestLoop.h"
 
 namespace apptest {
 
@@ -34,11 +35,20 @@ inline DesktopDriver& Desk() {
     return driver;
 }
 
+/// The driver's view of the test's objects: its loop and surface, the newest
+/// base window (none: never active) and the prompt dialog standing on it.
+inline DesktopShell& Shell() {
+    static DesktopShell shell{TestLoop, TestSurface, nullptr, TestPromptDialog()};
+    shell.window = TestWindow;
+    shell.dialog.BaseWindow = TestWindow;
+    return shell;
+}
+
 /// A surface of the given size as the program sets it up: cleared, with the
 /// dialogue's defaults.
 inline void FreshSurface(int32_t width, int32_t height) {
-    CreateSurface(width, height);
-    InitGraphics(false, false);
+    CreateSurface(TestSurface, width, height);
+    InitGraphics(TestSurface, false, false);
     Desk() = DesktopDriver{};
     Desk().SetDefaults();
 }
@@ -56,13 +66,23 @@ inline const Study& DefaultStudy() {
     return study;
 }
 
+/// A session holding the default study, its charts and pages in the look.
+inline Session DefaultSession(const ChartLook& look = {}) {
+    Session session;
+    SessionOptions options;
+    options.look = look;
+    const Outcome studied = session.StudyObservation(DefaultStudy().Obs, options);
+    EXPECT_TRUE(studied.ok) << studied.message;
+    return session;
+}
+
 /// The driver as after a dialogue that accepted the default observation.
 inline void LoadDefaultObservation() {
     const Outcome studied = Desk().session.StudyObservation(DefaultStudy().Obs, Desk().session.Options());
     EXPECT_TRUE(studied.ok) << studied.message;
 }
 
-inline uint32_t PixelRgb(int32_t x, int32_t y) { return SurfaceImage().pixel(x, y) & 0xFFFFFF; }
+inline uint32_t PixelRgb(int32_t x, int32_t y) { return SurfaceImage(TestSurface).pixel(x, y) & 0xFFFFFF; }
 
 /// The colour a drawing list gives as QImage gives it (0xRRGGBB).
 inline uint32_t RgbOf(const ::Rgb& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
@@ -79,14 +99,14 @@ inline int CountColour(const QImage& image, const ::Rgb& colour, QRect area = QR
     return n;
 }
 inline int CountColour(const ::Rgb& colour, QRect area = QRect()) {
-    return CountColour(SurfaceImage(), colour, area);
+    return CountColour(SurfaceImage(TestSurface), colour, area);
 }
 
 /// Darker than mid-grey in every channel: text, whatever its smoothing.
 inline bool IsDark(QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; }
 
 inline int CountDark(QRect area) {
-    const QImage& image = SurfaceImage();
+    const QImage& image = SurfaceImage(TestSurface);
     area = area.intersected(image.rect());
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -113,7 +133,7 @@ inline QRect Doubled(const QRect& r) {
 /// Pixels of the colour of the index blended with the white background to at
 /// least the given share: smoothed text in that colour.
 inline int CountTintedRgb(uint32_t c, QRect area, double minShare = 0.4) {
-    const QImage& image = SurfaceImage();
+    const QImage& image = SurfaceImage(TestSurface);
     area = area.intersected(image.rect());
     const int want[3] = {int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c) & 0xFF};
     int key = 0;  // the channel farthest from white decides the share

@@ -22,10 +22,10 @@ TEST(ChartBackground, MoonChartCoversTheLastColumnAndRow) {
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
         apptest::FreshSurface(size.width(), size.height());
-        SurfaceImage().fill(QColor(Qt::black));  // the screen before
-        const ChartFrame frame = SurfaceFrame(ListFontPoints);
-        RenderOnSurface(MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, frame));
-        const int right = SurfaceMaxX(), bottom = SurfaceMaxY();
+        SurfaceImage(TestSurface).fill(QColor(Qt::black));  // the screen before
+        const ChartFrame frame = SurfaceFrame(TestSurface, ListFontPoints);
+        RenderOnSurface(TestSurface, MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, frame));
+        const int right = SurfaceMaxX(TestSurface), bottom = SurfaceMaxY(TestSurface);
         // The top two text rows hold no text at the right edge, the bottom
         // row none at the edge either: all of these pixels are ground.
         EXPECT_EQ(apptest::CountColour(Black, QRect(right, 0, 1, 2 * frame.cell.height)), 0);

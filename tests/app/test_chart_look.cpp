@@ -31,17 +31,17 @@ constexpr int32_t Width = 1280, Height = 1024;
 const ChartLook Contrast{ChartColours::Contrast};
 
 // A fresh surface at the scale given; each chart's list clears it first.
-void FreshSurface(int32_t scale) { CreateSurface(Width, Height, scale); }
+void FreshSurface(int32_t scale) { CreateSurface(TestSurface, Width, Height, scale); }
 
 // The charts at the list font's own size, rendered on the surface; the
 // mapping of the chart last drawn.
-ChartFrame Frame() { return SurfaceFrame(ListFontPoints); }
+ChartFrame Frame() { return SurfaceFrame(TestSurface, ListFontPoints); }
 ChartMapping RenderMoonMotionChart(const Study& study, const ChartLook& look = ChartLook{}) {
-    RenderOnSurface(MoonMotionChart(study, look, Frame()));
+    RenderOnSurface(TestSurface, MoonMotionChart(study, look, Frame()));
     return MoonChartMapping(study, Frame());
 }
 ChartMapping RenderParallaxEffectChart(const Study& study, const ChartLook& look = ChartLook{}) {
-    RenderOnSurface(ParallaxEffectChart(study, look, Frame()));
+    RenderOnSurface(TestSurface, ParallaxEffectChart(study, look, Frame()));
     return EffectChartMapping(Frame());
 }
 
@@ -130,7 +130,7 @@ TEST(ContrastChartTest, MoonChartDrawsTracksDiscsAndLegendInTheContrastColours) 
         EXPECT_GE(CountColour(r.colour), r.atLeast);
     }
     for (const Rgb& standard : {Blue, Red, LightRed}) EXPECT_EQ(CountColour(standard), 0);
-    const int32_t Y = SurfaceMaxY(), h = Frame().cell.height, half = h / 2;
+    const int32_t Y = SurfaceMaxY(TestSurface), h = Frame().cell.height, half = h / 2;
     EXPECT_EQ(CountColour(c.Geocentric, QRect(48, Y - 2 * h - half - 2, 5, 5)), 25);
     EXPECT_EQ(CountColour(c.SunDown, QRect(68, Y - 2 * h - half - 2, 5, 5)), 25);
     const TPolar& m = study.Parallax.Measured3;
@@ -141,17 +141,17 @@ TEST(ChartLookTest, TheStandardLookIsTheSameBeforeAndAfterAContrastDrawing) {
     FreshSurface(1);
     const Study& study = apptest::DefaultStudy();
     RenderMoonMotionChart(study);
-    const QImage moon = SurfaceImage().copy();
+    const QImage moon = SurfaceImage(TestSurface).copy();
     RenderParallaxEffectChart(study);
-    const QImage effect = SurfaceImage().copy();
+    const QImage effect = SurfaceImage(TestSurface).copy();
     RenderMoonMotionChart(study, Contrast);
-    EXPECT_FALSE(SurfaceImage() == moon);
+    EXPECT_FALSE(SurfaceImage(TestSurface) == moon);
     RenderParallaxEffectChart(study, Contrast);
-    EXPECT_FALSE(SurfaceImage() == effect);
+    EXPECT_FALSE(SurfaceImage(TestSurface) == effect);
     RenderMoonMotionChart(study, ChartLook{});
-    EXPECT_TRUE(SurfaceImage() == moon);
+    EXPECT_TRUE(SurfaceImage(TestSurface) == moon);
     RenderParallaxEffectChart(study, ChartLook{});
-    EXPECT_TRUE(SurfaceImage() == effect);
+    EXPECT_TRUE(SurfaceImage(TestSurface) == effect);
 }
 
 TEST(ChartScaleTest, AtScaleTwoTextsAndAxesStandAtTwiceTheCoordinates) {
@@ -163,9 +163,9 @@ TEST(ChartScaleTest, AtScaleTwoTextsAndAxesStandAtTwiceTheCoordinates) {
         FreshSurface(s);
         frames[s] = Frame();
         RenderMoonMotionChart(study, Contrast);
-        moon[s] = SurfaceImage().copy();
+        moon[s] = SurfaceImage(TestSurface).copy();
         map = RenderParallaxEffectChart(study, Contrast);
-        effect[s] = SurfaceImage().copy();
+        effect[s] = SurfaceImage(TestSurface).copy();
         ASSERT_EQ(effect[s].size(), QSize(Width * s, Height * s));
     }
     // The lists see the same surface and cell at both scales; the pictures differ.

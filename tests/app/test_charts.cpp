@@ -33,7 +33,7 @@ constexpr int32_t Height = 1024;
 
 // The charts as the window lays them out before its title page: the list
 // font at its own size.
-ChartFrame Frame() { return SurfaceFrame(ListFontPoints); }
+ChartFrame Frame() { return SurfaceFrame(TestSurface, ListFontPoints); }
 
 /// The Moon-motion chart rendered on the surface; its list and mapping.
 struct Rendered {
@@ -42,12 +42,12 @@ struct Rendered {
 };
 Rendered RenderMoonChart(const Study& study, const ChartLook& look = ChartLook{}) {
     Rendered r{MoonMotionChart(study, look, Frame()), MoonChartMapping(study, Frame())};
-    RenderOnSurface(r.list);
+    RenderOnSurface(TestSurface, r.list);
     return r;
 }
 Rendered RenderEffectChart(const Study& study, const ChartLook& look = ChartLook{}) {
     Rendered r{ParallaxEffectChart(study, look, Frame()), EffectChartMapping(Frame())};
-    RenderOnSurface(r.list);
+    RenderOnSurface(TestSurface, r.list);
     return r;
 }
 
@@ -141,7 +141,7 @@ TEST(DotMarkerTest, PaintsTheSquareAroundThePointAndNothingElse) {
     auto dot = [](int32_t size, SurfacePoint at, Rgb colour) {
         DrawingList list;
         list.items = {ClearItem{White}, MarkerItem{MarkerShape::Dot, at, size, colour, colour}};
-        RenderOnSurface(list);
+        RenderOnSurface(TestSurface, list);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +270,7 @@ TEST_F(ChartTest, MoonChartDotsTheTopocentricPathWhereTheMoonIsDown) {
 
 TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
     RenderMoonMotionChart();
-    const int32_t Y = SurfaceMaxY();
+    const int32_t Y = SurfaceMaxY(TestSurface);
     const int32_t h = CellHeight;
     const int32_t w = CellWidth;
     const int32_t half = h / 2;
@@ -297,7 +297,7 @@ TEST_F(ChartTest, MoonChartLegendSamplesStandWhereTheLegendPutsThem) {
 
 TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
     RenderMoonMotionChart();
-    const int32_t Y = SurfaceMaxY();
+    const int32_t Y = SurfaceMaxY(TestSurface);
     const int32_t h = CellHeight;
     const int32_t w = CellWidth;
     const ChartBounds bounds = MoonChartBounds(track);
@@ -345,7 +345,7 @@ TEST_F(ChartTest, MoonChartTextsAreExactlyTheseAtTheirPlaces) {
 
 TEST_F(ChartTest, MoonChartLinesAreThreeWideButTheMeasuredLine) {
     RenderMoonMotionChart();
-    const int32_t Y = SurfaceMaxY();
+    const int32_t Y = SurfaceMaxY(TestSurface);
     const int32_t h = CellHeight;
     const ChartBounds bounds = MoonChartBounds(track);
     const long double raLow = bounds.RaLow, raHigh = bounds.RaHigh;
@@ -387,7 +387,7 @@ TEST_F(ChartTest, MoonChartLinesAreThreeWideButTheMeasuredLine) {
         DrawingList disc;
         disc.items = {ClearItem{White},
                       MarkerItem{MarkerShape::Disc, {100, 100}, 4, LightRed, LightRed, width}};
-        RenderOnSurface(disc);
+        RenderOnSurface(TestSurface, disc);
         reference[width / 2] = LineThickness(100, 100, LightRed);
     }
     ASSERT_LT(reference[0], reference[1]);
@@ -399,21 +399,21 @@ TEST_F(ChartTest, MoonChartLinesAreThreeWideButTheMeasuredLine) {
 
 TEST_F(ChartTest, MoonChartIsTheSameEveryTimeItIsDrawn) {
     RenderMoonMotionChart();
-    const QImage first = SurfaceImage().copy();
+    const QImage first = SurfaceImage(TestSurface).copy();
     RenderParallaxEffectChart();
     RenderMoonMotionChart();
-    EXPECT_TRUE(SurfaceImage() == first);
+    EXPECT_TRUE(SurfaceImage(TestSurface) == first);
 }
 
 TEST_F(ChartTest, MoonChartTitleQuotesTheTextsOfTheDialogue) {
     // The title is built from the texts, not the numbers: a different text
     // gives a different title row and leaves the rest alone.
     RenderMoonMotionChart();
-    const QImage first = SurfaceImage().copy();
+    const QImage first = SurfaceImage(TestSurface).copy();
     Study edited = study;
     edited.Obs.LatText = "48.930";
     RenderMoonChart(edited);
-    const QImage second = SurfaceImage().copy();
+    const QImage second = SurfaceImage(TestSurface).copy();
     const int32_t h = CellHeight;
     EXPECT_FALSE(first.copy(0, h, Width, h) == second.copy(0, h, Width, h));
     EXPECT_TRUE(first.copy(0, 2 * h + 1, Width, Height - 2 * h - 1) ==
@@ -658,10 +658,10 @@ TEST_F(ChartTest, EffectChartDrawsOnlyTheTrueEffectThreeWide) {
 TEST_F(ChartTest, EffectChartIsTheSameEveryTimeItIsDrawn) {
     RenderMoonMotionChart();
     RenderParallaxEffectChart();
-    const QImage first = SurfaceImage().copy();
+    const QImage first = SurfaceImage(TestSurface).copy();
     RenderMoonMotionChart();
     RenderParallaxEffectChart();
-    EXPECT_TRUE(SurfaceImage() == first);
+    EXPECT_TRUE(SurfaceImage(TestSurface) == first);
 }
 
 }  // namespace
@@ -679,7 +679,7 @@ TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStandInPlaceOnCommonScreens) {
         for (const int32_t points : {ListFontPoints, 12}) {
             SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + std::to_string(points) +
                          " pt");
-            const ChartFrame frame{s.w, s.h, ListFontCell(points)};
+            const ChartFrame frame{s.w, s.h, ListFontCell(TestSurface.Fonts, points)};
             const DrawingList chart = ParallaxEffectChart(study, ChartLook{}, frame);
             const ChartMapping m = EffectChartMapping(frame);
             const int32_t h = frame.cell.height, w = frame.cell.width;

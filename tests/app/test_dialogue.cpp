@@ -62,7 +62,7 @@ public:
 
 private:
     void Poll() {
-        TEingabeDialog* dlg = EingabeDialog;
+        TEingabeDialog* dlg = TestDialog;
         if (!dlg || !dlg->isVisible()) {
             shown_.invalidate();
             return;
@@ -104,18 +104,18 @@ class DialogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestLoop.StepRoutine = EmptyRoutine;  // no dialogue before the script is ready
-        if (!Grundfenster) Grundfenster = new TGrundfenster(TestLoop);
-        if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
-        ShowBaseWindow();
+        if (!TestWindow) NewTestWindow();
+        TestPromptDialog();
+        TestWindow->ShowBaseWindow();
         ASSERT_TRUE(WaitUntilActive());
 
-        InitGraphics(false, false);
+        InitGraphics(TestSurface, false, false);
         apptest::Desk() = DesktopDriver{};
         TestLoop.MainRoutineDone = false;
         TestLoop.KeyBuffer.clear();
-        TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(TestLoop); };
+        TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(apptest::Shell()); };
         // Ticks of the prompts' own loops reach the step routine as in the program.
-        TestLoop.StepRoutine = [] { apptest::Desk().StepRoutine(TestLoop); };
+        TestLoop.StepRoutine = [] { apptest::Desk().StepRoutine(apptest::Shell()); };
         fs::copy_file(apptest::ShippedFile("Mondparallaxe.txt"), dir_.Path() / "Mondparallaxe.txt");
     }
     void TearDown() override {
@@ -127,13 +127,13 @@ protected:
     static bool WaitUntilActive() {
         QElapsedTimer clock;
         clock.start();
-        while (!Grundfenster->Active() && clock.elapsed() < 3000)
+        while (!TestWindow->Active() && clock.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return Grundfenster->Active();
+        return TestWindow->Active();
     }
 
     /// A tick from the window's run loop.
-    static void Tick() { apptest::Desk().StepRoutine(TestLoop); }
+    static void Tick() { apptest::Desk().StepRoutine(apptest::Shell()); }
 
     apptest::ScratchDir dir_;
 };
@@ -151,7 +151,7 @@ TextRow DialogueRow() {
     TextItem probe;
     probe.text = "M";
     probe.fontSize = apptest::Desk().TextPoints;
-    const TextBox box = BoxOfText(probe, SurfaceFrame(ListFontPoints).cell);
+    const TextBox box = BoxOfText(probe, SurfaceFrame(TestSurface, ListFontPoints).cell);
     return {box.bottom - box.top, box.right - box.left};
 }
 
@@ -235,7 +235,7 @@ TEST_F(DialogueTest, AnIntervalThatEndsAtItsStartIsShownAndTheDialogueRunsAgain)
             if (i != 21) return;
             const int32_t h = DialogueRow().h;
             // Below the headings, however many rows the wrapped title page takes.
-            redOnRetry = CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h));
+            redOnRetry = CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface) - 16 * h));
             blueOnRetry = CountColour(Blue);
         };
         Tick();
@@ -264,7 +264,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
     {
         ScriptedUser user({"", "fehlt.csv", "kopfzeile.csv", "", shipped});
         user.onPrompt = [&](std::size_t i) {
-            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(), SurfaceMaxY()));
+            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 5u);
@@ -285,7 +285,7 @@ TEST_F(DialogueTest, AMissingFileIsAskedForAgainAndARejectedFileIsShown) {
 
 // The lowest surface row with anything but white on it.
 int LowestInkRow() {
-    const QImage& image = SurfaceImage();
+    const QImage& image = SurfaceImage(TestSurface);
     const QRgb white = QColor(Qt::white).rgb();
     for (int y = image.height() - 1; y >= 0; --y)
         for (int x = 0; x < image.width(); ++x)
@@ -307,13 +307,13 @@ TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
     {
         ScriptedUser user({"", "kopfzeile.csv", "", apptest::ShippedFile("MesswerteMondparallaxe.csv")});
         user.onPrompt = [&](std::size_t) {
-            const int top = EingabeDialog->y() - Grundfenster->mapToGlobal(QPoint(0, 0)).y();
-            places.push_back({top, top + EingabeDialog->height(), LowestInkRow()});
+            const int top = TestDialog->y() - TestWindow->mapToGlobal(QPoint(0, 0)).y();
+            places.push_back({top, top + TestDialog->height(), LowestInkRow()});
         };
         Tick();
     }
     ASSERT_EQ(places.size(), 4u);
-    const int windowHeight = Grundfenster->height();
+    const int windowHeight = TestWindow->height();
     for (std::size_t i = 0; i < places.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_LE(places[i].bottom, windowHeight) << "the whole prompt on the window";
@@ -323,7 +323,7 @@ TEST_F(DialogueTest, ThePromptLeavesTheTitlePageAndTheMessageUncovered) {
     // as low as it goes.
     EXPECT_TRUE(places[2].top > places[2].ink || places[2].bottom == windowHeight)
         << places[2].top << " " << places[2].ink << " " << windowHeight;
-    EXPECT_EQ(PromptDialog().ClearAbove, 0) << "nothing kept clear after the dialogue";
+    EXPECT_EQ(TestPromptDialog().ClearAbove, 0) << "nothing kept clear after the dialogue";
 }
 
 TEST_F(DialogueTest, EscOnTheChartsRunsTheDialogueAgainWithTheLastAnswers) {
@@ -371,7 +371,7 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
             ScriptedUser user({"j", shipped});
             // The title is black; nothing else on the screen of the first question is.
             user.onPrompt = [&](std::size_t i) {
-                if (i == 0) titleInk = apptest::CountDark(QRect(0, 0, SurfaceMaxX() + 1, SurfaceMaxY() + 1));
+                if (i == 0) titleInk = apptest::CountDark(QRect(0, 0, SurfaceMaxX(TestSurface) + 1, SurfaceMaxY(TestSurface) + 1));
             };
             Tick();
         }
@@ -387,7 +387,7 @@ TEST_F(DialogueTest, TheTitleFileDecidesTheTextSizeAndAMissingOneDrawsNothing) {
             EXPECT_EQ(apptest::Desk().TextPoints, ListFontPoints);
         }
         // The lists the next key shows.
-        EXPECT_EQ(apptest::Desk().ChartLists().frame.cell.points, apptest::Desk().TextPoints)
+        EXPECT_EQ(apptest::Desk().ChartLists(TestSurface).frame.cell.points, apptest::Desk().TextPoints)
             << "the charts take it";
     }
 }
@@ -518,7 +518,7 @@ TEST_F(StartedFromElsewhereTest, AMissingFileIsNamedInRedBeforeTheNextTry) {
         ScriptedUser user({"", "fehlt.csv", "auch-nicht.csv", shipped});
         user.onPrompt = [&](std::size_t) {
             const int32_t h = DialogueRow().h;
-            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface) - 16 * h)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 4u);
@@ -545,7 +545,7 @@ TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
         ScriptedUser user({"", "ordner.csv", "rohr.csv", shipped});
         user.onPrompt = [&](std::size_t) {
             const int32_t h = DialogueRow().h;
-            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(), SurfaceMaxY() - 16 * h)));
+            red.push_back(CountTinted(Red, QRect(0, 16 * h, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface) - 16 * h)));
         };
         Tick();
         ASSERT_EQ(user.seen.size(), 4u);
@@ -582,7 +582,7 @@ TEST_F(PhotoDialogueTest, AFolderAsksForTheSiteAndZoneItLacksAndTooFewPhotosLose
     {
         ScriptedUser user({"f", two, "Mez", "", "fotos/fehlt", "fotos/nacht", "52.52", "13.40", "Berlin", "MEZ"});
         user.onPrompt = [&](std::size_t i) {
-            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(), SurfaceMaxY()));
+            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface)));
         };
         Tick();
         const std::string lat = " geogr. Breite in Grad", lon = " geogr. Länge in Grad";
@@ -643,7 +643,7 @@ TEST_F(PhotoDialogueTest, KeysStepFromTheChartsThroughThePhotosAndEscOffersThemA
         EXPECT_EQ(LimbPixels() > 20, step.photo);
         EXPECT_EQ(CountColour(Blue) > 500, std::string(step.what) == "Moon chart");
         // The photo itself on the surface: a night sky fills most of the view.
-        const QRect surface = SurfaceImage().rect();
+        const QRect surface = SurfaceImage(TestSurface).rect();
         EXPECT_EQ(apptest::CountDark(surface) > surface.width() * surface.height() / 2, step.photo);
     }
     // Esc: the photos' answers are offered again and lead to the same study.

@@ -57,14 +57,14 @@ const QColor Marker(1, 2, 3);
 void WatchedStep() {
     if (Depth > 0) {
         ++NestedTicks;
-        apptest::Desk().StepRoutine(TestLoop);
+        apptest::Desk().StepRoutine(apptest::Shell());
         return;
     }
     ++Depth;
     ++Ticks;
-    SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-    apptest::Desk().StepRoutine(TestLoop);
-    if ((SurfaceImage().pixel(1, 1) & 0xFFFFFF) != (Marker.rgb() & 0xFFFFFF))
+    SurfaceImage(TestSurface).setPixel(1, 1, Marker.rgb());  // every chart paints over it
+    apptest::Desk().StepRoutine(apptest::Shell());
+    if ((SurfaceImage(TestSurface).pixel(1, 1) & 0xFFFFFF) != (Marker.rgb() & 0xFFFFFF))
         // Each chart leaves the flag pointing at the other one.
         Drawings.push_back({apptest::Desk().session.ShownChart() == SessionChart::Effect ? Drawn::MoonChart : Drawn::EffectChart, Ticks});
     --Depth;
@@ -85,7 +85,7 @@ void QuickDialogue() {
 // The real dialogue counts its runs here.
 void RealDialogue() {
     ++DialogueRuns;
-    apptest::Desk().MainRoutine(TestLoop);
+    apptest::Desk().MainRoutine(apptest::Shell());
 }
 
 /// Clicks OK on every prompt once it is active: the answers offered stand.
@@ -100,7 +100,7 @@ public:
 
 private:
     void Poll() {
-        TEingabeDialog* dlg = EingabeDialog;
+        TEingabeDialog* dlg = TestDialog;
         if (!dlg || !dlg->isVisible()) {
             shown_.invalidate();
             return;
@@ -133,7 +133,7 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
 void Press(char c) {
     QKeyEvent e(QEvent::KeyPress, c == 27 ? Qt::Key_Escape : Qt::Key_unknown, Qt::NoModifier,
                 QString(QChar(c)));
-    QApplication::sendEvent(Grundfenster, &e);
+    QApplication::sendEvent(TestWindow, &e);
 }
 
 constexpr char Esc = 27;
@@ -142,12 +142,12 @@ class SleepingTicksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestLoop.StepRoutine = EmptyRoutine;
-        if (!Grundfenster) Grundfenster = new TGrundfenster(TestLoop);
-        if (!EingabeDialog) EingabeDialog = new TEingabeDialog;
-        ShowBaseWindow();
-        ASSERT_TRUE(RunUntil([] { return Grundfenster->Active(); }, 3000));
+        if (!TestWindow) NewTestWindow();
+        TestPromptDialog();
+        TestWindow->ShowBaseWindow();
+        ASSERT_TRUE(RunUntil([] { return TestWindow->Active(); }, 3000));
 
-        InitGraphics(false, false);
+        InitGraphics(TestSurface, false, false);
         apptest::Desk() = DesktopDriver{};
         TestLoop.MainRoutineDone = false;
         apptest::Desk().Aborting = false;
@@ -159,18 +159,18 @@ protected:
         Drawings.clear();
         TestLoop.MainRoutine = QuickDialogue;
         TestLoop.StepRoutine = WatchedStep;
-        WakeTicks();  // a sleep left by another test
+        TestWindow->WakeTicks();  // a sleep left by another test
     }
     void TearDown() override {
         TestLoop.StepRoutine = EmptyRoutine;
         TestLoop.MainRoutine = EmptyRoutine;
         TestLoop.KeyBuffer.clear();
-        WakeTicks();
+        TestWindow->WakeTicks();
     }
 
     /// Runs until the ticks sleep after the first chart, then forgets the count.
     static void UntilTheFirstChartWaits() {
-        ASSERT_TRUE(RunUntil(TicksAsleep));
+        ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
         ASSERT_EQ(Drawings.size(), 1u);
         EXPECT_EQ(Drawings[0].chart, Drawn::MoonChart);
         ResetCount();
@@ -179,7 +179,7 @@ protected:
         Ticks = 0;
         Drawings.clear();
     }
-    static bool TimerStopped() { return !Grundfenster->Timer->isActive(); }
+    static bool TimerStopped() { return !TestWindow->Timer->isActive(); }
 };
 
 TEST_F(SleepingTicksTest, NothingRunsWhileTheChartWaitsForAKey) {
@@ -200,7 +200,7 @@ TEST_F(SleepingTicksTest, AKeyAfterALongIdleIsActedOnAtTheNextTick) {
     ASSERT_EQ(Ticks, 0);
     Press(' ');
     EXPECT_FALSE(TimerStopped()) << "the key starts the ticks again";
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::EffectChart, 1}}));
     EXPECT_TRUE(TestLoop.KeyBuffer.empty());
     EXPECT_LE(Ticks, 2) << "one tick for the key, one that finds nothing to do";
@@ -210,7 +210,7 @@ TEST_F(SleepingTicksTest, AKeyAfterALongIdleIsActedOnAtTheNextTick) {
     Press('x');
     Press('y');
     Press('z');
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{
                             {Drawn::MoonChart, 1}, {Drawn::EffectChart, 2}, {Drawn::MoonChart, 3}}));
 }
@@ -220,7 +220,7 @@ TEST_F(SleepingTicksTest, EStartsTheAlternationAgain) {
     // With the Moon chart shown: the effect chart, then without a key the Moon
     // chart, which turns the waiting on again.
     Press('e');
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::EffectChart, 1}, {Drawn::MoonChart, 2}}));
     EXPECT_TRUE(apptest::Desk().WaitForKey);
     ResetCount();
@@ -229,10 +229,10 @@ TEST_F(SleepingTicksTest, EStartsTheAlternationAgain) {
 
     // With the effect chart shown, "e" acts like any other key.
     Press(' ');
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     ResetCount();
     Press('e');
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::MoonChart, 1}}));
     EXPECT_TRUE(apptest::Desk().WaitForKey);
 }
@@ -240,7 +240,7 @@ TEST_F(SleepingTicksTest, EStartsTheAlternationAgain) {
 TEST_F(SleepingTicksTest, APauseSleepsAndEndsOnTheNextKey) {
     UntilTheFirstChartWaits();
     Press('p');
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::EffectChart, 1}})) << "p draws the other chart";
     EXPECT_TRUE(apptest::Desk().Paused);
     ResetCount();
@@ -250,14 +250,14 @@ TEST_F(SleepingTicksTest, APauseSleepsAndEndsOnTheNextKey) {
 
     // The Esc only ends the pause: no dialogue, no drawing.
     Press(Esc);
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_FALSE(apptest::Desk().Paused);
     EXPECT_TRUE(Drawings.empty());
     EXPECT_EQ(DialogueRuns, 1);
     EXPECT_TRUE(TestLoop.KeyBuffer.empty());
     ResetCount();
     Press(' ');
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::MoonChart, 1}}));
 }
 
@@ -269,7 +269,7 @@ TEST_F(SleepingTicksTest, EscFromASleepingChartRunsTheDialogue) {
     fs::copy_file(apptest::ShippedFile("Mondparallaxe.txt"), dir.Path() / "Mondparallaxe.txt");
     TestLoop.MainRoutine = RealDialogue;
     AcceptingUser user;
-    ASSERT_TRUE(RunUntil([] { return TestLoop.MainRoutineDone && TicksAsleep(); }, 20000));
+    ASSERT_TRUE(RunUntil([] { return TestLoop.MainRoutineDone && TestWindow->TicksAsleep(); }, 20000));
     EXPECT_EQ(user.prompts, 2) << "question and file name";
     ResetCount();
     RunFor(300);
@@ -277,7 +277,7 @@ TEST_F(SleepingTicksTest, EscFromASleepingChartRunsTheDialogue) {
 
     const int nestedBefore = NestedTicks;
     Press(Esc);
-    ASSERT_TRUE(RunUntil([] { return !Drawings.empty() && TicksAsleep(); }, 20000));
+    ASSERT_TRUE(RunUntil([] { return !Drawings.empty() && TestWindow->TicksAsleep(); }, 20000));
     EXPECT_EQ(user.prompts, 4) << "the dialogue ran again";
     EXPECT_GT(NestedTicks, nestedBefore) << "ticks go on inside the prompts";
     EXPECT_EQ(Drawings.front(), (Drawing{Drawn::MoonChart, 1}))
@@ -291,7 +291,7 @@ TEST_F(SleepingTicksTest, EscFromASleepingChartRunsTheDialogue) {
     RunFor(300);
     EXPECT_EQ(Ticks, 0);
     Press(' ');
-    ASSERT_TRUE(RunUntil(TicksAsleep));
+    ASSERT_TRUE(RunUntil([] { return TestWindow->TicksAsleep(); }));
     EXPECT_EQ(Drawings, (std::vector<Drawing>{{Drawn::EffectChart, 1}}));
 }
 

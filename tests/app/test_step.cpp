@@ -43,7 +43,7 @@ bool NestedTickChangedSomething = false;
 
 const QColor Marker(1, 2, 3);
 
-bool SurfaceUntouched() { return (SurfaceImage().pixel(1, 1) & 0xFFFFFF) == (Marker.rgb() & 0xFFFFFF); }
+bool SurfaceUntouched() { return (SurfaceImage(TestSurface).pixel(1, 1) & 0xFFFFFF) == (Marker.rgb() & 0xFFFFFF); }
 
 void StandInDialogue() {
     ++DialogueRuns;
@@ -55,8 +55,8 @@ void StandInDialogue() {
     case Dialogue::TickInsideIt: {
         const std::string keys = TestLoop.KeyBuffer;
         const int runs = DialogueRuns;
-        SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-        apptest::Desk().StepRoutine(TestLoop);
+        SurfaceImage(TestSurface).setPixel(1, 1, Marker.rgb());  // every chart paints over it
+        apptest::Desk().StepRoutine(apptest::Shell());
         NestedTickChangedSomething =
             TestLoop.KeyBuffer != keys || DialogueRuns != runs || !SurfaceUntouched();
         break;
@@ -104,8 +104,8 @@ protected:
 
     /// One timer tick; tells which chart it drew, if any.
     static Drawn Tick() {
-        SurfaceImage().setPixel(1, 1, Marker.rgb());  // every chart paints over it
-        apptest::Desk().StepRoutine(TestLoop);
+        SurfaceImage(TestSurface).setPixel(1, 1, Marker.rgb());  // every chart paints over it
+        apptest::Desk().StepRoutine(apptest::Shell());
         if (SurfaceUntouched()) return Drawn::Nothing;
         // Each chart leaves the flag pointing at the other one.
         return apptest::Desk().session.ShownChart() == SessionChart::Effect ? Drawn::MoonChart : Drawn::EffectChart;
@@ -281,14 +281,14 @@ TEST_F(StepTest, EscWhoseDialogueDoesNotStartRunsItAtALaterTick) {
 }
 
 TEST_F(StepTest, TheRealDialogueDoesNotStartWhileTheWindowIsNotActive) {
-    TGrundfenster* const window = Grundfenster;
-    Grundfenster = nullptr;  // no base window, so certainly not the active one
+    TGrundfenster* const window = TestWindow;
+    TestWindow = nullptr;  // no base window, so certainly not the active one
     apptest::Desk().DefaultsDone = false;
-    TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(TestLoop); };
+    TestLoop.MainRoutine = [] { apptest::Desk().MainRoutine(apptest::Shell()); };
     EXPECT_EQ(Tick(), Drawn::Nothing);
     EXPECT_FALSE(TestLoop.MainRoutineDone);
     EXPECT_FALSE(apptest::Desk().DefaultsDone) << "returned before anything else";
-    Grundfenster = window;
+    TestWindow = window;
 }
 
 TEST_F(StepTest, AnErrorEscapingTheDialogueLeavesTheProgramResponsive) {
@@ -312,12 +312,12 @@ TEST_F(StepTest, AScreenshotThatCannotBeWrittenIsShownAndTheChartsGoOn) {
     apptest::Desk().ShotPrefix = "/kein/solches/Verzeichnis/Mondparallaxe";
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
     EXPECT_EQ(apptest::Desk().ShotCounter, 0) << "a failed save uses up no number";
-    const int32_t h = SurfaceFrame(apptest::Desk().TextPoints).cell.height;
+    const int32_t h = SurfaceFrame(TestSurface, apptest::Desk().TextPoints).cell.height;
     // The effect chart has no red of its own: the message at its foot is.
-    EXPECT_GT(CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 20);
+    EXPECT_GT(CountTinted(Red, QRect(0, SurfaceMaxY(TestSurface) - 3 * h, 640, 3 * h + 1)), 20);
     EXPECT_EQ(Press(" "), Drawn::MoonChart);
     EXPECT_EQ(Press(" "), Drawn::EffectChart);
-    EXPECT_EQ(CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)), 0)
+    EXPECT_EQ(CountTinted(Red, QRect(0, SurfaceMaxY(TestSurface) - 3 * h, 640, 3 * h + 1)), 0)
         << "the message goes with the next drawing";
 }
 
@@ -356,9 +356,9 @@ TEST_F(StepTest, AScreenshotTheWorkingDirectoryRefusesGoesToThePicturesFolder) {
     ProgramStart start;
     start.shotFolders = {(dir.Path() / "fehlt").string(), (dir.Path() / "Bilder").string()};
     apptest::Desk().SetProgramStart(start);
-    const int32_t h = SurfaceFrame(apptest::Desk().TextPoints).cell.height;
+    const int32_t h = SurfaceFrame(TestSurface, apptest::Desk().TextPoints).cell.height;
     // The effect chart has no red of its own: a notice at its foot is.
-    auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
+    auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY(TestSurface) - 3 * h, 640, 3 * h + 1)); };
 
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press("s"), Drawn::EffectChart);
@@ -410,8 +410,8 @@ TEST_F(StepTest, MSavesTheObservationAsTheNextNumberedMeasurementFile) {
     std::ofstream("Messwerte01.csv") << "von der letzten Stunde";
     // A link of the next name is no free name, and nothing goes through it.
     fs::create_symlink(dir.Path() / "ziel.csv", "Messwerte02.csv");
-    const int32_t h = SurfaceFrame(apptest::Desk().TextPoints).cell.height;
-    auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY() - 3 * h, 640, 3 * h + 1)); };
+    const int32_t h = SurfaceFrame(TestSurface, apptest::Desk().TextPoints).cell.height;
+    auto footRed = [h] { return CountTinted(Red, QRect(0, SurfaceMaxY(TestSurface) - 3 * h, 640, 3 * h + 1)); };
 
     ASSERT_EQ(Tick(), Drawn::MoonChart);
     EXPECT_EQ(Press("m"), Drawn::EffectChart);

@@ -21,7 +21,7 @@ TEST(DistanceOnTheWorksheet, TheEffectPageSaysTheDistanceAsText) {
     ExportOptions o;
     o.Width = 800;
     o.Height = 600;
-    const auto written = ExportWorksheets(apptest::DefaultStudy(), dir.Path().string(), o);
+    const auto written = ExportWorksheets(apptest::DefaultSession(o.Look), dir.Path().string(), o);
     ASSERT_TRUE(written.ok) << written.message;
     const fs::path pdf = dir.Path() / WorksheetPdfFileName;
     // Page 2 is the effect chart; -raw keeps the block's lines in their order.

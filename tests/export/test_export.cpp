@@ -268,11 +268,11 @@ TEST(ExportProgramTest, SampleFileGivesTheWindowsPicturesAtTheRequestedSize) {
         // The window draws the Moon-motion chart first and the effect chart
         // at the next key, on a surface of the same size.
         apptest::FreshSurface(c.width, c.height);
-        const ChartFrame frame = SurfaceFrame(ListFontPoints);
-        RenderOnSurface(MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, frame));
-        EXPECT_EQ(DifferentPixels(moon, SurfaceImage()), 0);
-        RenderOnSurface(ParallaxEffectChart(apptest::DefaultStudy(), ChartLook{}, frame));
-        EXPECT_EQ(DifferentPixels(effect, SurfaceImage()), 0);
+        const ChartFrame frame = SurfaceFrame(TestSurface, ListFontPoints);
+        RenderOnSurface(TestSurface, MoonMotionChart(apptest::DefaultStudy(), ChartLook{}, frame));
+        EXPECT_EQ(DifferentPixels(moon, SurfaceImage(TestSurface)), 0);
+        RenderOnSurface(TestSurface, ParallaxEffectChart(apptest::DefaultStudy(), ChartLook{}, frame));
+        EXPECT_EQ(DifferentPixels(effect, SurfaceImage(TestSurface)), 0);
     }
 }
 
@@ -473,18 +473,18 @@ TEST(ExportScaleTest, ScaleTwoIsTheLayoutOfScaleOneAtTwiceThePixels) {
         o.Height = H;
         o.Scale = scale;
         const fs::path dir = scratch.Path() / std::to_string(scale);
-        const auto written = ExportWorksheets(study, dir.string(), o);
+        const auto written = ExportWorksheets(apptest::DefaultSession(o.Look), dir.string(), o);
         ASSERT_TRUE(written.ok) << written.message;
         moon[scale] = QImage(QString::fromStdString((dir / MoonChartFileName).string()));
         effect[scale] = QImage(QString::fromStdString((dir / EffectChartFileName).string()));
         ASSERT_EQ(moon[scale].size(), QSize(W * scale, H * scale));
         ASSERT_EQ(effect[scale].size(), QSize(W * scale, H * scale));
     }
-    EXPECT_EQ(SurfaceMaxX(), W - 1) << "the program still sees the surface of scale 1";
-    EXPECT_EQ(SurfaceScale(), 2);
+    // The export draws on a surface of its own now; that the program sees the
+    // surface of scale 1 at any scale is the surface's own test (test_surface_scale).
 
     // The layout at scale 1: the charts' mappings and the cell of their frame.
-    const ChartFrame frame{W, H, ListFontCell(ListFontPoints)};
+    const ChartFrame frame{W, H, ListFontCell(TestSurface.Fonts, ListFontPoints)};
     const ChartMapping moonMap = MoonChartMapping(study, frame);
     const int32_t Y = H - 1, h = frame.cell.height, w = frame.cell.width, half = h / 2;
     const ChartBounds b = MoonChartBounds(study.Track);

@@ -27,7 +27,7 @@ fs::path ExportPdf(const apptest::ScratchDir& dir, const char* look) {
     o.Height = 600;
     EXPECT_TRUE(ParseChartColours(look, o.Look).ok);
     const fs::path folder = dir.Path() / look;
-    const auto written = ExportWorksheets(apptest::DefaultStudy(), folder.string(), o);
+    const auto written = ExportWorksheets(apptest::DefaultSession(o.Look), folder.string(), o);
     EXPECT_TRUE(written.ok) << written.message;
     return folder / WorksheetPdfFileName;
 }

@@ -9,16 +9,17 @@
 #include "charts/DrawingList.h"
 #include "framework/ListRenderer.h"
 #include "framework/Surface.h"
+#include "tests/framework/TestLoop.h"
 
 namespace surfacetest {
 
 inline void Draw(std::vector<DrawItem> items) {
     DrawingList list;
-    list.width = SurfaceMaxX() + 1;
-    list.height = SurfaceMaxY() + 1;
-    list.cell = ListFontCell();
+    list.width = SurfaceMaxX(TestSurface) + 1;
+    list.height = SurfaceMaxY(TestSurface) + 1;
+    list.cell = ListFontCell(TestSurface.Fonts);
     list.items = std::move(items);
-    RenderOnSurface(list);
+    RenderOnSurface(TestSurface, list);
 }
 
 inline LineItem Line(int x1, int y1, int x2, int y2, Rgb colour, int32_t width = 1) {

@@ -13,6 +13,7 @@
 #include "framework/ListRenderer.h"
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
+#include "tests/framework/TestLoop.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     QTemporaryDir dir;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        CreateSurface(320, 200);
+        CreateSurface(TestSurface, 320, 200);
         // A pattern of sixteen colours, with single pixels at the corners
         // of the saved rectangle.
         DrawingList scene;
@@ -54,14 +55,14 @@ protected:
         line.to = {120, 40};
         line.colour = Rgb{252, 252, 72};
         scene.items.push_back(line);
-        RenderOnSurface(scene);
+        RenderOnSurface(TestSurface, scene);
     }
     std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
 };
 
 TEST_F(PictureTest, SavedRectangleReadsBackPixelForPixel) {
     const std::string name = Path("Bild01.bmp");
-    const Outcome r = SavePicture(name, 0, 0, 99, 49);
+    const Outcome r = SavePicture(TestSurface, name, 0, 0, 99, 49);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(BmpBitCount(QString::fromStdString(name)), 24);
     QImage back(QString::fromStdString(name));
@@ -69,17 +70,17 @@ TEST_F(PictureTest, SavedRectangleReadsBackPixelForPixel) {
     ASSERT_EQ(back.size(), QSize(100, 50));
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x)
-            ASSERT_EQ(back.pixel(x, y), SurfaceImage().pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(back.pixel(x, y), SurfaceImage(TestSurface).pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(PictureTest, InnerRectangleStartsAtItsCorner) {
     const std::string name = Path("Teil.bmp");
-    ASSERT_TRUE(SavePicture(name, 10, 5, 29, 14).ok);
+    ASSERT_TRUE(SavePicture(TestSurface, name, 10, 5, 29, 14).ok);
     QImage back(QString::fromStdString(name));
     ASSERT_EQ(back.size(), QSize(20, 10));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(back.pixel(x, y), SurfaceImage().pixel(x + 10, y + 5)) << x << "," << y;
+            ASSERT_EQ(back.pixel(x, y), SurfaceImage(TestSurface).pixel(x + 10, y + 5)) << x << "," << y;
 }
 
 TEST_F(PictureTest, ReplacesAnExistingFile) {
@@ -89,7 +90,7 @@ TEST_F(PictureTest, ReplacesAnExistingFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(200000, 'x'));
     }
-    ASSERT_TRUE(SavePicture(name, 0, 0, 9, 9).ok);
+    ASSERT_TRUE(SavePicture(TestSurface, name, 0, 0, 9, 9).ok);
     QImage back(QString::fromStdString(name));
     EXPECT_EQ(back.size(), QSize(10, 10));
     EXPECT_LT(QFileInfo(QString::fromStdString(name)).size(), 2000);
@@ -113,7 +114,7 @@ TEST_F(PictureTest, UnwritableFileIsReportedNotFatal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool empty = std::string(c.says) == "kein Bild";
-        const Outcome r = empty ? SavePicture(c.file, 10, 10, 9, 20) : SavePicture(c.file, 0, 0, 9, 9);
+        const Outcome r = empty ? SavePicture(TestSurface, c.file, 10, 10, 9, 20) : SavePicture(TestSurface, c.file, 0, 0, 9, 9);
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
         EXPECT_NE(r.message.find("Bilddatei"), std::string::npos) << r.message;
@@ -132,37 +133,37 @@ TEST_F(PictureTest, LoadPictureAtItsPlaceOrCentred) {
     ASSERT_TRUE(pic.save(QString::fromStdString(name), "BMP"));
     const QRgb blue = qRgb(0, 0, 160);
 
-    ClearSurface();
-    LoadPicture(name, 30, 40, Path("sub/Anders.bmp"));
-    EXPECT_EQ(SurfaceImage().pixel(30, 40), blue);
-    EXPECT_EQ(SurfaceImage().pixel(39, 45), qRgb(160, 28, 28));
-    EXPECT_EQ(SurfaceImage().pixel(40, 45), qRgb(255, 255, 255));
+    ClearSurface(TestSurface);
+    LoadPicture(TestSurface, name, 30, 40, Path("sub/Anders.bmp"));
+    EXPECT_EQ(SurfaceImage(TestSurface).pixel(30, 40), blue);
+    EXPECT_EQ(SurfaceImage(TestSurface).pixel(39, 45), qRgb(160, 28, 28));
+    EXPECT_EQ(SurfaceImage(TestSurface).pixel(40, 45), qRgb(255, 255, 255));
 
     // Named exactly as the start picture: centred, X and Y ignored.
-    ClearSurface();
-    LoadPicture(name, 30, 40, name);
-    const int x = (SurfaceMaxX() - 10) / 2, y = (SurfaceMaxY() - 6) / 2;  // 154, 96
-    EXPECT_EQ(SurfaceImage().pixel(x, y), blue);
-    EXPECT_EQ(SurfaceImage().pixel(30, 40), qRgb(255, 255, 255));
+    ClearSurface(TestSurface);
+    LoadPicture(TestSurface, name, 30, 40, name);
+    const int x = (SurfaceMaxX(TestSurface) - 10) / 2, y = (SurfaceMaxY(TestSurface) - 6) / 2;  // 154, 96
+    EXPECT_EQ(SurfaceImage(TestSurface).pixel(x, y), blue);
+    EXPECT_EQ(SurfaceImage(TestSurface).pixel(30, 40), qRgb(255, 255, 255));
 
     // The same file under another spelling of its path is not the start picture.
-    ClearSurface();
-    LoadPicture(Path("sub/./Start.bmp"), 0, 0, name);
-    EXPECT_EQ(SurfaceImage().pixel(0, 0), blue);
-    EXPECT_EQ(SurfaceImage().pixel(x, y), qRgb(255, 255, 255));
+    ClearSurface(TestSurface);
+    LoadPicture(TestSurface, Path("sub/./Start.bmp"), 0, 0, name);
+    EXPECT_EQ(SurfaceImage(TestSurface).pixel(0, 0), blue);
+    EXPECT_EQ(SurfaceImage(TestSurface).pixel(x, y), qRgb(255, 255, 255));
 }
 
 TEST_F(PictureTest, MissingOrBrokenPictureDrawsNothing) {
-    ClearSurface();
-    LoadPicture(Path("fehlt.bmp"), 0, 0, "");
+    ClearSurface(TestSurface);
+    LoadPicture(TestSurface, Path("fehlt.bmp"), 0, 0, "");
     const std::string broken = Path("kaputt.bmp");
     {
         QFile f(QString::fromStdString(broken));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("BM not really a bitmap");
     }
-    LoadPicture(broken, 0, 0, "");
-    const QImage& img = SurfaceImage();
+    LoadPicture(TestSurface, broken, 0, 0, "");
+    const QImage& img = SurfaceImage(TestSurface);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255));
 }

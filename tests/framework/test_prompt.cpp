@@ -27,14 +27,14 @@ namespace {
 class PromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        delete EingabeDialog;
-        EingabeDialog = new TEingabeDialog;
-        CreateSurface(640, 480);
+        delete TestDialog;
+        TestDialog = new TEingabeDialog(TestWindow);
+        CreateSurface(TestSurface, 640, 480);
     }
 };
 
 TEST_F(PromptTest, StoredLayoutBeforeTheFirstPrompt) {
-    const TEingabeDialog& d = *EingabeDialog;
+    const TEingabeDialog& d = *TestDialog;
     EXPECT_EQ(d.windowTitle().toStdString(), "Eingabe");
     EXPECT_EQ(d.width(), 336);
     EXPECT_EQ(d.height(), 167);
@@ -60,13 +60,13 @@ TEST_F(PromptTest, StoredLayoutBeforeTheFirstPrompt) {
 TEST_F(PromptTest, OffersTheDefaultAndReturnsTheEditedText) {
     ScriptedUser user({Ok("Mondfinsternis"), Ok(""), Enter("über Nacht")});
     std::string a = "Vorgabe";
-    PromptText("Ein Text", a);
+    PromptText(TestPromptDialog(), "Ein Text", a);
     EXPECT_EQ(a, "Mondfinsternis");
     std::string b = "weg";
-    PromptText("Leer", b);
+    PromptText(TestPromptDialog(), "Leer", b);
     EXPECT_EQ(b, "") << "an empty answer comes back empty";
     std::string c = "ä";
-    PromptText("Umlaut", c);
+    PromptText(TestPromptDialog(), "Umlaut", c);
     EXPECT_EQ(c, "über Nacht") << "Enter accepts, UTF-8 both ways";
 
     ASSERT_EQ(user.seen.size(), 3u);
@@ -82,25 +82,25 @@ TEST_F(PromptTest, OffersTheDefaultAndReturnsTheEditedText) {
 
 TEST_F(PromptTest, CaptionFollowsLanguageButtonsDoNot) {
     ScriptedUser user({Ok("1"), Ok("2")});
-    EingabeDialog->LanguageGerman = 0;
+    TestDialog->LanguageGerman = 0;
     std::string a = "0";
-    PromptText("Frage", a);
-    EingabeDialog->LanguageGerman = 1;
-    PromptText("Frage", a);
+    PromptText(TestPromptDialog(), "Frage", a);
+    TestDialog->LanguageGerman = 1;
+    PromptText(TestPromptDialog(), "Frage", a);
     ASSERT_EQ(user.seen.size(), 2u);
     EXPECT_EQ(user.seen[0].caption, "Input");
     EXPECT_EQ(user.seen[1].caption, "Eingabe");
-    EXPECT_EQ(EingabeDialog->OKBtn->text().toStdString(), "OK");
-    EXPECT_EQ(EingabeDialog->EscBtn->text().toStdString(), "Abbruch");
+    EXPECT_EQ(TestDialog->OKBtn->text().toStdString(), "OK");
+    EXPECT_EQ(TestDialog->EscBtn->text().toStdString(), "Abbruch");
 }
 
 TEST_F(PromptTest, HintOfTheDialogIsPromptHint) {
     ScriptedUser user({Ok("1"), Ok("2")});
     std::string a = "0";
-    EingabeDialog->Hint = "Zahl eingeben";
-    PromptText("Frage", a);
-    EingabeDialog->Hint.clear();
-    PromptText("Frage", a);
+    TestDialog->Hint = "Zahl eingeben";
+    PromptText(TestPromptDialog(), "Frage", a);
+    TestDialog->Hint.clear();
+    PromptText(TestPromptDialog(), "Frage", a);
     ASSERT_EQ(user.seen.size(), 2u);
     EXPECT_EQ(user.seen[0].hint, "Zahl eingeben");
     EXPECT_EQ(user.seen[1].hint, "");
@@ -108,7 +108,7 @@ TEST_F(PromptTest, HintOfTheDialogIsPromptHint) {
 
 // Width of the prompt in the label's font, as the dialog measures it.
 int LabelWidth(const std::string& text) {
-    return QFontMetrics(EingabeDialog->Label1->font()).horizontalAdvance(QString::fromStdString(text));
+    return QFontMetrics(TestDialog->Label1->font()).horizontalAdvance(QString::fromStdString(text));
 }
 
 // A prompt that measures exactly `px` in the label font, if the font allows one.
@@ -132,7 +132,7 @@ TEST_F(PromptTest, LongPromptWidensTheDialog) {
     ASSERT_GT(tw + 70, 344);
     ScriptedUser user({Ok("1")});
     std::string a = "26";
-    PromptText(prompt, a);
+    PromptText(TestPromptDialog(), prompt, a);
     ASSERT_EQ(user.seen.size(), 1u);
     const Seen& s = user.seen[0];
     if (tw == 400) {
@@ -151,7 +151,7 @@ TEST_F(PromptTest, LongPromptWidensTheDialog) {
 TEST_F(PromptTest, ShortPromptKeepsTheSmallestDialog) {
     ScriptedUser user({Ok("2016")});
     std::string a = "2015";
-    PromptText("Jahr", a);
+    PromptText(TestPromptDialog(), "Jahr", a);
     ASSERT_EQ(user.seen.size(), 1u);
     const Seen& s = user.seen[0];
     EXPECT_EQ(s.dialogWidth, 344);
@@ -180,7 +180,7 @@ TEST_F(PromptTest, EditWidthCarriesIntoTheNextPrompt) {
     ScriptedUser user(replies);
     for (const auto& st : steps) {
         std::string a(st.defaultChars, '7');
-        PromptText("Zahl", a);
+        PromptText(TestPromptDialog(), "Zahl", a);
     }
     ASSERT_EQ(user.seen.size(), std::size(steps));
     for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -195,7 +195,7 @@ TEST_F(PromptTest, AnswerLengthCountsCharactersNotBytes) {
     ScriptedUser user({Ok("x")});
     std::string a(12, 'a');
     for (int i = 0; i < 12; ++i) a += "ä";  // 24 characters, 36 bytes
-    PromptText("Text", a);
+    PromptText(TestPromptDialog(), "Text", a);
     ASSERT_EQ(user.seen.size(), 1u);
     EXPECT_EQ(user.seen[0].editWidth, 24 * 15);
 }
@@ -211,14 +211,14 @@ TEST_F(PromptTest, ALongAnswerScrollsInItsFieldAndTheDialogKeepsItsSize) {
         const std::string offered(static_cast<std::size_t>(c.chars), '7');
         ScriptedUser user({Ok("x")});
         std::string a = offered;
-        PromptText("Zahl", a);
+        PromptText(TestPromptDialog(), "Zahl", a);
         ASSERT_EQ(user.seen.size(), 1u);
         const Seen& seen = user.seen[0];
         EXPECT_EQ(seen.offered, offered) << "the whole answer is in the field";
         EXPECT_EQ(seen.editWidth, 600);
         EXPECT_EQ(seen.dialogWidth, 740);
         EXPECT_GE(seen.okLeft, 0);
-        EXPECT_LE(seen.escLeft + EingabeDialog->EscBtn->width(), seen.dialogWidth);
+        EXPECT_LE(seen.escLeft + TestDialog->EscBtn->width(), seen.dialogWidth);
     }
 }
 
@@ -226,12 +226,12 @@ TEST_F(PromptTest, ALongAnswerScrollsInItsFieldAndTheDialogKeepsItsSize) {
 // at the end, so that later tests find the state they expect.
 class BaseWindowScope {
 public:
-    BaseWindowScope() : own_(Grundfenster == nullptr) {
-        if (own_) new TGrundfenster(TestLoop);  // sets Grundfenster
-        ShowBaseWindow();
+    BaseWindowScope() : own_(TestWindow == nullptr) {
+        if (own_) NewTestWindow();
+        TestWindow->ShowBaseWindow();
     }
     ~BaseWindowScope() {
-        if (own_) delete Grundfenster;
+        if (own_) delete TestWindow;
     }
     BaseWindowScope(const BaseWindowScope&) = delete;
     BaseWindowScope& operator=(const BaseWindowScope&) = delete;
@@ -241,22 +241,22 @@ private:
 
 TEST_F(PromptTest, CentredOnTheBaseWindow) {
     BaseWindowScope base;
-    ASSERT_NE(Grundfenster, nullptr);
+    ASSERT_NE(TestWindow, nullptr);
     ScriptedUser user({Ok("1")});
     std::string a = "0";
-    PromptText("Frage", a);
+    PromptText(TestPromptDialog(), "Frage", a);
     ASSERT_EQ(user.seen.size(), 1u);
-    const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(user.seen[0].dialogX, origin.x() + (Grundfenster->width() - 344) / 2);
-    EXPECT_EQ(user.seen[0].dialogY, origin.y() + (Grundfenster->height() - 167) / 2);
+    const QPoint origin = TestWindow->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(user.seen[0].dialogX, origin.x() + (TestWindow->width() - 344) / 2);
+    EXPECT_EQ(user.seen[0].dialogY, origin.y() + (TestWindow->height() - 167) / 2);
 }
 
 // Text the prompt must not cover pushes it down from the centre, as far as
 // the base window allows; text above the centred place changes nothing.
 TEST_F(PromptTest, StandsBelowTextItMustNotCover) {
     BaseWindowScope base;
-    ASSERT_NE(Grundfenster, nullptr);
-    const int height = Grundfenster->height();
+    ASSERT_NE(TestWindow, nullptr);
+    const int height = TestWindow->height();
     const int centred = (height - 167) / 2;
     struct Case { const char* name; int32_t clearAbove; int top; };
     const Case cases[] = {
@@ -269,17 +269,17 @@ TEST_F(PromptTest, StandsBelowTextItMustNotCover) {
     for (std::size_t i = 0; i < std::size(cases); ++i) replies.push_back(Ok("1"));
     ScriptedUser user(replies);
     for (const Case& c : cases) {
-        PromptDialog().ClearAbove = c.clearAbove;
+        TestPromptDialog().ClearAbove = c.clearAbove;
         std::string a = "0";
-        PromptText("Frage", a);
+        PromptText(TestPromptDialog(), "Frage", a);
     }
-    PromptDialog().ClearAbove = 0;
+    TestPromptDialog().ClearAbove = 0;
     ASSERT_EQ(user.seen.size(), std::size(cases));
-    const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = TestWindow->mapToGlobal(QPoint(0, 0));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(user.seen[i].dialogY, origin.y() + cases[i].top);
-        EXPECT_EQ(user.seen[i].dialogX, origin.x() + (Grundfenster->width() - 344) / 2);
+        EXPECT_EQ(user.seen[i].dialogX, origin.x() + (TestWindow->width() - 344) / 2);
     }
 }
 
@@ -299,7 +299,7 @@ TEST_F(PromptTest, PromptCharTakesTheLastCharacter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string ch = c.def;
-        PromptChar("Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", ch);
+        PromptChar(TestPromptDialog(), "Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", ch);
         EXPECT_EQ(ch, c.result);
     }
     ASSERT_EQ(user.seen.size(), std::size(cases));
@@ -328,7 +328,7 @@ TEST_F(PromptTest, PromptRealRepeatsUntilTheAnswerParses) {
         ScriptedUser user(c.replies);
         std::string answer = "1";
         long double value = -99.0L;
-        PromptReal("Deklination in Grad", answer, value);
+        PromptReal(TestPromptDialog(), "Deklination in Grad", answer, value);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(user.Offered(), c.offered);
@@ -356,7 +356,7 @@ TEST_F(PromptTest, PromptIntTakesNoComma) {
         ScriptedUser user(c.replies);
         std::string answer = "12";
         int32_t value = -99;
-        PromptInt("Monat", answer, value);
+        PromptInt(TestPromptDialog(), "Monat", answer, value);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(user.Offered(), c.offered);
@@ -391,10 +391,10 @@ TEST_F(PromptTest, NumberPromptsSayWhyTheyAskAgain) {
         std::string answer = "1";
         if (c.integer) {
             int32_t value = 0;
-            PromptInt("Tag", answer, value);
+            PromptInt(TestPromptDialog(), "Tag", answer, value);
         } else {
             long double value = 0;
-            PromptReal("Deklination in Grad", answer, value);
+            PromptReal(TestPromptDialog(), "Deklination in Grad", answer, value);
         }
         ASSERT_EQ(user.seen.size(), c.notices.size());
         for (std::size_t i = 0; i < c.notices.size(); ++i) EXPECT_EQ(user.seen[i].notice, c.notices[i]);
@@ -405,9 +405,9 @@ TEST_F(PromptTest, TheRedLineKeepsTheLayoutAndGoesWithTheNextPrompt) {
     ScriptedUser user({Ok("abc"), Ok("7"), Ok("x")});
     std::string answer = "2015";
     long double value = 0;
-    PromptReal("Jahr", answer, value);
+    PromptReal(TestPromptDialog(), "Jahr", answer, value);
     std::string text = "a";
-    PromptText("Frage", text);
+    PromptText(TestPromptDialog(), "Frage", text);
     ASSERT_EQ(user.seen.size(), 3u);
     const Seen& refused = user.seen[1];
     EXPECT_EQ(refused.notice, "„abc“ ist keine Zahl");
@@ -421,7 +421,7 @@ TEST_F(PromptTest, TheRedLineKeepsTheLayoutAndGoesWithTheNextPrompt) {
     EXPECT_GE(refused.noticeRect.left(), 0);
     EXPECT_LE(refused.noticeRect.right(), refused.dialogWidth);
     EXPECT_NEAR(refused.noticeRect.center().x(), refused.dialogWidth / 2, 1);
-    EXPECT_EQ(EingabeDialog->Notice->palette().color(QPalette::WindowText), QColor(208, 0, 0));
+    EXPECT_EQ(TestDialog->Notice->palette().color(QPalette::WindowText), QColor(208, 0, 0));
     EXPECT_EQ(user.seen[2].notice, "") << "the next prompt starts without it";
 }
 
@@ -432,7 +432,7 @@ TEST_F(PromptTest, ALongRefusedAnswerIsCutInTheRedLine) {
     ScriptedUser user({Ok(typed), Ok("1")});
     std::string answer = "0";
     long double value = 0;
-    PromptReal("Zahl", answer, value);
+    PromptReal(TestPromptDialog(), "Zahl", answer, value);
     ASSERT_EQ(user.seen.size(), 2u);
     EXPECT_EQ(user.seen[1].notice, "„abcdefghijklmnopqrst…“ ist keine Zahl");
     EXPECT_GE(user.seen[1].noticeRect.left(), 0);
@@ -442,31 +442,31 @@ TEST_F(PromptTest, ALongRefusedAnswerIsCutInTheRedLine) {
 // A rejected answer draws nothing on the surface: the page under the
 // prompt stays as it was.
 TEST_F(PromptTest, RejectionLeavesTheSurfaceAlone) {
-    CreateSurface(640, 480);
+    CreateSurface(TestSurface, 640, 480);
     DrawingList page;
     page.width = 640;
     page.height = 480;
     page.items.push_back(BoxItem{150, 150, 200, 100, Rgb{252, 252, 72}, std::nullopt});
-    RenderOnSurface(page);  // something on the page that must survive
-    const QImage before = SurfaceImage().copy();
+    RenderOnSurface(TestSurface, page);  // something on the page that must survive
+    const QImage before = SurfaceImage(TestSurface).copy();
     {
         ScriptedUser user({Ok("x"), Ok("y"), Ok("5")});
         std::string answer = "1";
         long double value = 0;
-        PromptReal("Zahl", answer, value);
+        PromptReal(TestPromptDialog(), "Zahl", answer, value);
         EXPECT_EQ(value, 5.0L);
     }
     {
         ScriptedUser user({Ok("x"), Ok("5")});
         std::string answer = "1";
         int32_t value = 0;
-        PromptInt("Zahl", answer, value);
+        PromptInt(TestPromptDialog(), "Zahl", answer, value);
         EXPECT_EQ(value, 5);
     }
     QRect changed;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x)
-            if (SurfaceImage().pixel(x, y) != before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+            if (SurfaceImage(TestSurface).pixel(x, y) != before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
     EXPECT_TRUE(changed.isEmpty()) << "changed " << changed.x() << "," << changed.y() << " "
                                    << changed.width() << "x" << changed.height();
 }
@@ -480,12 +480,12 @@ struct TickProbe {
     static void Step() {
         if (inPrompt) {
             ++nestedTicks;
-            if (Grundfenster->Active()) ++nestedWhileActive;
+            if (TestWindow->Active()) ++nestedWhileActive;
             return;
         }
-        if (done || !Grundfenster->Active()) return;
+        if (done || !TestWindow->Active()) return;
         inPrompt = true;
-        PromptText("Tick-Probe", answer);
+        PromptText(TestPromptDialog(), "Tick-Probe", answer);
         inPrompt = false;
         done = true;
     }
@@ -493,7 +493,7 @@ struct TickProbe {
 
 TEST_F(PromptTest, TicksGoOnWhileAPromptIsOpen) {
     BaseWindowScope base;
-    ASSERT_NE(Grundfenster, nullptr);
+    ASSERT_NE(TestWindow, nullptr);
     TickProbe::inPrompt = TickProbe::done = false;
     TickProbe::nestedTicks = TickProbe::nestedWhileActive = 0;
     TickProbe::answer = "vorher";
@@ -502,7 +502,7 @@ TEST_F(PromptTest, TicksGoOnWhileAPromptIsOpen) {
     user.waitFor = [] { return TickProbe::nestedTicks >= 5; };
     TestLoop.StepRoutine = &TickProbe::Step;
     const bool finished = SpinUntil([] { return TickProbe::done; }, 20000);
-    const bool reactivated = SpinUntil([] { return Grundfenster->Active(); }, 2000);
+    const bool reactivated = SpinUntil([] { return TestWindow->Active(); }, 2000);
     TestLoop.StepRoutine = &EmptyRoutine;
 
     ASSERT_TRUE(finished) << "the prompt never opened or never closed; ticks seen: "
@@ -530,7 +530,7 @@ TEST_F(PromptDeathTest, AbbruchAndEscEndTheProgram) {
             {
                 ScriptedUser user({c.reply});
                 std::string a = "x";
-                PromptText("Frage", a);
+                PromptText(TestPromptDialog(), "Frage", a);
                 std::exit(3);  // the prompt came back: wrong
             },
             ::testing::ExitedWithCode(0), "");
@@ -544,7 +544,7 @@ TEST_F(PromptDeathTest, NumberPromptsEndTheProgramToo) {
             ScriptedUser user({Ok("nein"), Abbruch()});
             std::string a = "1";
             long double v = 0;
-            PromptReal("Zahl", a, v);
+            PromptReal(TestPromptDialog(), "Zahl", a, v);
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");

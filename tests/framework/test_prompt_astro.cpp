@@ -9,6 +9,7 @@
 #include "framework/AstroPrompts.h"
 #include "framework/Surface.h"
 #include "test_prompt_user.h"
+#include "tests/framework/TestLoop.h"
 
 using namespace prompttest;
 
@@ -17,9 +18,9 @@ namespace {
 class AstroPromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        delete EingabeDialog;
-        EingabeDialog = new TEingabeDialog;
-        CreateSurface(640, 480);
+        delete TestDialog;
+        TestDialog = new TEingabeDialog(TestWindow);
+        CreateSurface(TestSurface, 640, 480);
     }
 };
 
@@ -28,7 +29,7 @@ TEST_F(AstroPromptTest, DateTimeAsksDayMonthYearClock) {
     std::string day = "26", month = "11", year = "2014", clock = "21.172";
     TCalDate date{0, 0, 0};
     long double c = 0;
-    PromptDateTime(day, month, year, clock, date, c);
+    PromptDateTime(TestPromptDialog(), day, month, year, clock, date, c);
     EXPECT_EQ(user.Prompts(),
               (std::vector<std::string>{"Tag", "Monat", "Jahr", "Uhrzeit (MEZ)"}));
     EXPECT_EQ(user.Offered(), (std::vector<std::string>{"26", "11", "2014", "21.172"}));
@@ -47,7 +48,7 @@ TEST_F(AstroPromptTest, DateTimeAsksAgainUntilEachNumberParses) {
     std::string day = "1", month = "1", year = "2000", clock = "13.00";
     TCalDate date{0, 0, 0};
     long double c = 0;
-    PromptDateTime(day, month, year, clock, date, c);
+    PromptDateTime(TestPromptDialog(), day, month, year, clock, date, c);
     EXPECT_EQ(user.Prompts(), (std::vector<std::string>{"Tag", "Tag", "Monat", "Monat", "Jahr",
                                                         "Uhrzeit (MEZ)", "Uhrzeit (MEZ)"}));
     EXPECT_EQ(user.Offered()[1], "2,5");
@@ -103,7 +104,7 @@ TEST_F(AstroPromptTest, ImpossibleAnswersAreNamedInTheirPrompt) {
         std::string day = "1", month = "1", year = "2000", clock = "13.00";
         TCalDate date{0, 0, 0};
         long double reading = -1;
-        PromptDateTime(day, month, year, clock, date, reading);
+        PromptDateTime(TestPromptDialog(), day, month, year, clock, date, reading);
         EXPECT_EQ(user.Prompts(), c.prompts);
         EXPECT_EQ(user.seen.back().notice, c.notice);
         EXPECT_EQ(date.Day, c.date.Day);
@@ -118,7 +119,7 @@ TEST_F(AstroPromptTest, TheImpossibleDateIsNamedAtTheDay) {
     std::string day = "1", month = "1", year = "2000", clock = "13.00";
     TCalDate date{0, 0, 0};
     long double reading = -1;
-    PromptDateTime(day, month, year, clock, date, reading);
+    PromptDateTime(TestPromptDialog(), day, month, year, clock, date, reading);
     ASSERT_EQ(user.seen.size(), 7u);
     EXPECT_EQ(user.seen[3].prompt, "Tag");
     EXPECT_EQ(user.seen[3].offered, "31") << "the answer as typed, to be changed";
@@ -132,7 +133,7 @@ TEST_F(AstroPromptTest, LatitudeAndDeclinationWithinNinetyDegrees) {
         ScriptedUser user({Ok("95"), Ok("-48,93"), Ok("8.95")});
         std::string lonText = "8.95", latText = "48.93";
         long double latDeg = 0, lonDeg = 0;
-        PromptSite(lonText, latText, latDeg, lonDeg);
+        PromptSite(TestPromptDialog(), lonText, latText, latDeg, lonDeg);
         ASSERT_EQ(user.seen.size(), 3u);
         EXPECT_EQ(user.seen[1].prompt, " geogr. Breite in Grad");
         EXPECT_EQ(user.seen[1].notice,
@@ -143,7 +144,7 @@ TEST_F(AstroPromptTest, LatitudeAndDeclinationWithinNinetyDegrees) {
     ScriptedUser position({Ok("7h 33m 31,2s"), Ok("-90,5"), Ok("16.67")});
     std::string raText = "113.38", decText = "16.67";
     TPolar p{0, 0, 0};
-    PromptPosition(raText, decText, p);
+    PromptPosition(TestPromptDialog(), raText, decText, p);
     EXPECT_EQ(position.Prompts(), (std::vector<std::string>{"Rektaszension in Grad oder h m s",
                                                             "Deklination in Grad",
                                                             "Deklination in Grad"}));
@@ -158,7 +159,7 @@ TEST_F(AstroPromptTest, RightAscensionInHoursRefusedWithItsReason) {
     ScriptedUser user({Ok("7h 75m"), Ok("25h"), Ok("7,558h"), Ok("16.67")});
     std::string raText = "113.38", decText = "16.67";
     TPolar p{0, 0, 0};
-    PromptPosition(raText, decText, p);
+    PromptPosition(TestPromptDialog(), raText, decText, p);
     ASSERT_EQ(user.seen.size(), 4u);
     EXPECT_EQ(user.seen[1].notice,
               "„7h 75m“ ist keine Rektaszension; Minuten und Sekunden müssen unter 60 liegen");
@@ -170,7 +171,7 @@ TEST_F(AstroPromptTest, SiteAsksLatitudeFirst) {
     ScriptedUser user({Ok("48.93"), Ok("8,95")});
     std::string lonText = "8.95", latText = "48.93";
     long double latDeg = 0, lonDeg = 0;
-    PromptSite(lonText, latText, latDeg, lonDeg);
+    PromptSite(TestPromptDialog(), lonText, latText, latDeg, lonDeg);
 
     EXPECT_EQ(user.Prompts(),
               (std::vector<std::string>{" geogr. Breite in Grad", " geogr. Länge in Grad"}));

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Eingabe.h"
+#include "tests/framework/TestLoop.h"
 #include "framework/FensterGraf.h"
 
 namespace prompttest {
@@ -76,7 +77,7 @@ public:
 
 private:
     void Poll() {
-        TEingabeDialog* dlg = EingabeDialog;
+        TEingabeDialog* dlg = TestDialog;
         if (!dlg || !dlg->isVisible()) {
             shownFor_.invalidate();
             return;

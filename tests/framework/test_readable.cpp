@@ -67,11 +67,11 @@ TEST(WindowScaleTest, ChosenFromTheRequestAndTheScreen) {
 
 constexpr Rgb Blue{0, 0, 160}, Red{160, 28, 28};
 
-void FreshSurface(int32_t scale) { CreateSurface(200, 100, scale); }
+void FreshSurface(int32_t scale) { CreateSurface(TestSurface, 200, 100, scale); }
 
 // Runs of the colour along row y of the image, as (start, length) in image pixels.
 std::vector<std::pair<int, int>> Runs(int y, Rgb colour) {
-    const QImage& img = SurfaceImage();
+    const QImage& img = SurfaceImage(TestSurface);
     const QRgb want = qRgb(colour.r, colour.g, colour.b) & 0xFFFFFF;
     std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < img.width(); ++x) {
@@ -136,12 +136,12 @@ TEST(PenStyleTest, APolylineKeepsItsDashesAcrossTheCorners) {
     ASSERT_GT(straight.size(), 10u);
     EXPECT_EQ(shifted, straight);
     // Solid, one stroke: no gap at all.
-    ClearSurface();
+    ClearSurface(TestSurface);
     path.pattern = PenPattern::Solid;
     Draw({path});
     EXPECT_EQ(Runs(70, Red).size(), 1u);
     // Fewer than two points draw nothing.
-    ClearSurface();
+    ClearSurface(TestSurface);
     PolylineItem one = path, none = path;
     one.points = {{50, 50}};
     none.points.clear();
@@ -152,12 +152,12 @@ TEST(PenStyleTest, APolylineKeepsItsDashesAcrossTheCorners) {
 // The base window for a prompt; made here, it goes again at the end.
 class BaseWindowScope {
 public:
-    explicit BaseWindowScope(int32_t scale = WindowScaleDefault) : own_(Grundfenster == nullptr) {
-        if (own_) new TGrundfenster(TestLoop, scale);
-        ShowBaseWindow();
+    explicit BaseWindowScope(int32_t scale = WindowScaleDefault) : own_(TestWindow == nullptr) {
+        if (own_) NewTestWindow(scale);
+        TestWindow->ShowBaseWindow();
     }
     ~BaseWindowScope() {
-        if (own_) delete Grundfenster;
+        if (own_) delete TestWindow;
     }
     BaseWindowScope(const BaseWindowScope&) = delete;
     BaseWindowScope& operator=(const BaseWindowScope&) = delete;
@@ -168,26 +168,26 @@ private:
 
 TEST(PromptScaleTest, TheDialogGrowsWithTheWindowsScaleAndComesBackAfterwards) {
     using namespace prompttest;
-    delete EingabeDialog;
-    EingabeDialog = new TEingabeDialog;
+    delete TestDialog;
+    TestDialog = new TEingabeDialog(TestWindow);
     BaseWindowScope base;
-    ASSERT_NE(Grundfenster, nullptr);
-    ASSERT_EQ(Grundfenster->devicePixelRatioF(), 1.0);
+    ASSERT_NE(TestWindow, nullptr);
+    ASSERT_EQ(TestWindow->devicePixelRatioF(), 1.0);
     // The window's surface at scale 2, as on a screen of twice the pixels.
-    CreateSurface(Grundfenster->width() / 2, Grundfenster->height() / 2, 2);
+    CreateSurface(TestSurface, TestWindow->width() / 2, TestWindow->height() / 2, 2);
     int labelPx = 0, dialogPx = 0;
     QRect okButton;
     QSize icon;
     ScriptedUser user({Ok("2016")});
     user.waitFor = [&] {
-        labelPx = EingabeDialog->Label1->font().pixelSize();
-        dialogPx = EingabeDialog->font().pixelSize();
-        okButton = EingabeDialog->OKBtn->geometry();
-        icon = EingabeDialog->OKBtn->iconSize();
+        labelPx = TestDialog->Label1->font().pixelSize();
+        dialogPx = TestDialog->font().pixelSize();
+        okButton = TestDialog->OKBtn->geometry();
+        icon = TestDialog->OKBtn->iconSize();
         return true;
     };
     std::string a = "2015";
-    PromptText("Jahr", a);
+    PromptText(TestPromptDialog(), "Jahr", a);
     EXPECT_EQ(a, "2016");
     ASSERT_EQ(user.seen.size(), 1u);
     const Seen& s = user.seen[0];
@@ -201,27 +201,27 @@ TEST(PromptScaleTest, TheDialogGrowsWithTheWindowsScaleAndComesBackAfterwards) {
     EXPECT_EQ(labelPx, 2 * 15);
     EXPECT_EQ(dialogPx, 2 * 11);
     EXPECT_GE(icon.width(), 2 * 16);
-    const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(s.dialogX, origin.x() + (Grundfenster->width() - 2 * 344) / 2);
-    EXPECT_EQ(s.dialogY, origin.y() + (Grundfenster->height() - 2 * 167) / 2);
+    const QPoint origin = TestWindow->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(s.dialogX, origin.x() + (TestWindow->width() - 2 * 344) / 2);
+    EXPECT_EQ(s.dialogY, origin.y() + (TestWindow->height() - 2 * 167) / 2);
     // Afterwards the layout of scale 1 again: the next prompt sizes from it.
-    EXPECT_EQ(EingabeDialog->width(), 344);
-    EXPECT_EQ(EingabeDialog->Edit->width(), 150);
-    EXPECT_EQ(EingabeDialog->Label1->font().pixelSize(), 15);
-    EXPECT_EQ(EingabeDialog->font().pixelSize(), 11);
-    CreateSurface(640, 480);
+    EXPECT_EQ(TestDialog->width(), 344);
+    EXPECT_EQ(TestDialog->Edit->width(), 150);
+    EXPECT_EQ(TestDialog->Label1->font().pixelSize(), 15);
+    EXPECT_EQ(TestDialog->font().pixelSize(), 11);
+    CreateSurface(TestSurface, 640, 480);
 }
 
 // Runs only in the child of the next test: a 3840x2160 screen whose desktop
 // doubles its points.
 TEST(WindowAtDesktopScale, DISABLED_InTheChild) {
     BaseWindowScope base(WindowScaleDefault);
-    ASSERT_NE(Grundfenster, nullptr);
-    ASSERT_EQ(Grundfenster->devicePixelRatioF(), 2.0);
+    ASSERT_NE(TestWindow, nullptr);
+    ASSERT_EQ(TestWindow->devicePixelRatioF(), 2.0);
     // The default on such a desktop: scale 2, one surface point per window point.
-    EXPECT_EQ(SurfaceScale(), 2);
-    EXPECT_EQ(SurfaceMaxX() + 1, Grundfenster->width());
-    EXPECT_EQ(SurfaceMaxY() + 1, Grundfenster->height());
+    EXPECT_EQ(SurfaceScale(TestSurface), 2);
+    EXPECT_EQ(SurfaceMaxX(TestSurface) + 1, TestWindow->width());
+    EXPECT_EQ(SurfaceMaxY(TestSurface) + 1, TestWindow->height());
     LineItem thin, wide;
     thin.from = {10, 20};
     thin.to = {300, 20};
@@ -235,8 +235,8 @@ TEST(WindowAtDesktopScale, DISABLED_InTheChild) {
     text.text = "Mondparallaxe";
     Draw({thin, wide, text});
     // The window shows the surface's pixels one to one, not stretched.
-    const QImage shown = Grundfenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage& surface = SurfaceImage();
+    const QImage shown = TestWindow->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& surface = SurfaceImage(TestSurface);
     ASSERT_EQ(shown.size(), surface.size());
     int different = 0;
     for (int y = 0; y < surface.height(); ++y)

@@ -29,7 +29,7 @@ std::string Taken;
 void WaitingStep() {
     ++Steps;
     if (!TestLoop.KeyWaiting()) {
-        SleepUntilInput();
+        TestWindow->SleepUntilInput();
         return;
     }
     Taken.push_back(static_cast<char>(TestLoop.TakeKey()));
@@ -55,9 +55,10 @@ protected:
     void SetUp() override {
         TestLoop.StepRoutine = EmptyRoutine;
         TestLoop.KeyBuffer.clear();
-        CaptionStatus.clear();
-        window = std::make_unique<TGrundfenster>(TestLoop);
-        InitGraphics(false, false);
+        TestSurface.CaptionStatus.clear();
+        window = std::make_unique<TGrundfenster>(TestLoop, TestSurface);
+        TestWindow = window.get();
+        InitGraphics(TestSurface, false, false);
         TestLoop.MainRoutineDone = true;
         Steps = 0;
         Taken.clear();
@@ -69,7 +70,7 @@ protected:
         TestLoop.MainRoutineDone = false;
         TestLoop.KeyBuffer.clear();
     }
-    bool Asleep() const { return TicksAsleep() && !window->Timer->isActive(); }
+    bool Asleep() const { return TestWindow->TicksAsleep() && !window->Timer->isActive(); }
     void FallAsleep() {
         ASSERT_TRUE(RunUntil([this] { return Asleep(); }));
         Steps = 0;
@@ -87,7 +88,7 @@ TEST_F(SleepTest, AKeyWakesTheTicksAndIsTakenAtTheNextOne) {
     EXPECT_EQ(Steps, 0);
     Key('a');
     Key('b');
-    EXPECT_FALSE(TicksAsleep());
+    EXPECT_FALSE(TestWindow->TicksAsleep());
     EXPECT_TRUE(window->Timer->isActive());
     ASSERT_TRUE(RunUntil([this] { return Asleep(); }));
     EXPECT_EQ(Taken, "ab") << "one key per tick, oldest first";
@@ -102,7 +103,7 @@ TEST_F(SleepTest, FocusActivationAndShowingWakeTheTicks) {
         {"focus out", [this] { QFocusEvent e(QEvent::FocusOut); Send(e); }},
         {"window activated", [this] { QEvent e(QEvent::WindowActivate); Send(e); }},
         {"window deactivated", [this] { QEvent e(QEvent::WindowDeactivate); Send(e); }},
-        {"WakeTicks", [] { WakeTicks(); }},
+        {"WakeTicks", [] { TestWindow->WakeTicks(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +125,7 @@ TEST_F(SleepTest, FocusActivationAndShowingWakeTheTicks) {
 TEST_F(SleepTest, NoSleepBeforeTheMainRoutineIsDone) {
     TestLoop.MainRoutineDone = false;
     RunFor(200);
-    EXPECT_FALSE(TicksAsleep());
+    EXPECT_FALSE(TestWindow->TicksAsleep());
     EXPECT_TRUE(window->Timer->isActive());
     EXPECT_GT(Steps, 5);  // 200 at 1 ms a tick; a loaded machine delivers fewer
     TestLoop.MainRoutineDone = true;
@@ -137,13 +138,13 @@ bool InPrompt = false;
 void PromptingStep() {
     if (InPrompt) {
         ++NestedSteps;
-        SleepUntilInput();
+        TestWindow->SleepUntilInput();
         return;
     }
     InPrompt = true;
     {
         QDialog dialog;
-        ModalTicks ticks(Grundfenster);
+        ModalTicks ticks(TestWindow);
         QTimer::singleShot(150, &dialog, &QDialog::accept);
         dialog.exec();
     }
@@ -159,15 +160,15 @@ TEST_F(SleepTest, APromptsTicksNeverSleep) {
         return routine != nullptr && *routine == WaitingStep;
     }, 5000));
     EXPECT_GE(NestedSteps, 10) << "150 ms at 1 ms a tick; a loaded machine delivers fewer";
-    EXPECT_FALSE(TicksAsleep());
+    EXPECT_FALSE(TestWindow->TicksAsleep());
     EXPECT_TRUE(window->Timer->isActive()) << "the main timer was not stopped from inside";
     FallAsleep();
 }
 
 // A status set in the last tick before the sleep, or emptied while asleep.
 void PausingStep() {
-    CaptionStatus = "Pause";
-    SleepUntilInput();
+    TestSurface.CaptionStatus = "Pause";
+    TestWindow->SleepUntilInput();
 }
 
 TEST_F(SleepTest, TheCaptionFollowsTheStatusAlsoAcrossASleep) {
@@ -183,7 +184,7 @@ TEST_F(SleepTest, TheCaptionFollowsTheStatusAlsoAcrossASleep) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Hilfe\r\n");
     }
-    window->HelpShown = ShowHelpPage(help, 10);
+    window->HelpShown = ShowHelpPage(TestSurface, help, 10);
     ASSERT_TRUE(window->HelpShown);
     // A mouse release takes the help page away (and with it the status)
     // without waking the ticks.
@@ -191,7 +192,7 @@ TEST_F(SleepTest, TheCaptionFollowsTheStatusAlsoAcrossASleep) {
                         Qt::NoButton, Qt::NoModifier);
     Send(release);
     EXPECT_FALSE(window->HelpShown);
-    EXPECT_TRUE(TicksAsleep());
+    EXPECT_TRUE(TestWindow->TicksAsleep());
     EXPECT_EQ(window->windowTitle(), "Demo");
 }
 
@@ -207,7 +208,7 @@ struct PaintCounter : QObject {
 // Each prompt takes the focus and the activation away and gives them back:
 // that must not repaint the whole screen (the surface did not change).
 TEST_F(SleepTest, FocusAndActivationChangesAskForNoRepaint) {
-    ShowBaseWindow();
+    TestWindow->ShowBaseWindow();
     PaintCounter counter;
     window->installEventFilter(&counter);
     RunFor(100);
@@ -220,7 +221,7 @@ TEST_F(SleepTest, FocusAndActivationChangesAskForNoRepaint) {
     RunFor(100);
     EXPECT_EQ(counter.paints, 0);
     // A drawing still asks for one.
-    SurfaceTouched();
+    SurfaceTouched(TestSurface);
     ASSERT_TRUE(RunUntil([&] { return counter.paints > 0; }));
     window->removeEventFilter(&counter);
     window->hide();
@@ -228,8 +229,9 @@ TEST_F(SleepTest, FocusAndActivationChangesAskForNoRepaint) {
 
 TEST_F(SleepTest, ANewWindowStartsAwake) {
     FallAsleep();
-    window = std::make_unique<TGrundfenster>(TestLoop);
-    EXPECT_FALSE(TicksAsleep());
+    window = std::make_unique<TGrundfenster>(TestLoop, TestSurface);
+        TestWindow = window.get();
+    EXPECT_FALSE(TestWindow->TicksAsleep());
     EXPECT_TRUE(window->Timer->isActive());
 }
 

@@ -12,6 +12,7 @@
 #include "framework/ListRenderer.h"
 #include "framework/Surface.h"
 #include "tests/framework/ListOnSurface.h"
+#include "tests/framework/TestLoop.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using surfacetest::Line;
 
 // 0x00BBGGRR of a surface pixel.
 uint32_t PixelAt(int x, int y) {
-    const QRgb p = SurfaceImage().pixel(x, y);
+    const QRgb p = SurfaceImage(TestSurface).pixel(x, y);
     return uint32_t(qRed(p)) | (uint32_t(qGreen(p)) << 8) | (uint32_t(qBlue(p)) << 16);
 }
 
@@ -33,7 +34,7 @@ constexpr uint32_t Shown(Rgb c) { return uint32_t(c.r) | (uint32_t(c.g) << 8) | 
 // Smallest rectangle holding every pixel of the given colour; null when none.
 QRect BoxOf(uint32_t colour) {
     QRect box;
-    const QImage& img = SurfaceImage();
+    const QImage& img = SurfaceImage(TestSurface);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (PixelAt(x, y) == colour) box |= QRect(x, y, 1, 1);
@@ -42,7 +43,7 @@ QRect BoxOf(uint32_t colour) {
 
 int CountNot(uint32_t colour) {
     int n = 0;
-    const QImage& img = SurfaceImage();
+    const QImage& img = SurfaceImage(TestSurface);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (PixelAt(x, y) != colour) ++n;
@@ -72,24 +73,24 @@ MarkerItem Marker(MarkerShape shape, int x, int y, int32_t size, Rgb fill, Rgb o
 }
 
 // A list font's box and ink, as the renderer paints a text.
-int32_t ListTextWidth(const std::string& text) { return TextWidthIn(text, ListFontName, ListFontPoints, false); }
-int32_t ListTextHeight() { return TextHeightIn(ListFontName, ListFontPoints, false); }
+int32_t ListTextWidth(const std::string& text) { return TextWidthIn(TestSurface.Fonts, text, ListFontName, ListFontPoints, false); }
+int32_t ListTextHeight() { return TextHeightIn(TestSurface.Fonts, ListFontName, ListFontPoints, false); }
 
 class SurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override { CreateSurface(400, 300); }
+    void SetUp() override { CreateSurface(TestSurface, 400, 300); }
 };
 
 TEST_F(SurfaceTest, ClearSurfacePaintsOneColourAndEmptiesTheStatus) {
     Draw({Line(0, 0, 399, 299, Red, 5)});
-    CaptionStatus = "Pause";
-    ClearSurface();
+    TestSurface.CaptionStatus = "Pause";
+    ClearSurface(TestSurface);
     EXPECT_EQ(CountNot(White), 0) << "white unless told";
-    EXPECT_EQ(CaptionStatus, "");
-    ClearSurface(Yellow);
+    EXPECT_EQ(TestSurface.CaptionStatus, "");
+    ClearSurface(TestSurface, Yellow);
     EXPECT_EQ(CountNot(Shown(Yellow)), 0);
-    EXPECT_EQ(SurfaceMaxX(), 399);
-    EXPECT_EQ(SurfaceMaxY(), 299);
+    EXPECT_EQ(SurfaceMaxX(TestSurface), 399);
+    EXPECT_EQ(SurfaceMaxY(TestSurface), 299);
 }
 
 TEST_F(SurfaceTest, BoxFramedOnePixelBeyondTheFill) {
@@ -101,18 +102,18 @@ TEST_F(SurfaceTest, BoxFramedOnePixelBeyondTheFill) {
         EXPECT_EQ(PixelAt(corner.x(), corner.y()), 0u) << corner.x() << "," << corner.y();
 
     // Without a frame the fill covers X..X+W-1, Y..Y+H-1 only.
-    ClearSurface();
+    ClearSurface(TestSurface);
     Draw({BoxItem{10, 20, 30, 15, Grey, std::nullopt}});
     EXPECT_EQ(BoxOf(Shown(Grey)), QRect(10, 20, 30, 15));
     EXPECT_EQ(CountNot(White), 30 * 15);
 }
 
 TEST_F(SurfaceTest, PixelsOutsideTheSurfaceAreClipped) {
-    PaintPixel(10, 20, Shown(Red));
+    PaintPixel(TestSurface, 10, 20, Shown(Red));
     EXPECT_EQ(PixelAt(10, 20), Shown(Red));
-    PaintPixel(-1, 5, Shown(Red));
-    PaintPixel(400, 5, Shown(Red));
-    PaintPixel(5, 300, Shown(Red));
+    PaintPixel(TestSurface, -1, 5, Shown(Red));
+    PaintPixel(TestSurface, 400, 5, Shown(Red));
+    PaintPixel(TestSurface, 5, 300, Shown(Red));
     EXPECT_EQ(CountNot(White), 1);
 }
 
@@ -128,14 +129,14 @@ TEST_F(SurfaceTest, LineLeavesItsEndPointWithAThinPen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearSurface();
+        ClearSurface(TestSurface);
         Draw({Line(c.x1, c.y1, c.x2, c.y2, Red)});
         EXPECT_EQ(BoxOf(Shown(Red)), c.box);
         EXPECT_EQ(CountNot(White), c.pixels);
         EXPECT_EQ(PixelAt(c.x2, c.y2), White);
     }
     // A steep line has one pixel per row.
-    ClearSurface();
+    ClearSurface(TestSurface);
     Draw({Line(40, 40, 43, 60, Blue)});
     for (int y = 40; y < 60; ++y) {
         int n = 0;
@@ -259,7 +260,7 @@ TEST_F(SurfaceTest, TextAnchorsPlaceTheTextBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearSurface();
+        ClearSurface(TestSurface);
         Draw({Text(X, Y, text, Blue, Yellow, c.hAnchor, c.vAnchor)});
         // The box is yellow where no ink covers it; its outer rows and
         // columns are free of ink in a monospaced font at this size.
@@ -285,18 +286,18 @@ TEST_F(SurfaceTest, ATextWhoseGlyphsReachFurtherKeepsToItsBox) {
     const std::string text = "MMMMMMMMMMMM";
     const int32_t natural = ListTextWidth(text);
     DrawingList list;
-    list.width = SurfaceMaxX() + 1;
-    list.height = SurfaceMaxY() + 1;
-    list.cell = ListFontCell();
+    list.width = SurfaceMaxX(TestSurface) + 1;
+    list.height = SurfaceMaxY(TestSurface) + 1;
+    list.cell = ListFontCell(TestSurface.Fonts);
     // A cell that counts three quarters of the glyphs' real advance.
     list.cell.advanceMilli = natural * 1000 * 3 / 4 / CharacterCount(text);
     const int32_t boxWidth = TextWidthOf(text, list.cell);
     ASSERT_LT(boxWidth + 4, natural);
     for (const AnchorH h : {AnchorH::Left, AnchorH::Centre, AnchorH::Right}) {
         SCOPED_TRACE(static_cast<int>(h));
-        ClearSurface();
+        ClearSurface(TestSurface);
         list.items = {Text(200, 150, text, Black, std::nullopt, h)};
-        RenderOnSurface(list);
+        RenderOnSurface(TestSurface, list);
         const TextBox box = BoxOfText(std::get<TextItem>(list.items[0]), list.cell);
         int inked = 0;
         for (int y = 0; y < 300; ++y)
@@ -327,18 +328,18 @@ TEST_F(SurfaceTest, TransparentTextHasNoBox) {
 // A bell must not leave a box glyph or a text box on a page; inside a text
 // a control character is simply left out.
 TEST_F(SurfaceTest, ControlCharactersAreNotDrawn) {
-    ClearSurface(LightGrey);
+    ClearSurface(TestSurface, LightGrey);
     Draw({Text(100, 100, std::string(1, '\x07'), Black, Rgb{255, 255, 255})});
     EXPECT_EQ(CountNot(Shown(LightGrey)), 0);
 
     Draw({Text(100, 200, "A\x07" "B", Black, std::nullopt)});
-    const QImage withBell = SurfaceImage().copy();
-    ClearSurface(LightGrey);
+    const QImage withBell = SurfaceImage(TestSurface).copy();
+    ClearSurface(TestSurface, LightGrey);
     Draw({Text(100, 200, "AB", Black, std::nullopt)});
     int differing = 0;
     for (int y = 150; y < 210; ++y)
         for (int x = 100; x < 100 + ListTextWidth("AB"); ++x)
-            if (withBell.pixel(x, y) != SurfaceImage().pixel(x, y)) ++differing;
+            if (withBell.pixel(x, y) != SurfaceImage(TestSurface).pixel(x, y)) ++differing;
     EXPECT_EQ(differing, 0);
 }
 
@@ -346,7 +347,7 @@ TEST_F(SurfaceTest, FontsHaveTheGlyphsOfGermanTexts) {
     // A machine without a fitting font would draw boxes; the glyphs must exist.
     for (const char* name : {ListFontName, "System"}) {
         SCOPED_TRACE(name);
-        const QFontMetrics fm(PaintFont(name, 10, false));
+        const QFontMetrics fm(PaintFont(TestSurface.Fonts, name, 10, false));
         EXPECT_TRUE(fm.inFontUcs4(0xE4)) << "ä";
         EXPECT_TRUE(fm.inFontUcs4(0xB0)) << "°";
         EXPECT_TRUE(fm.inFontUcs4(0xDF)) << "ß";
@@ -361,12 +362,12 @@ TEST_F(SurfaceTest, FontSizeInPointsAsAt96Dpi) {
     int32_t lastHeight = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        const QFont font = PaintFont(ListFontName, c.points, true);
+        const QFont font = PaintFont(TestSurface.Fonts, ListFontName, c.points, true);
         EXPECT_EQ(font.pixelSize(), c.pixels);
         EXPECT_TRUE(font.bold());
-        EXPECT_EQ(TextHeightIn(ListFontName, c.points, true), QFontMetrics(font).height());
-        EXPECT_EQ(TextWidthIn("T", ListFontName, c.points, true), QFontMetrics(font).horizontalAdvance("T"));
-        const TextCell cell = ListFontCell(c.points);
+        EXPECT_EQ(TextHeightIn(TestSurface.Fonts, ListFontName, c.points, true), QFontMetrics(font).height());
+        EXPECT_EQ(TextWidthIn(TestSurface.Fonts, "T", ListFontName, c.points, true), QFontMetrics(font).horizontalAdvance("T"));
+        const TextCell cell = ListFontCell(TestSurface.Fonts, c.points);
         EXPECT_GE(cell.height, c.pixels);
         EXPECT_GT(cell.height, lastHeight);
         lastHeight = cell.height;
@@ -376,10 +377,10 @@ TEST_F(SurfaceTest, FontSizeInPointsAsAt96Dpi) {
 TEST_F(SurfaceTest, UmlautTextDrawsRealGlyphs) {
     // "ä" and "a" differ by their dots: the drawn pixels must differ.
     Draw({Text(10, 50, "a", Black, std::nullopt)});
-    const QImage plain = SurfaceImage().copy(0, 0, 40, 60);
-    ClearSurface();
+    const QImage plain = SurfaceImage(TestSurface).copy(0, 0, 40, 60);
+    ClearSurface(TestSurface);
     Draw({Text(10, 50, "ä", Black, std::nullopt)});
-    const QImage umlaut = SurfaceImage().copy(0, 0, 40, 60);
+    const QImage umlaut = SurfaceImage(TestSurface).copy(0, 0, 40, 60);
     EXPECT_NE(plain, umlaut);
     EXPECT_EQ(ListTextWidth("ä"), ListTextWidth("a"));
 }

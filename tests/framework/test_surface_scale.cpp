@@ -10,6 +10,7 @@
 #include "framework/Pictures.h"
 #include "framework/Surface.h"
 #include "tests/framework/ListOnSurface.h"
+#include "tests/framework/TestLoop.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr Rgb Red{160, 28, 28}, Yellow{252, 252, 72}, Blue{0, 0, 160}, Green{0, 
 
 QRgb Shown(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
-void Fresh(int32_t scale) { CreateSurface(W, H, scale); }
+void Fresh(int32_t scale) { CreateSurface(TestSurface, W, H, scale); }
 
 MarkerItem Dot(int x, int y, Rgb colour) {
     MarkerItem m;
@@ -66,18 +67,18 @@ QRect DarkBox(const QImage& img) {
 
 TEST(SurfaceScaleTest, SizesStayThoseOfScaleOne) {
     Fresh(1);
-    const TextCell cell = ListFontCell();
+    const TextCell cell = ListFontCell(TestSurface.Fonts);
     struct Case { int32_t asked, scale; };
     for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{0, 1}, Case{99, 8}}) {
         SCOPED_TRACE(c.asked);
         Fresh(c.asked);
-        EXPECT_EQ(SurfaceScale(), c.scale);
-        EXPECT_EQ(SurfaceImage().size(), QSize(W * c.scale, H * c.scale));
-        EXPECT_EQ(SurfaceMaxX(), W - 1);
-        EXPECT_EQ(SurfaceMaxY(), H - 1);
-        EXPECT_EQ(ListFontCell().width, cell.width);
-        EXPECT_EQ(ListFontCell().height, cell.height);
-        EXPECT_EQ(Count(SurfaceImage(), SurfaceImage().rect(), 0xFFFFFF),
+        EXPECT_EQ(SurfaceScale(TestSurface), c.scale);
+        EXPECT_EQ(SurfaceImage(TestSurface).size(), QSize(W * c.scale, H * c.scale));
+        EXPECT_EQ(SurfaceMaxX(TestSurface), W - 1);
+        EXPECT_EQ(SurfaceMaxY(TestSurface), H - 1);
+        EXPECT_EQ(ListFontCell(TestSurface.Fonts).width, cell.width);
+        EXPECT_EQ(ListFontCell(TestSurface.Fonts).height, cell.height);
+        EXPECT_EQ(Count(SurfaceImage(TestSurface), SurfaceImage(TestSurface).rect(), 0xFFFFFF),
                   W * H * c.scale * c.scale) << "a fresh surface is white";
     }
     Fresh(1);
@@ -86,7 +87,7 @@ TEST(SurfaceScaleTest, SizesStayThoseOfScaleOne) {
 TEST(SurfaceScaleTest, PixelsBoxesAndThinLinesBecomeBlocks) {
     Fresh(1);
     AxisScene();
-    const QImage one = SurfaceImage().copy();
+    const QImage one = SurfaceImage(TestSurface).copy();
     // The one-pixel lines leave their end points: 30 pixels each.
     EXPECT_EQ(Count(one, one.rect(), Shown(Green)), 30);
     EXPECT_EQ(Count(one, one.rect(), Shown(Magenta)), 30);
@@ -97,7 +98,7 @@ TEST(SurfaceScaleTest, PixelsBoxesAndThinLinesBecomeBlocks) {
         SCOPED_TRACE(s);
         Fresh(s);
         AxisScene();
-        const QImage& scaled = SurfaceImage();
+        const QImage& scaled = SurfaceImage(TestSurface);
         int wrongBlocks = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
@@ -122,7 +123,7 @@ TEST(SurfaceScaleTest, WideLinesCirclesAndTextGrowWithTheScale) {
         text.text = "Mond";
         text.colour = Black;
         Draw({Line(20, 70, 80, 70, Red, 3), circle, text});
-        const QImage& img = SurfaceImage();
+        const QImage& img = SurfaceImage(TestSurface);
         const QRgb red = Shown(Red);
         const QRgb blue = Shown(LightBlue);
         // Rows of the wide line in the column of the middle of x = 50.
@@ -165,14 +166,14 @@ TEST(SurfaceScaleTest, SavedPictureHasTheScaledPixels) {
     Fresh(2);
     AxisScene();
     const std::string name = (dir.path() + "/bild.bmp").toStdString();
-    const Outcome saved = SavePicture(name, 5, 5, 34, 29);
+    const Outcome saved = SavePicture(TestSurface, name, 5, 5, 34, 29);
     ASSERT_TRUE(saved.ok) << saved.message;
     const QImage picture(QString::fromStdString(name));
     ASSERT_EQ(picture.size(), QSize(2 * 30, 2 * 25));
     int different = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if ((picture.pixel(x, y) & 0xFFFFFF) != (SurfaceImage().pixel(10 + x, 10 + y) & 0xFFFFFF))
+            if ((picture.pixel(x, y) & 0xFFFFFF) != (SurfaceImage(TestSurface).pixel(10 + x, 10 + y) & 0xFFFFFF))
                 ++different;
     EXPECT_EQ(different, 0);
     Fresh(1);

@@ -32,13 +32,13 @@ namespace {
 using surfacetest::Draw;
 
 uint32_t PixelAt(int x, int y) {
-    const QRgb p = SurfaceImage().pixel(x, y);
+    const QRgb p = SurfaceImage(TestSurface).pixel(x, y);
     return uint32_t(qRed(p)) | (uint32_t(qGreen(p)) << 8) | (uint32_t(qBlue(p)) << 16);
 }
 
 int CountNotWhite() {
     int n = 0;
-    const QImage& img = SurfaceImage();
+    const QImage& img = SurfaceImage(TestSurface);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (PixelAt(x, y) != 0xFFFFFF) ++n;
@@ -49,12 +49,12 @@ constexpr Rgb Red{160, 28, 28}, Blue{0, 0, 160};
 
 void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent e(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(Grundfenster, &e);
+    QApplication::sendEvent(TestWindow, &e);
 }
 
 void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent e(type, QPointF(pos), QPointF(pos), button, held, Qt::NoModifier);
-    QApplication::sendEvent(Grundfenster, &e);
+    QApplication::sendEvent(TestWindow, &e);
 }
 
 // One base window per test, with the framework's routines reset.
@@ -65,9 +65,10 @@ protected:
         TestLoop.StepRoutine = EmptyRoutine;
         TestLoop.MainRoutine = EmptyRoutine;
         TestLoop.KeyBuffer.clear();
-        CaptionStatus.clear();
-        window = std::make_unique<TGrundfenster>(TestLoop);
-        InitGraphics(false, false);
+        TestSurface.CaptionStatus.clear();
+        window = std::make_unique<TGrundfenster>(TestLoop, TestSurface);
+        TestWindow = window.get();
+        InitGraphics(TestSurface, false, false);
     }
     void TearDown() override {
         window.reset();
@@ -170,10 +171,10 @@ TEST_F(WindowTest, CaptionShowsTheStatusBehindTheName) {
     TestLoop.StepRoutine = [] { ++*counter; };
     window->OnTimer();
     EXPECT_EQ(window->windowTitle(), "Demo");
-    CaptionStatus = "Pause";
+    TestSurface.CaptionStatus = "Pause";
     window->OnTimer();
     EXPECT_EQ(window->windowTitle(), "Demo: Pause");
-    ClearSurface();
+    ClearSurface(TestSurface);
     window->OnTimer();
     EXPECT_EQ(window->windowTitle(), "Demo");
     EXPECT_EQ(steps, 3);
@@ -181,8 +182,8 @@ TEST_F(WindowTest, CaptionShowsTheStatusBehindTheName) {
 
 TEST_F(WindowTest, CreationTakesTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(SurfaceMaxX(), screen.width() - 1);
-    EXPECT_EQ(SurfaceMaxY(), screen.height() - 1);
+    EXPECT_EQ(SurfaceMaxX(TestSurface), screen.width() - 1);
+    EXPECT_EQ(SurfaceMaxY(TestSurface), screen.height() - 1);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
     EXPECT_TRUE(window->Timer->isActive());
@@ -194,7 +195,8 @@ TEST_F(WindowTest, AFreshWindowShowsAWhiteSurface) {
     Draw({BoxItem{0, 0, 200, 100, Red, Blue}});
     ASSERT_GT(CountNotWhite(), 0);
     window.reset();
-    window = std::make_unique<TGrundfenster>(TestLoop);
+    window = std::make_unique<TGrundfenster>(TestLoop, TestSurface);
+        TestWindow = window.get();
     EXPECT_EQ(CountNotWhite(), 0);
     const QImage shown = window->grab(QRect(0, 0, 200, 100)).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(200, 100));
@@ -205,7 +207,7 @@ TEST_F(WindowTest, AFreshWindowShowsAWhiteSurface) {
 }
 
 TEST_F(WindowTest, ShownWindowCoversTheScreenAndIsActive) {
-    ShowBaseWindow();
+    TestWindow->ShowBaseWindow();
     QElapsedTimer t;
     t.start();
     while (!window->Active() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -221,7 +223,7 @@ TEST_F(WindowTest, RepaintShowsTheSurface) {
     ASSERT_EQ(shown.size(), QSize(60, 40));
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
-            ASSERT_EQ(shown.pixel(x, y), SurfaceImage().pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(shown.pixel(x, y), SurfaceImage(TestSurface).pixel(x, y)) << x << "," << y;
 }
 
 // Counts the paint events a widget receives.
@@ -234,13 +236,13 @@ struct PaintCounter : QObject {
 };
 
 TEST_F(WindowTest, DrawingAsksForOneMergedRepaint) {
-    ShowBaseWindow();
+    TestWindow->ShowBaseWindow();
     QApplication::processEvents();
     PaintCounter counter;
     window->installEventFilter(&counter);
     QApplication::processEvents();
     counter.paints = 0;
-    for (int i = 0; i < 2000; ++i) PaintPixel(i % 300, i / 300, 0x1C1CA0);
+    for (int i = 0; i < 2000; ++i) PaintPixel(TestSurface, i % 300, i / 300, 0x1C1CA0);
     TextItem text;
     text.at = {10, 150};
     text.text = "Text";
@@ -255,7 +257,7 @@ TEST_F(WindowTest, DrawingAsksForOneMergedRepaint) {
     while (counter.paints == 0 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(counter.paints, 1);
     // The next drawing asks again.
-    PaintPixel(5, 5, 0x00A000);
+    PaintPixel(TestSurface, 5, 5, 0x00A000);
     t.restart();
     while (counter.paints == 1 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(counter.paints, 2);
@@ -309,7 +311,7 @@ protected:
         f.write("Hilfe\r\nTasten: p Pause, Esc neu\r\n");
     }
     void ShowHelp() {
-        window->HelpShown = ShowHelpPage(helpFile, 10);
+        window->HelpShown = ShowHelpPage(TestSurface, helpFile, 10);
         ASSERT_TRUE(window->HelpShown);
         ASSERT_GT(CountNotWhite(), 50);
     }
@@ -320,7 +322,7 @@ TEST_F(HelpPageTest, ShowsTheLinesFromOneLineDown) {
     ShowHelp();
     // A free first row, then the two lines of the file in the next two cell
     // rows of the list font at 10 points, one cell in from the left.
-    const TextCell cell = ListFontCell(10);
+    const TextCell cell = ListFontCell(TestSurface.Fonts, 10);
     int rows[4] = {0, 0, 0, 0};
     int left = 300;
     for (int r = 0; r < 4; ++r)
@@ -340,7 +342,7 @@ TEST_F(HelpPageTest, ShowsTheLinesFromOneLineDown) {
 
 TEST_F(HelpPageTest, MissingFileLeavesTheSurface) {
     Draw({BoxItem{5, 5, 10, 10, Red, std::nullopt}});
-    EXPECT_FALSE(ShowHelpPage(dir.filePath("fehlt.txt").toStdString(), 10));
+    EXPECT_FALSE(ShowHelpPage(TestSurface, dir.filePath("fehlt.txt").toStdString(), 10));
     EXPECT_EQ(CountNotWhite(), 100);
 }
 
@@ -350,11 +352,11 @@ TEST_F(HelpPageTest, CharacterKeyDismissesButArrowDoesNot) {
     Key(Qt::Key_F5);
     EXPECT_TRUE(window->HelpShown) << "navigation and function keys leave the help page";
     EXPECT_GT(CountNotWhite(), 50);
-    CaptionStatus = "x";
+    TestSurface.CaptionStatus = "x";
     Key(Qt::Key_X, Qt::NoModifier, "x");
     EXPECT_FALSE(window->HelpShown);
     EXPECT_EQ(CountNotWhite(), 0);
-    EXPECT_EQ(CaptionStatus, "");
+    EXPECT_EQ(TestSurface.CaptionStatus, "");
     EXPECT_EQ(TestLoop.KeyBuffer, Codes({13, 5, 'x'})) << "the character still enters the buffer";
 }
 
@@ -370,7 +372,7 @@ TEST_F(HelpPageTest, MouseReleaseDismissesButMoveDoesNot) {
 
 TEST_F(HelpPageTest, InitGraphicsShowsTheHelpPageOnRequest) {
     window->Names.HelpFileName = helpFile;
-    EXPECT_TRUE(InitGraphics(true, false, window->Names));
+    EXPECT_TRUE(InitGraphics(TestSurface, true, false, window->Names));
     EXPECT_GT(CountNotWhite(), 50);
 }
 
@@ -393,7 +395,7 @@ void NestedStep() {
     probe->inDialog = true;
     {
         QDialog dialog;
-        ModalTicks ticks(Grundfenster);
+        ModalTicks ticks(TestWindow);
         QTimer::singleShot(150, &dialog, &QDialog::accept);
         dialog.exec();
     }
@@ -421,7 +423,8 @@ TEST_F(WindowTest, TicksArriveInsideAModalLoop) {
 TEST(EndProgramChild, SendsTheKey) {
     const char* which = std::getenv("MOND_END_CHILD");
     if (!which) GTEST_SKIP() << "runs only as a child of EndProgram tests";
-    TGrundfenster window(TestLoop);
+    TGrundfenster window(TestLoop, TestSurface);
+    TestWindow = &window;
     TestLoop.KeyBuffer.clear();
     std::printf("vor dem Ende");  // no line end: stays in the buffer of a pipe
     const std::string w = which;

@@ -81,6 +81,26 @@ protected:
     void SetUp() override { CreateSurface(TestSurface, 400, 300); }
 };
 
+// The window's surface and an export's are two objects: what is drawn on,
+// scaled or noted on one leaves the other as it was.
+TEST(SurfaceObjectsTest, EachSurfaceKeepsItsPixelsScaleAndStatus) {
+    TSurface window, exported;
+    CreateSurface(window, 40, 30);
+    CreateSurface(exported, 20, 10, 2);
+    window.CaptionStatus = "Pause";
+    ClearSurface(exported, Yellow);
+    PaintPixel(exported, 0, 0, Shown(Red));
+    EXPECT_EQ(window.CaptionStatus, "Pause");
+    EXPECT_EQ(SurfaceImage(window).pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu) << "still white";
+    EXPECT_EQ(SurfaceMaxX(window), 39);
+    EXPECT_EQ(SurfaceScale(window), 1);
+    EXPECT_EQ(SurfaceMaxX(exported), 19);
+    EXPECT_EQ(SurfaceScale(exported), 2);
+    EXPECT_EQ(SurfaceImage(exported).size(), QSize(40, 20));
+    // Red (160, 28, 28) as QImage gives it, a block of 2 x 2 at scale 2.
+    EXPECT_EQ(SurfaceImage(exported).pixel(1, 1) & 0xFFFFFF, 0xA01C1Cu);
+}
+
 TEST_F(SurfaceTest, ClearSurfacePaintsOneColourAndEmptiesTheStatus) {
     Draw({Line(0, 0, 399, 299, Red, 5)});
     TestSurface.CaptionStatus = "Pause";

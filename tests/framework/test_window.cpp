@@ -418,6 +418,18 @@ TEST_F(WindowTest, TicksArriveInsideAModalLoop) {
     EXPECT_GE(p.nested, 10);
 }
 
+// A window made since for the same surface (a test, a second start) keeps
+// its paints when an older one goes.
+TEST(WindowSurfaceTest, AnOlderWindowGoneLeavesTheNewerOnesPaints) {
+    TSurface surface;
+    auto older = std::make_unique<TGrundfenster>(TestLoop, surface);
+    TGrundfenster newer(TestLoop, surface);
+    older.reset();
+    SurfaceShown(surface);
+    ClearSurface(surface, Red);
+    EXPECT_TRUE(surface.RepaintPending) << "drawing asks the newer window for a paint";
+}
+
 // Ending the program: run this test binary again with one child test and a
 // variable that tells it which keys to send.
 TEST(EndProgramChild, SendsTheKey) {

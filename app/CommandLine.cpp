@@ -134,7 +134,8 @@ CommandLine Failed(std::string message) {
     return r;
 }
 
-// A photo by its name, as phones and cameras name them.
+}  // namespace
+
 bool PhotoName(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
@@ -142,6 +143,8 @@ bool PhotoName(const std::string& name) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "heic" || ext == "heif";
 }
+
+namespace {
 
 const OptionRow* FindOption(const std::vector<OptionRow>& options, const std::string& name) {
     for (const OptionRow& row : options)
@@ -320,6 +323,7 @@ std::string HelpText(const std::string& programName) {
            "Anfang, das letzte das Ende, das mittlere der interessierende Zeitpunkt)\n"
            "und exportiert, dazu Fotos.pdf mit einer Seite je Foto. Ohne --fotos öffnen\n"
            "Fotos (FOTO.jpg...) das Fenster gleich mit den Diagrammen ihrer Beobachtung.\n"
+           "Im Dialog führt f bei der ersten Frage zu Fotos (ein Ordner oder Dateien).\n"
            "So gelingen die Fotos:\n"
            "  - Hauptkamera (1x) oder Tele (2x), nie das Weitwinkel (0,5x);\n"
            "  - Telefon auflegen oder auf ein Stativ, Nachtmodus oder 1-4 s belichten;\n"

@@ -66,6 +66,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::vector<OptionRow>& options = ProgramOptions());
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
+/// A photo by its name, as phones and cameras name them (.jpg, .jpeg, .jpe,
+/// .heic, .heif, in either case).
+bool PhotoName(const std::string& name);
+
 /// "1.0.0": the version of the CMake project.
 std::string ProgramVersion();
 /// "2026-12-17": the release date of that version, from the same place.

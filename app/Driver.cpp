@@ -10,7 +10,6 @@
 
 #include "app/CommandLine.h"
 #include "app/MeasurementSave.h"
-#include "app/PhotoCommand.h"
 #include "study/TextCodec.h"
 #include "charts/Charts.h"
 #include "app/ProgramStart.h"
@@ -32,6 +31,9 @@ constexpr int32_t KeySwitchWait = 101;  // "e"
 constexpr int32_t KeyPause = 112;       // "p"
 constexpr int32_t KeyShot = 115;        // "s"
 constexpr int32_t KeyMeasurements = 109;  // "m"
+
+// j: a measurement file, f: photos, anything else: typed item by item.
+constexpr const char* FirstQuestion = "Soll eine csv-Datei mit Messwerten verwendet werden (j/n, f: Fotos) ?";
 
 struct Entered {
     bool& flag;
@@ -93,7 +95,8 @@ void DesktopDriver::ShowHeadings(DesktopShell& shell, std::size_t count) {
 // so that a rejected attempt is offered again as typed.
 Result<Observation> DesktopDriver::AskObservation(DesktopShell& shell, Observation& o) {
     TEingabeDialog& dialog = shell.dialog;
-    PromptChar(dialog, "Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?", UseFileAnswer);
+    PromptChar(dialog, FirstQuestion, UseFileAnswer);
+    if (ChoosesPhotos(UseFileAnswer)) return AskPhotos(shell, o);
     if (UseFileAnswer == "J" || UseFileAnswer == "j") {
         for (;;) {
             PromptText(dialog, "name der csv-Datei", o.MeasurementFileName);
@@ -167,9 +170,11 @@ void DesktopDriver::SaveMeasurements() {
 void DesktopDriver::DrawNextChart(TSurface& surface) {
     if (!session.HasStudy()) return;
     try {
+        if (DrawPhotoView(surface)) return;
         const SessionCharts& lists = ChartLists(surface);
         if (session.ShownChart() == SessionChart::Effect) {
             ShowOnSurface(surface, lists.effect, Painted.effect);
+            PhotoViewsNext();
         } else {
             ShowOnSurface(surface, lists.moon, Painted.moon);
             WaitForKey = true;
@@ -204,29 +209,6 @@ void DesktopDriver::SetDefaults() {
     ShotCounter = 0;
     MeasurementNumbers.clear();
     ShotNumbers.clear();
-}
-
-bool DesktopDriver::StudyStartPhotos(std::string& problem) {
-    if (PhotosTried || Start.photoFiles.empty()) return false;
-    PhotosTried = true;
-    SessionOptions options = session.Options();
-    std::vector<PhotoMeasurement> photos;
-    for (const std::string& path : Start.photoFiles)
-        photos.push_back(MeasurePhotoFile(path, Start.photoSettings,
-                                          options.frame.value_or(Equinox::OfDate))
-                             .Measurement);
-    // The photos' own uncertainties bound the distance unless --messfehler says otherwise.
-    if (!Start.measurementErrorGiven) options.measurementErrorDeg.reset();
-    const Outcome studied = session.StudyPhotos(photos, options);
-    std::string refused;
-    for (const PhotoMeasurement& p : photos)
-        if (!p.Measured) refused += (refused.empty() ? "" : "; ") + ShownText(p.Name) + ": " + p.Reason;
-    if (studied.ok) {
-        if (!refused.empty()) session.Note(NextScreen::Chart, "Ohne Position: " + refused);
-        return true;
-    }
-    problem = studied.message + (refused.empty() ? "" : " " + refused);
-    return false;
 }
 
 void DesktopDriver::MainRoutine(DesktopShell& shell) {
@@ -266,7 +248,10 @@ void DesktopDriver::MainRoutine(DesktopShell& shell) {
         const Result<Observation> asked = AskObservation(shell, answers);
         session.Offer(answers);
         if (asked.ok) {
-            const Outcome studied = session.StudyObservation(asked.value, session.Options());
+            // Photos were studied with their own error and kept for their views.
+            const Outcome studied = TakePhotosStudied()
+                                        ? Outcome::Fine()
+                                        : session.StudyObservation(asked.value, session.Options());
             if (studied.ok) break;
             problem = studied.message;
         } else {

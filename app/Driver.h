@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/PhotoDialogue.h"
 #include "app/ProgramStart.h"
 #include "charts/DialogueScreen.h"
 #include "framework/Eingabe.h"
@@ -74,6 +76,8 @@ public:
     bool InStepRoutine = false;
     /// The photos of the command line were measured (once, at the first dialogue).
     bool PhotosTried = false;
+    /// The photos of the dialogue and of the current study, and their views.
+    DesktopPhotos Photos;
     /// The pixels of the session's charts, once shown, for the layout they belong to.
     struct PaintedCharts {
         uint64_t layout = 0;
@@ -86,6 +90,14 @@ private:
     void ShowHeadings(DesktopShell& shell, std::size_t count);
     Result<Observation> AskObservation(DesktopShell& shell, Observation& o);
     bool StudyStartPhotos(std::string& problem);
+    // The photos' way in and their views (PhotoDialogue.cpp).
+    bool StudyPhotoFileList(const std::vector<std::string>& paths, const PhotoSettings& settings,
+                            std::string& problem);
+    Result<Observation> AskPhotos(DesktopShell& shell, Observation& o);
+    bool TakePhotosStudied();
+    void ShowNote(DesktopShell& shell, const std::string& text);
+    bool DrawPhotoView(TSurface& surface);
+    void PhotoViewsNext();
     void CallMainRoutine(RunLoop& loop);
     void SaveShot(const TSurface& surface);
     void SaveMeasurements();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PhotoCommand.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QGuiApplication>
@@ -22,47 +23,6 @@
 #include "study/TextCodec.h"
 
 const char* const PhotosPdfFileName = "Fotos.pdf";
-
-namespace {
-
-// A preview sharp enough for an A4 page at about 170 dpi, small beside the photo.
-constexpr int32_t PreviewMaxWidth = 2000, PreviewMaxHeight = 1500;
-
-MeasuredPhotoFile Refused(PhotoMeasurement m, std::string why) {
-    m.Measured = false;
-    m.Reason = std::move(why);
-    return {std::move(m), {}};
-}
-
-}  // namespace
-
-MeasuredPhotoFile MeasurePhotoFile(const std::string& path, const PhotoSettings& settings,
-                                   Equinox frame) {
-    PhotoMeasurement m;
-    m.Name = path;
-    m.Frame = frame;
-    const Result<QByteArray> bytes = ReadPhotoFile(path);
-    if (!bytes.ok) return Refused(m, bytes.message);
-    const std::string_view view(bytes.value.constData(), std::size_t(bytes.value.size()));
-    if (const std::string refused = PhotoFileRefusal(view); !refused.empty()) return Refused(m, refused);
-    const Result<PhotoMetadata> meta = ReadPhotoMetadata(view);
-    if (!meta.ok) return Refused(m, meta.message);
-    const Result<PhotoCircumstances> when = PhotoCircumstancesOf(meta.value, settings);
-    if (!when.ok) return Refused(m, when.message);
-    m.When = when.value;
-    m.HaveCircumstances = true;
-    Result<PhotoImage> image = DecodePhoto(bytes.value, meta.value.Orientation);
-    if (!image.ok) return Refused(m, image.message);
-    PhotoMeasurement measured = MeasurePhoto(image.value, when.value, frame);
-    measured.Name = path;
-    if (!measured.HaveCircumstances) {
-        measured.When = when.value;
-        measured.HaveCircumstances = true;
-    }
-    if (!measured.Measured && measured.Reason.empty())
-        measured.Reason = "Das Foto gibt keine Position her.";
-    return {std::move(measured), PreviewOf(image.value, PreviewMaxWidth, PreviewMaxHeight)};
-}
 
 std::string PhotosPdf(const std::vector<MeasuredPhotoFile>& photos) {
     TFonts fonts;
@@ -89,14 +49,10 @@ int RunPhotos(const CommandLine& line, int argc, char** argv) {
     const PrivateRuntimeFolder runtime;  // outlives the application
     QGuiApplication app(argc, argv);
     const Equinox frame = line.frameGiven ? line.frame : Equinox::OfDate;
-    std::vector<MeasuredPhotoFile> photos;
-    std::vector<PhotoMeasurement> measurements;
-    bool all = true;
-    for (const std::string& path : line.photoFiles) {
-        photos.push_back(MeasurePhotoFile(path, line.photoSettings, frame));
-        measurements.push_back(photos.back().Measurement);
-        all = all && photos.back().Measurement.Measured;
-    }
+    const std::vector<MeasuredPhotoFile> photos = MeasurePhotoFiles(line.photoFiles, line.photoSettings, frame);
+    const std::vector<PhotoMeasurement> measurements = MeasurementsOf(photos);
+    const bool all = std::all_of(measurements.begin(), measurements.end(),
+                                 [](const PhotoMeasurement& m) { return m.Measured; });
     if (!line.exportGiven) {
         std::cout << PhotoTableHeader << "\n";
         for (const PhotoMeasurement& m : measurements) std::cout << PhotoTableLine(m) << "\n";

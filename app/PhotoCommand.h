@@ -9,20 +9,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PhotoFiles.h"
 #include "charts/PhotoView.h"
 #include "photo/Photo.h"
 
 /// The file the export adds: one page per photo, as the window shows it.
 extern const char* const PhotosPdfFileName;  // "Fotos.pdf"
-
-/// One photo file: what it measured (Name is the path as given) and, when
-/// it could be decoded, a preview for its view. Needs a Qt application.
-struct MeasuredPhotoFile {
-    PhotoMeasurement Measurement;
-    PhotoPreview Preview;
-};
-MeasuredPhotoFile MeasurePhotoFile(const std::string& path, const PhotoSettings& settings,
-                                   Equinox frame);
 
 /// The photos' views on A4 landscape pages as a PDF file's bytes; empty
 /// when Qt cannot write it.

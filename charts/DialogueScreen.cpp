@@ -98,7 +98,8 @@ std::vector<PlacedLine> MessageLines(const DialogueScreen& screen, const ChartFr
             y += h;
             out.push_back({y, " " + line});
         }
-        out.push_back({y + 2 * h, " Bitte den Namen einer vorhandenen, lesbaren csv-Datei eingeben."});
+        if (screen.message == DialogueMessage::MissingFile)
+            out.push_back({y + 2 * h, " Bitte den Namen einer vorhandenen, lesbaren csv-Datei eingeben."});
     }
     return out;
 }

@@ -45,6 +45,7 @@ enum class DialogueMessage : uint8_t {
     None,
     Rejection,    // the answers were not taken: text is the reason
     MissingFile,  // the named file is not there: text says so
+    Note,         // what the next question is for: text alone
 };
 
 /// What the dialogue screen shows now.

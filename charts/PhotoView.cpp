@@ -59,6 +59,50 @@ PolylineItem Circle(long double x, long double y, long double r, Rgb colour, int
     return p;
 }
 
+bool Overlap(const TextBox& a, const TextBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const TextBox& a, const TextBox& area) {
+    return a.left >= area.left && a.right <= area.right && a.top >= area.top && a.bottom <= area.bottom;
+}
+
+// Right of the star's ring, else left of it, above, below or diagonally: the
+// first place inside the photo that covers nothing named before. None: the
+// ring alone.
+bool PlaceLabel(TextItem& label, SurfacePoint star, const TextCell& cell, const TextBox& photo,
+                std::vector<TextBox>& taken) {
+    constexpr int32_t Gap = 3;
+    const int32_t off = StarRingPoints + Gap;
+    const struct {
+        SurfacePoint at;
+        AnchorH h;
+        AnchorV v;
+    } places[] = {
+        {{star.X + off, star.Y}, AnchorH::Left, AnchorV::Middle},
+        {{star.X - off, star.Y}, AnchorH::Right, AnchorV::Middle},
+        {{star.X, star.Y - off}, AnchorH::Centre, AnchorV::Bottom},
+        {{star.X, star.Y + off}, AnchorH::Centre, AnchorV::Top},
+        // Diagonally, for a star in a corner of the photo.
+        {{star.X + off, star.Y + off}, AnchorH::Left, AnchorV::Top},
+        {{star.X - off, star.Y + off}, AnchorH::Right, AnchorV::Top},
+        {{star.X + off, star.Y - off}, AnchorH::Left, AnchorV::Bottom},
+        {{star.X - off, star.Y - off}, AnchorH::Right, AnchorV::Bottom},
+    };
+    for (const auto& p : places) {
+        label.at = p.at;
+        label.anchorH = p.h;
+        label.anchorV = p.v;
+        const TextBox box = BoxOfText(label, cell);
+        if (!Inside(box, photo)) continue;
+        if (std::any_of(taken.begin(), taken.end(), [&](const TextBox& t) { return Overlap(box, t); }))
+            continue;
+        taken.push_back(box);
+        return true;
+    }
+    return false;
+}
+
 std::string TitleOf(const PhotoMeasurement& m) {
     std::string title = "Foto „" + ShownText(m.Name) + "“";
     if (!m.HaveCircumstances) return title;
@@ -174,17 +218,28 @@ DrawingList PhotoView(const PhotoMeasurement& m, const PhotoPreview& preview,
         return at.X >= x0 && at.X <= x0 + w && at.Y >= y0 && at.Y <= y0 + h;
     };
     SurfacePoint at{};
-    if (m.Limb && std::isfinite(m.Limb->Radius) && shown(m.Limb->X, m.Limb->Y, at))
-        items.push_back(Circle(at.X, at.Y, std::max<long double>(2, m.Limb->Radius * k), LimbColour, 2));
-    for (const PhotoStar& s : m.Stars) {
-        if (!shown(s.X, s.Y, at)) continue;
+    // Labels keep off the limb and off each other, and stay on the photo.
+    std::vector<TextBox> taken;
+    if (m.Limb && std::isfinite(m.Limb->Radius) && shown(m.Limb->X, m.Limb->Y, at)) {
+        const long double r = std::max<long double>(2, m.Limb->Radius * k);
+        items.push_back(Circle(at.X, at.Y, r, LimbColour, 2));
+        const int32_t reach = static_cast<int32_t>(std::ceil(r)) + 2;
+        taken.push_back({at.X - reach, at.Y - reach, at.X + reach + 1, at.Y + reach + 1});
+    }
+    const TextBox photoBox{x0, y0, x0 + w, y0 + h};
+    // The brighter stars are named first where names crowd.
+    std::vector<const PhotoStar*> stars;
+    for (const PhotoStar& s : m.Stars) stars.push_back(&s);
+    std::stable_sort(stars.begin(), stars.end(),
+                     [](const PhotoStar* a, const PhotoStar* b) { return a->Mag < b->Mag; });
+    const int32_t labelPoints = std::max<int32_t>(8, body - 1);
+    for (const PhotoStar* s : stars) {
+        if (!shown(s->X, s->Y, at)) continue;
         items.push_back(Circle(at.X, at.Y, StarRingPoints, StarColour, 1));
-        TextItem label = Text({at.X + StarRingPoints + 3, at.Y}, s.Name + " " +
-                                                                   Fixed(s.ResidualArcsec, 1) + "″",
-                              LabelColour, std::max<int32_t>(8, body - 1), false, AnchorH::Left,
-                              AnchorV::Middle);
+        TextItem label = Text(at, s->Name + " " + Fixed(s->ResidualArcsec, 1) + "″", LabelColour,
+                              labelPoints, false, AnchorH::Left, AnchorV::Middle);
         label.background = Black;
-        items.push_back(label);
+        if (PlaceLabel(label, at, cell, photoBox, taken)) items.push_back(label);
     }
     return list;
 }

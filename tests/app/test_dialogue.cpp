@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Driver.h"
+#include "app/PhotoDialogue.h"
 #include "framework/Eingabe.h"
 #include "framework/FensterGraf.h"
 #include "framework/Pictures.h"
@@ -35,7 +37,8 @@ using apptest::CountTinted;
 
 namespace {
 
-const std::string Question = "Soll eine csv-Datei mit Messwerten verwendet werden (j/n) ?";
+// The question offers photos beside the file ("j") and typing ("n").
+const std::string Question = "Soll eine csv-Datei mit Messwerten verwendet werden (j/n, f: Fotos) ?";
 const std::string FilePrompt = "name der csv-Datei";
 
 struct Seen {
@@ -555,4 +558,120 @@ TEST_F(StartedFromElsewhereTest, AFolderOrAPipeIsNamedInRedToo) {
     EXPECT_GT(red[2], 100) << "the folder is named";
     EXPECT_GT(red[3], 100) << "the pipe is named";
     EXPECT_TRUE(TestLoop.MainRoutineDone);
+}
+
+// Photos through the dialogue, in the real window (offscreen): the photos
+// come from the tool the window's Xvfb test uses too, written at test time
+// (a night of 16 February 2024 in Berlin: IMG_1930 complete, IMG_2100
+// without a GPS position, IMG_2300 without a zone, IMG_2200 a text file).
+class PhotoDialogueTest : public DialogueTest {
+protected:
+    void SetUp() override {
+        DialogueTest::SetUp();
+        QProcess tool;
+        tool.start(QStringLiteral(MOND_TEST_PHOTOS_TOOL), {QString::fromStdString((dir_.Path() / "fotos").string())});
+        ASSERT_TRUE(tool.waitForFinished(600000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+    static int LimbPixels() { return CountColour(Rgb{255, 140, 0}); }
+};
+
+TEST_F(PhotoDialogueTest, AFolderAsksForTheSiteAndZoneItLacksAndTooFewPhotosLoseNothing) {
+    const std::string two = "fotos/nacht/IMG_1930.jpg; fotos/nacht/IMG_2300.jpg";
+    int redOnRetry = -1;
+    {
+        ScriptedUser user({"f", two, "Mez", "", "fotos/fehlt", "fotos/nacht", "52.52", "13.40", "Berlin", "MEZ"});
+        user.onPrompt = [&](std::size_t i) {
+            if (i == 3) redOnRetry = CountTinted(Red, QRect(0, 0, SurfaceMaxX(TestSurface), SurfaceMaxY(TestSurface)));
+        };
+        Tick();
+        const std::string lat = " geogr. Breite in Grad", lon = " geogr. Länge in Grad";
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"Soll eine csv-Datei mit Messwerten verwendet werden (j/n, f: Fotos) ?", "j"},
+            {PhotoFilesPrompt, ""},
+            {PhotoZonePrompt, ""},  // IMG_2300 has GPS, only its zone is asked for
+            // Two photos give no observation: the dialogue again, every answer offered.
+            {"Soll eine csv-Datei mit Messwerten verwendet werden (j/n, f: Fotos) ?", "f"},
+            {PhotoFilesPrompt, two},
+            {PhotoFilesPrompt, "fotos/fehlt"},  // no such folder: asked again
+            {lat, "48.93"}, {lon, "8.95"},     // IMG_2100 has no GPS position
+            {PhotoZonePrompt, "Mez"},
+            {PhotoZonePrompt, "Berlin"},       // no zone: asked again
+        };
+        ASSERT_EQ(user.seen.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(user.seen[i].prompt, expected[i].first);
+            EXPECT_EQ(user.seen[i].offered, expected[i].second);
+        }
+    }
+    EXPECT_GT(redOnRetry, 100) << "the reason the two photos were refused, in red";
+    ASSERT_TRUE(TestLoop.MainRoutineDone);
+    const Session& s = apptest::Desk().session;
+    // Every photo of the folder is kept for its view, the text file too.
+    ASSERT_EQ(s.Photos().size(), 4u);
+    EXPECT_FALSE(s.Photos()[2].Measured);
+    // The observation: the first photo's GPS site, the three photos' CET clocks.
+    const Observation& o = s.CurrentStudy()->Obs;
+    EXPECT_EQ(o.LatText, "52.5200");
+    EXPECT_EQ(o.LonText, "13.4000");
+    EXPECT_EQ(o.StartClockText, "19:30:00");
+    EXPECT_EQ(o.InterestClockText, "21:00:00");
+    EXPECT_EQ(o.EndClockText, "23:00:00");
+    EXPECT_GT(CountColour(Blue), 500) << "the Moon chart in the same tick";
+}
+
+TEST_F(PhotoDialogueTest, KeysStepFromTheChartsThroughThePhotosAndEscOffersThemAgain) {
+    {
+        ScriptedUser user({"f", "fotos/nacht", "52.52", "13.40", "MEZ"});
+        Tick();
+    }
+    ASSERT_TRUE(TestLoop.MainRoutineDone);
+    ASSERT_TRUE(WaitUntilActive());
+    // After the Moon: the effect chart, the four photos' views, the Moon again.
+    struct Shown {
+        const char* what;
+        bool photo;
+    };
+    const Shown steps[] = {{"effect chart", false}, {"IMG_1930", true}, {"IMG_2100", true},
+                           {"IMG_2200, no photo", false}, {"IMG_2300", true}, {"Moon chart", false},
+                           {"effect chart", false}};
+    for (const Shown& step : steps) {
+        SCOPED_TRACE(step.what);
+        TestLoop.KeyBuffer = " ";
+        Tick();
+        EXPECT_EQ(LimbPixels() > 20, step.photo);
+        EXPECT_EQ(CountColour(Blue) > 500, std::string(step.what) == "Moon chart");
+        // The photo itself on the surface: a night sky fills most of the view.
+        const QRect surface = SurfaceImage(TestSurface).rect();
+        EXPECT_EQ(apptest::CountDark(surface) > surface.width() * surface.height() / 2, step.photo);
+    }
+    // Esc: the photos' answers are offered again and lead to the same study.
+    TestLoop.KeyBuffer = std::string(1, char(27));
+    {
+        ScriptedUser user(Repeat(5, ""));
+        Tick();
+        ASSERT_EQ(user.seen.size(), 5u);
+        EXPECT_EQ(user.seen[0].offered, "f");
+        EXPECT_EQ(user.seen[1].offered, "fotos/nacht");
+        EXPECT_EQ(user.seen[2].offered, "52.52");
+        EXPECT_EQ(user.seen[3].offered, "13.40");
+        EXPECT_EQ(user.seen[4].offered, "MEZ");
+    }
+    EXPECT_EQ(apptest::Desk().session.Photos().size(), 4u);
+    // A typed observation: the photos leave the keys' round.
+    ASSERT_TRUE(WaitUntilActive());
+    TestLoop.KeyBuffer = std::string(1, char(27));
+    {
+        ScriptedUser user(std::vector<std::string>{"n"} + Repeat(20, ""));
+        Tick();
+    }
+    EXPECT_TRUE(apptest::Desk().session.Photos().empty());
+    for (const char* step : {"effect chart", "Moon chart", "effect chart"}) {
+        SCOPED_TRACE(step);
+        TestLoop.KeyBuffer = " ";
+        Tick();
+        EXPECT_EQ(LimbPixels(), 0);
+        EXPECT_EQ(CountColour(Blue) > 500, std::string(step) == "Moon chart");
+    }
 }

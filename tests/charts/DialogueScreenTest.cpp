@@ -304,7 +304,7 @@ TEST(DialogueScreenTest, MessagesStandBelowTheHeadingsAndTheTitle) {
         int32_t width;
         int32_t h;  // the row: at 800 points the shipped title's widest line
                     // (88 glyphs) needs 11 points, lines 16 high
-        std::string last;
+        std::string last;  // "": the reason's lines alone
         bool wrapped;  // the reason (173 glyphs) on more than one line
     };
     const Case cases[] = {
@@ -316,6 +316,8 @@ TEST(DialogueScreenTest, MessagesStandBelowTheHeadingsAndTheTitle) {
          " Bitte die Angaben berichtigen; die Eingabe beginnt von vorn.", true},
         {"missing file", DialogueMessage::MissingFile, 800, H12,
          " Bitte den Namen einer vorhandenen, lesbaren csv-Datei eingeben.", true},
+        // What a photo's next question is for: no line about csv files after it.
+        {"note", DialogueMessage::Note, 800, H12, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,7 +335,7 @@ TEST(DialogueScreenTest, MessagesStandBelowTheHeadingsAndTheTitle) {
         if (rejection) {
             EXPECT_EQ(message.front().text, rejected);
         }
-        EXPECT_EQ(message.back().text, c.last);
+        if (!c.last.empty()) EXPECT_EQ(message.back().text, c.last);
         // A blank row under the title's last line (or the headings' rows),
         // then the message; the missing file's after one more.
         const int32_t top = std::max(16 * c.h, titleEnd + c.h);
@@ -349,10 +351,10 @@ TEST(DialogueScreenTest, MessagesStandBelowTheHeadingsAndTheTitle) {
             }
         }
         EXPECT_EQ(words, reason);
-        const std::size_t reasonLines = message.size() - (rejection ? 2 : 1);
+        const std::size_t reasonLines = message.size() - (rejection ? 2 : c.last.empty() ? 0 : 1);
         EXPECT_EQ(reasonLines > 1, c.wrapped);
         // The last line two rows under the reason; the prompt half a row under it.
-        EXPECT_EQ(message.back().at.Y, message[message.size() - 2].at.Y + 2 * c.h);
+        if (!c.last.empty()) EXPECT_EQ(message.back().at.Y, message[message.size() - 2].at.Y + 2 * c.h);
         EXPECT_EQ(PromptClearLine(screen, frame), message.back().at.Y + c.h / 2);
     }
 }

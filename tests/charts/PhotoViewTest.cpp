@@ -146,4 +146,97 @@ TEST(PhotoViewTest, RefusedPhotoShowsItsReasonAndAFileThatIsNoPhotoABox) {
     for (const DrawItem& item : list.items) EXPECT_FALSE(std::holds_alternative<ImageItem>(item));
 }
 
+// A view as the window shows it, for every star layout that crowds names:
+// the photo present; every text inside the frame; the star names on the
+// photo, none over another text or over the limb; a ring for every star,
+// and the brightest star of a crowd named.
+TEST(PhotoViewTest, StarNamesStayOnThePhotoAndApartFromEachOtherAndTheLimb) {
+    struct Spot {
+        long double x, y, mag;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Spot> stars;  // pixels of a 4000 x 3000 photo
+    };
+    const Case cases[] = {
+        {"a tight cluster, the brightest last",
+         {{1000, 1000, 4.5L}, {1010, 1004, 4.2L}, {1004, 1012, 3.9L}, {1016, 996, 4.8L}, {998, 1020, 1.1L}}},
+        {"at the right and the bottom edge", {{3995, 400, 2}, {3990, 1500, 3}, {2000, 2996, 3}, {3994, 2994, 2}}},
+        {"in the corners", {{4, 4, 2}, {3996, 4, 2}, {4, 2996, 2}, {3996, 2996, 2}}},
+        {"round the limb", {{2130, 1500, 2}, {1870, 1500, 2}, {2000, 1370, 2}, {2000, 1630, 2}}},
+    };
+    struct Screen {
+        int32_t width, height;
+    };
+    const Screen screens[] = {{1280, 1024}, {1024, 768}, {1920, 1080}};
+    const Rgb labelColour{255, 230, 0};
+    for (const Case& c : cases)
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(screen.width) + "x" +
+                         std::to_string(screen.height));
+            PhotoMeasurement m = Measured();
+            m.Stars.clear();
+            for (const Spot& spot : c.stars) {
+                PhotoStar star;
+                star.Name = "Stern " + std::to_string(m.Stars.size() + 1);
+                star.X = spot.x;
+                star.Y = spot.y;
+                star.Mag = spot.mag;
+                star.ResidualArcsec = 1.5L;
+                m.Stars.push_back(star);
+            }
+            ChartFrame frame = Frame();
+            frame.width = screen.width;
+            frame.height = screen.height;
+            const DrawingList list = PhotoView(m, PreviewOf(Picture(4000, 3000, 30), 1000, 1000), frame,
+                                               "Foto 1 von 3");
+            const ImageItem* image = nullptr;
+            const PolylineItem* limb = nullptr;
+            int rings = 0;
+            for (const DrawItem& item : list.items) {
+                if (const auto* i = std::get_if<ImageItem>(&item)) image = i;
+                if (const auto* p = std::get_if<PolylineItem>(&item)) {
+                    if (p->width == 2) limb = p;
+                    else ++rings;
+                }
+            }
+            ASSERT_NE(image, nullptr);
+            ASSERT_NE(limb, nullptr);
+            EXPECT_EQ(rings, int(c.stars.size()));
+            TextBox limbBox{frame.width, frame.height, 0, 0};
+            for (const SurfacePoint& q : limb->points) {
+                limbBox.left = std::min(limbBox.left, q.X);
+                limbBox.top = std::min(limbBox.top, q.Y);
+                limbBox.right = std::max(limbBox.right, q.X + 1);
+                limbBox.bottom = std::max(limbBox.bottom, q.Y + 1);
+            }
+            const auto overlap = [](const TextBox& a, const TextBox& b) {
+                return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            };
+            const std::vector<const TextItem*> texts = Texts(list);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const TextBox b = BoxOfText(*texts[i], list.cell);
+                EXPECT_GE(b.left, 0) << texts[i]->text;
+                EXPECT_GE(b.top, 0) << texts[i]->text;
+                EXPECT_LE(b.right, frame.width) << texts[i]->text;
+                EXPECT_LE(b.bottom, frame.height) << texts[i]->text;
+                if (texts[i]->colour == labelColour) {
+                    EXPECT_GE(b.left, image->x) << texts[i]->text;
+                    EXPECT_GE(b.top, image->y) << texts[i]->text;
+                    EXPECT_LE(b.right, image->x + image->width) << texts[i]->text;
+                    EXPECT_LE(b.bottom, image->y + image->height) << texts[i]->text;
+                    EXPECT_FALSE(overlap(b, limbBox)) << texts[i]->text << " covers the limb";
+                }
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(overlap(b, BoxOfText(*texts[j], list.cell)))
+                        << "„" << texts[i]->text << "“ over „" << texts[j]->text << "“";
+            }
+            // The brightest star keeps its name however crowded.
+            std::size_t brightest = 0;
+            for (std::size_t k = 1; k < c.stars.size(); ++k)
+                if (c.stars[k].mag < c.stars[brightest].mag) brightest = k;
+            EXPECT_NE(TextWith(list, "Stern " + std::to_string(brightest + 1) + " "), nullptr);
+        }
+}
+
 }  // namespace

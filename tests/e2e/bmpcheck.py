@@ -7,7 +7,7 @@
   bmpcheck.py hist FILE [--region X,Y,W,H]
 
 Colour names are the program's palette after InitPalette (6-bit base colours
-times 4, white pure). Exit status 0 when every expectation holds, 1 otherwise.
+times 4, white pure), or #rrggbb for any other colour. Exit status 0 when every expectation holds, 1 otherwise.
 """
 import argparse
 import collections
@@ -165,6 +165,12 @@ def parse_region(text):
 
 def parse_bound(text):
     name, _, value = text.partition("=")
+    # "#rrggbb": a colour outside the palette (the photo view's limb and stars).
+    if len(name) == 7 and name[0] == "#":
+        try:
+            PALETTE.setdefault(name, tuple(int(name[k:k + 2], 16) for k in (1, 3, 5)))
+        except ValueError:
+            raise argparse.ArgumentTypeError(f"unbekannte Farbe {name}")
     if name not in PALETTE:
         raise argparse.ArgumentTypeError(f"unbekannte Farbe {name}")
     return name, int(value)

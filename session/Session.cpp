@@ -25,6 +25,14 @@ std::optional<SessionTable> TableNamed(const std::string& name) {
     return std::nullopt;
 }
 
+ClassFileInput ClassPhotoSet(const std::vector<PhotoMeasurement>& photos,
+                             const std::string& shownName) {
+    ClassFileInput in{shownName, "", ObservationFromPhotos(photos)};
+    // The observation as a file stands for the photos: two sets alike are one.
+    if (in.Read.ok) in.Bytes = MeasurementFileText(in.Read.value);
+    return in;
+}
+
 Session::Session() : offered_(DefaultObservation()) {}
 
 const std::string& Session::Notice(NextScreen screen) const {
@@ -140,13 +148,26 @@ std::optional<DrawingList> Session::WorksheetPage(SessionChart chart, const Text
 
 ClassView Session::StudyClassFiles(const std::vector<ClassFileBytes>& files,
                                    const ChartFrame& frame) const {
+    return StudyClassFiles(files, frame, options_);
+}
+
+ClassView Session::StudyClassFiles(const std::vector<ClassFileBytes>& files,
+                                   const ChartFrame& frame, const SessionOptions& options) const {
     std::vector<ClassFileInput> inputs;
     for (const ClassFileBytes& f : files)
-        inputs.push_back({f.shownName, f.bytes, ReadMeasurementText(f.bytes, f.shownName)});
+        inputs.push_back(f.photos ? ClassPhotoSet(*f.photos, f.shownName)
+                                  : ClassFileInput{f.shownName, f.bytes,
+                                                   ReadMeasurementText(f.bytes, f.shownName)});
     ClassView view;
-    view.study = StudyClass(inputs, options_.frame.value_or(Equinox::OfDate),
-                            options_.frame.has_value(), options_.measurementErrorDeg.value_or(0));
-    view.chart = ClassChart(view.study, options_.look, frame);
+    view.study = StudyClass(inputs, options.frame.value_or(Equinox::OfDate),
+                            options.frame.has_value(), options.measurementErrorDeg.value_or(0));
+    view.chart = ClassChart(view.study, options.look, frame);
     view.table = ClassTable(view.study, WorksheetFormat{});
     return view;
+}
+
+DrawingList Session::ClassWorksheetPage(const ClassStudy& study, const ChartLook& look,
+                                        const TextCell& cell) const {
+    return ClassPage(study, look, A4LandscapeFrame(cell),
+                     std::string("Mondparallaxe ") + MONDPARALLAXE_VERSION);
 }

@@ -141,3 +141,76 @@ EMSCRIPTEN_KEEPALIVE const char* mond_chart_text(PageHandle* h, const char* whic
 }
 
 }  // extern "C"
+
+// ----- the page's own additions: a class's files -----
+#include "charts/ClassChart.h"
+#include "web/PageClass.h"
+
+namespace {
+
+ChartFrame ClassFrame(int32_t width, int32_t height, int32_t cellWidth, int32_t cellHeight,
+                      int32_t cellPoints, int32_t advanceMilli) {
+    return PageFrame(width, height, {cellWidth, cellHeight, cellPoints, advanceMilli});
+}
+
+const char* ClassReply(PageClass* c, std::string text) {
+    c->reply = std::move(text);
+    return c->reply.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE PageClass* mond_class_new() { return new PageClass; }
+
+// Forgets the chosen files and their study.
+EMSCRIPTEN_KEEPALIVE void mond_class_clear(PageClass* c) {
+    c->files.clear();
+    c->view.reset();
+}
+
+// One more chosen file; gives how many there are now.
+EMSCRIPTEN_KEEPALIVE int32_t mond_class_add(PageClass* c, const uint8_t* bytes, int32_t size,
+                                            const char* name) {
+    const int32_t n = size < 0 ? 0 : size > PageFileBytes ? PageFileBytes : size;
+    c->files.push_back({std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)),
+                        name != nullptr ? name : "", std::nullopt});
+    return static_cast<int32_t>(c->files.size());
+}
+
+// The chosen files studied together, the chart laid out for the frame.
+EMSCRIPTEN_KEEPALIVE const char* mond_class_study(PageClass* c, int contrast, int j2000,
+                                                  int32_t width, int32_t height, int32_t cellWidth,
+                                                  int32_t cellHeight, int32_t cellPoints,
+                                                  int32_t advanceMilli) {
+    const SessionOptions options = FileOptions(Options(contrast, j2000));
+    c->look = options.look;
+    c->view = c->session.StudyClassFiles(
+        c->files, ClassFrame(width, height, cellWidth, cellHeight, cellPoints, advanceMilli), options);
+    return ClassReply(c, ClassViewJson(*c->view));
+}
+
+// The last study's chart laid out again for another frame.
+EMSCRIPTEN_KEEPALIVE const char* mond_class_scene(PageClass* c, int32_t width, int32_t height,
+                                                  int32_t cellWidth, int32_t cellHeight,
+                                                  int32_t cellPoints, int32_t advanceMilli) {
+    if (!c->view) return ClassReply(c, "");
+    return ClassReply(c, DrawingListJson(ClassChart(
+        c->view->study, c->look, ClassFrame(width, height, cellWidth, cellHeight, cellPoints, advanceMilli))));
+}
+
+// Klasse.csv, the same bytes as --klasse writes.
+EMSCRIPTEN_KEEPALIVE const char* mond_class_table(PageClass* c) {
+    return ClassReply(c, c->view ? c->view->table : "");
+}
+
+// The class chart as a printed page, as Klasse.pdf.
+EMSCRIPTEN_KEEPALIVE const char* mond_class_page(PageClass* c, int32_t cellWidth, int32_t cellHeight,
+                                                 int32_t cellPoints, int32_t advanceMilli) {
+    if (!c->view) return ClassReply(c, "");
+    return ClassReply(c, DrawingListJson(c->session.ClassWorksheetPage(
+                             c->view->study, c->look, {cellWidth, cellHeight, cellPoints, advanceMilli})));
+}
+
+}  // extern "C"

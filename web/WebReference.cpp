@@ -3,6 +3,7 @@
 // compare with what the browser computed:
 //   mond_web_reference scene mond|effekt WIDTH HEIGHT CELLW CELLH CELLPT ADVANCE [kontrast] [j2000] [FILE]
 //   mond_web_reference table Mondbahn|Parallaxe-Effekt [j2000] [FILE]
+//   mond_web_reference class WIDTH HEIGHT CELLW CELLH CELLPT ADVANCE [kontrast] [j2000] FILE...
 // Without FILE the form's default observation.
 
 #include <cstdlib>
@@ -13,20 +14,55 @@
 #include <string>
 #include <vector>
 
+#include "web/PageClass.h"
 #include "web/PageSession.h"
 
 namespace {
 
 int Usage() {
     std::cerr << "Aufruf: mond_web_reference scene mond|effekt BREITE HOEHE ZELLBREITE "
-                 "ZELLHOEHE ZELLPUNKTE VORSCHUB [kontrast] [j2000] [DATEI] | table NAME [j2000] [DATEI]\n";
+                 "ZELLHOEHE ZELLPUNKTE VORSCHUB [kontrast] [j2000] [DATEI] | table NAME [j2000] [DATEI] | "
+                 "class BREITE HOEHE ZELLBREITE ZELLHOEHE ZELLPUNKTE VORSCHUB [kontrast] [j2000] DATEI...\n";
     return 2;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The class view as the page shows it, the table and the printed page:
+// {"ansicht": ..., "tabelle": "...", "seite": ...}. Each file is named by its
+// file name, as a browser hands it in; a missing file has no bytes.
+int ClassReference(const std::vector<std::string>& args) {
+    if (args.size() < 7) return Usage();
+    PageOptions options;
+    std::vector<ClassFileBytes> files;
+    for (std::size_t next = 7; next < args.size(); ++next) {
+        if (args[next] == "kontrast") options.Contrast = true;
+        else if (args[next] == "j2000") options.J2000 = true;
+        else files.push_back({FileBytes(args[next]),
+                              std::filesystem::path(args[next]).filename().string(), std::nullopt});
+    }
+    const TextCell cell{std::atoi(args[3].c_str()), std::atoi(args[4].c_str()),
+                        std::atoi(args[5].c_str()), std::atoi(args[6].c_str())};
+    const ChartFrame frame = PageFrame(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), cell);
+    const Session session;
+    const SessionOptions o = FileOptions(options);
+    const ClassView view = session.StudyClassFiles(files, frame, o);
+    std::cout << "{\"ansicht\":" << ClassViewJson(view) << ",\"tabelle\":" << JsonString(view.table)
+              << ",\"seite\":" << DrawingListJson(session.ClassWorksheetPage(view.study, o.look, cell))
+              << "}\n";
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "class") return ClassReference(args);
     if (args.size() < 2) return Usage();
     const bool scene = args[0] == "scene";
     std::size_t next = scene ? 8 : 2;

@@ -12,6 +12,9 @@ import struct
 import sys
 
 
+VIEW_SCRIPTS = ("class.js",)
+
+
 def font_metrics(data: bytes) -> dict:
     """Units per em, ascender and descender (hhea) and the advance of every
     glyph of a fixed-pitch TrueType font."""
@@ -32,6 +35,9 @@ def main() -> int:
     shell = (folder / "shell.html").read_text(encoding="utf-8")
     css = (folder / "page.css").read_text(encoding="utf-8")
     js = (folder / "page.js").read_text(encoding="utf-8")
+    # The page's further views, each in a script of its own, after the page's.
+    for view in VIEW_SCRIPTS:
+        js += "\n" + (folder / view).read_text(encoding="utf-8")
     data = font.read_bytes()
     font_url = "data:font/ttf;base64," + base64.b64encode(data).decode("ascii")
     css = css.replace("@@FONT@@", font_url)

@@ -614,5 +614,8 @@ window.MondSeite = (function () {
     document.documentElement.dataset.bereit = "ja";
   }
 
-  return { start };
+  // ----- for the page's other views (the class view): its renderer and cell -----
+  const views = { render, fontCell };
+
+  return { start, views };
 })();

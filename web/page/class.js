@@ -279,6 +279,10 @@ window.MondKlasse = (function () {
     },
     view: summary,
     table() { return view ? text("mond_class_table") : ""; },
+    // The printed page's list, as the print shows it.
+    printPage() {
+      return view ? text("mond_class_page", ...cellArgs(parts().fontCell(ListFontPoints))) : "";
+    },
     // The chart on the stage, or laid out for a frame of width x height.
     scene(width, height) {
       if (!view) return "";

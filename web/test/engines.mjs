@@ -97,6 +97,7 @@ async function launchChromium(scratch) {
         click: (sel) => p.click(sel),
         press: (key) => p.keyboard.press(key),
         setFile: (sel, file) => p.setInputFiles(sel, file),
+        setFiles: (sel, files) => p.setInputFiles(sel, files),
         async setViewport(w, h) { await p.setViewportSize({ width: w, height: h }); },
         screenshot: (file) => p.screenshot({ path: file }),
         async pdf(file) {
@@ -172,6 +173,7 @@ async function launchFirefox(scratch) {
         click: (sel) => p.click(sel),
         press: (key) => p.keyboard.press(key),
         async setFile(sel, file) { await (await p.$(sel)).uploadFile(file); },
+        async setFiles(sel, files) { await (await p.$(sel)).uploadFile(...files); },
         async setViewport(w, h) { await p.setViewport({ width: w, height: h, deviceScaleFactor: scale }); },
         screenshot: (file) => p.screenshot({ path: file }),
         async pdf(file) {
@@ -296,6 +298,8 @@ async function launchWebKit(scratch) {
         },
         press: (key) => d.actions().sendKeys(keys[key] ?? key).perform(),
         setFile: async (sel, file) => (await d.findElement(By.css(sel))).sendKeys(file),
+        // Several files for an input with `multiple`: their paths a line each.
+        setFiles: async (sel, files) => (await d.findElement(By.css(sel))).sendKeys(files.join("\n")),
         setViewport,
         async screenshot(file) { fs.writeFileSync(file, Buffer.from(await d.takeScreenshot(), "base64")); },
         pdf: null,

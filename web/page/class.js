@@ -209,7 +209,12 @@ window.MondKlasse = (function () {
     c.width = list.width;
     c.height = list.height;
     parts().render(c.getContext("2d"), list, 1);
-    c.toBlob((b) => download(ChartFile, b), "image/png");
+    // At once, within the key or click that asked: a browser lets a
+    // download that comes later in a callback go unheeded.
+    const data = atob(c.toDataURL("image/png").split(",")[1]);
+    const bytes = new Uint8Array(data.length);
+    for (let k = 0; k < data.length; k++) bytes[k] = data.charCodeAt(k);
+    download(ChartFile, new Blob([bytes], { type: "image/png" }));
   }
   // The page Klasse.pdf holds: A4 landscape, "Klasse:" and "Datum:" to fill in.
   function preparePrint() {

@@ -282,6 +282,8 @@ window.MondKlasse = (function () {
       const utf8 = new TextEncoder();
       return studyBytes(files.map((f) => ({ name: String(f.name), bytes: utf8.encode(String(f.text)) })));
     },
+    // Files as the file input hands them over (File objects), read and studied.
+    files: studyFiles,
     view: summary,
     table() { return view ? text("mond_class_table") : ""; },
     // The printed page's list, as the print shows it.

@@ -45,7 +45,7 @@ struct SessionCharts {
 /// the night (measured by MeasurePhoto) under that name.
 struct ClassFileBytes {
     std::string bytes, shownName;
-    std::optional<std::vector<PhotoMeasurement>> photos;
+    std::optional<std::vector<PhotoMeasurement>> photos = std::nullopt;
 };
 /// A class's files studied together: each file's distance and each night's
 /// joint one, the class chart for a frame and the table Klasse.csv.

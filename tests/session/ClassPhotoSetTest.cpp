@@ -5,6 +5,7 @@
 // put the topocentric Moon, so the true scale k is 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -46,12 +47,13 @@ std::vector<PhotoMeasurement> PhotosAt(const Site& site, std::size_t count) {
 }
 
 // The quadratic mean of every coordinate's standard deviation, from the
-// measurements themselves: the weight the photos give their set.
+// measurements themselves, within the errors a file may state (0.01° to
+// 2°, as the measurement file's own line): the weight the photos give their set.
 long double PhotosErrorDeg(const std::vector<PhotoMeasurement>& photos) {
     long double sum = 0;
     for (const PhotoMeasurement& m : photos)
         sum += m.SigmaRaDeg * m.SigmaRaDeg + m.SigmaDecDeg * m.SigmaDecDeg;
-    return std::sqrt(sum / (2 * photos.size()));
+    return std::clamp(std::sqrt(sum / (2 * photos.size())), 0.01L, 2.0L);
 }
 
 TEST(ClassPhotoSetTest, TwoStudentsPhotosGiveTheMoonsDistanceAndAShortSetKeepsItsReason) {
@@ -86,9 +88,13 @@ TEST(ClassPhotoSetTest, TwoStudentsPhotosGiveTheMoonsDistanceAndAShortSetKeepsIt
     EXPECT_EQ(night.Files, 2);
     EXPECT_EQ(night.Positions, 6);
     ASSERT_TRUE(night.Found) << night.Reason;
-    std::printf("k %.5Lf range %.3Lf..%.3Lf series %.3Lf err %.4Lf %.4Lf\n", night.Scale, night.LowerEarthRadii, night.UpperEarthRadii, night.SeriesEarthRadii, PhotosErrorDeg(a), PhotosErrorDeg(b));
-    // The truth is k = 1: the series' distance within the range the photos' errors allow.
+    // The truth is k = 1. The photos measure each coordinate to 0.02° or
+    // better (the photo tests' tolerance for the 2x lens); over four hours
+    // from two sites that holds k to a few per cent: the series' distance
+    // lies within the night's 95 % range, and k within 3 % of 1.
+    EXPECT_NEAR(static_cast<double>(night.Scale), 1.0, 0.03);
     EXPECT_LE(night.LowerEarthRadii, night.SeriesEarthRadii);
+    EXPECT_FALSE(night.UpperOpen);
     EXPECT_GE(night.UpperEarthRadii, night.SeriesEarthRadii);
 }
 

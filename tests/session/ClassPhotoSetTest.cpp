@@ -36,6 +36,7 @@ std::vector<PhotoMeasurement> PhotosAt(const Site& site, std::size_t count) {
         scene.When = SyntheticCircumstances(NightClocks[i].dateCet, NightClocks[i].hour, 0, 0,
                                             site.latDeg, site.lonDeg, 52.0L);
         scene.Focal35mm = 52;  // the 2x lens
+        scene.Width = 2000, scene.Height = 1500;  // a quarter of a phone's pixels: quicker, still measured
         scene.MoonEastDeg = scene.MoonNorthDeg = 0;
         scene.Seed = static_cast<uint32_t>(11 + i);
         const SyntheticPhoto photo = RenderSyntheticPhoto(scene);

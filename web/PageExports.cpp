@@ -19,7 +19,8 @@ constexpr char FieldSeparator = '\x1F';
 struct PageHandle {
     Session session;
     std::string reply;
-    std::vector<PagePhoto> photos;  // the photos opened last, with their previews
+    std::vector<PagePhoto> photos;   // the photos opened last, with their previews
+    std::vector<PagePhoto> studied;  // those of the study from photos, for their views
     const char* Reply(std::string text) {
         reply = std::move(text);
         return reply.c_str();
@@ -146,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE const char* mond_chart_text(PageHandle* h, const char* whic
 
 // ----- the page's own additions: photos -----
 #include "charts/ChartText.h"
+#include "photo/Circumstances.h"
 
 namespace {
 
@@ -155,10 +157,21 @@ std::string_view Bytes(const uint8_t* bytes, int32_t size) {
     return {reinterpret_cast<const char*>(bytes), bytes != nullptr && size > 0 ? std::size_t(size) : 0};
 }
 
-// The photo's fields: latitude, longitude and zone, joined by the unit separator.
+// The photo's fields: latitude, longitude, zone and a site as one text
+// ("48.93,8.95", as --ort takes it), joined by the unit separator.
 PhotoSettings SettingsOf(const char* joined) {
     const FormTexts parts = SplitTexts(joined);
-    return PhotoSettingsOf(parts[0], parts[1], parts[2]);
+    PhotoSettings s = PhotoSettingsOf(parts[0], parts[1], parts[2]);
+    if (parts[3].find_first_not_of(" \t") != std::string::npos) {
+        const Result<SiteDeg> site = ReadSiteText(parts[3]);
+        if (site.ok) s.LatDeg = site.value.LatDeg, s.LonDeg = site.value.LonDeg;
+    }
+    return s;
+}
+
+const std::vector<PagePhoto>& Viewed(const PageHandle* h) {
+    static const std::vector<PagePhoto> none;
+    return h->session.Photos().empty() ? none : h->studied;
 }
 
 PagePhoto Measured(const uint8_t* bytes, int32_t size, double fileBytes, const char* name,
@@ -220,31 +233,39 @@ EMSCRIPTEN_KEEPALIVE void mond_photo_forget(PageHandle* h) { h->photos.clear(); 
 EMSCRIPTEN_KEEPALIVE const char* mond_photo_study(PageHandle* h, int contrast, int j2000) {
     std::vector<PhotoMeasurement> measured;
     for (const PagePhoto& p : h->photos) measured.push_back(p.Measurement);
-    return h->Reply(JsonOutcome(h->session.StudyPhotos(measured, FormOptions(Options(contrast, j2000)))));
+    const Outcome studied = h->session.StudyPhotos(measured, FormOptions(Options(contrast, j2000)));
+    if (studied.ok) h->studied = h->photos;
+    return h->Reply(JsonOutcome(studied));
 }
+
+/// How many photo views the current study has: 0 unless it came from photos.
+EMSCRIPTEN_KEEPALIVE int32_t mond_photo_views(PageHandle* h) { return int32_t(Viewed(h).size()); }
 
 /// The view of photo `index` (from 0) of those opened.
 EMSCRIPTEN_KEEPALIVE const char* mond_photo_scene(PageHandle* h, int32_t index, int32_t width,
                                                   int32_t height, int32_t cellWidth, int32_t cellHeight,
                                                   int32_t cellPoints, int32_t advanceMilli) {
-    if (index < 0 || std::size_t(index) >= h->photos.size()) return h->Reply("");
+    const std::vector<PagePhoto>& photos = Viewed(h);
+    if (index < 0 || std::size_t(index) >= photos.size()) return h->Reply("");
     const ChartFrame frame = PageFrame(width, height, {cellWidth, cellHeight, cellPoints, advanceMilli});
-    const PagePhoto& p = h->photos[std::size_t(index)];
+    const PagePhoto& p = photos[std::size_t(index)];
     return h->Reply(DrawingListJson(PhotoView(p.Measurement, p.Preview, frame)));
 }
 
 /// The grey pixels of photo `index`'s view (its image item's), row by row.
 EMSCRIPTEN_KEEPALIVE const uint8_t* mond_photo_pixels(PageHandle* h, int32_t index) {
-    if (index < 0 || std::size_t(index) >= h->photos.size()) return nullptr;
-    const PhotoPreview& p = h->photos[std::size_t(index)].Preview;
+    const std::vector<PagePhoto>& photos = Viewed(h);
+    if (index < 0 || std::size_t(index) >= photos.size()) return nullptr;
+    const PhotoPreview& p = photos[std::size_t(index)].Preview;
     return p.Grey ? p.Grey->data() : nullptr;
 }
 
 /// What photo `index` measured as sentences, a line each, for the screen reader.
 EMSCRIPTEN_KEEPALIVE const char* mond_photo_text(PageHandle* h, int32_t index) {
-    if (index < 0 || std::size_t(index) >= h->photos.size()) return h->Reply("");
+    const std::vector<PagePhoto>& photos = Viewed(h);
+    if (index < 0 || std::size_t(index) >= photos.size()) return h->Reply("");
     std::string text;
-    for (const std::string& line : PhotoFacts(h->photos[std::size_t(index)].Measurement))
+    for (const std::string& line : PhotoFacts(photos[std::size_t(index)].Measurement))
         text += (text.empty() ? "" : "\n") + line;
     return h->Reply(text);
 }

@@ -819,7 +819,7 @@ window.MondSeite = (function () {
     table(name) { return studied && TableFiles[name] ? text("mond_table", name) : ""; },
     // The list on the canvas's stage, or laid out for a frame of width x height.
     scene(which, width, height) {
-      if (!studied || (which !== "mond" && which !== "effekt")) return "";
+      if (!studied || (which !== "mond" && which !== "effekt" && !isPhotoView(which))) return "";
       if (width > 0 && height > 0) return JSON.stringify(sceneFor(which, { width, height }));
       const before = shown;
       shown = which;

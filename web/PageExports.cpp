@@ -281,3 +281,24 @@ EMSCRIPTEN_KEEPALIVE const char* mond_photo_field_problem(PageHandle* h, const c
 }
 
 }  // extern "C"
+
+// ----- the page's own additions: photos in print -----
+#include "charts/WorksheetPage.h"
+
+extern "C" {
+
+/// Photo `index`'s view as a printed page after the worksheets: A4
+/// landscape, as the desktop's Fotos.pdf lays it out, numbered in its foot.
+EMSCRIPTEN_KEEPALIVE const char* mond_photo_sheet(PageHandle* h, int32_t index, int32_t cellWidth,
+                                                  int32_t cellHeight, int32_t cellPoints,
+                                                  int32_t advanceMilli) {
+    const std::vector<PagePhoto>& photos = Viewed(h);
+    if (index < 0 || std::size_t(index) >= photos.size()) return h->Reply("");
+    const ChartFrame page = A4LandscapeFrame({cellWidth, cellHeight, cellPoints, advanceMilli});
+    const PagePhoto& p = photos[std::size_t(index)];
+    const std::string foot =
+        "Foto " + std::to_string(index + 1) + " von " + std::to_string(photos.size());
+    return h->Reply(DrawingListJson(PhotoView(p.Measurement, p.Preview, page, foot)));
+}
+
+}  // extern "C"

@@ -522,6 +522,7 @@ window.MondSeite = (function () {
       sheet.append(img);
       place.appendChild(sheet);
     });
+    photoSheets(place);
   }
 
   // ----- photos -----
@@ -739,6 +740,27 @@ window.MondSeite = (function () {
     const zone = o.zeitzone === undefined || o.zeitzone === null ? "" : String(o.zeitzone);
     const settings = ["", "", zone, ort].join(FieldSeparator);
     return measurePhoto("mond_photo_measure", b, b.length, String(o.name || "Foto"), settings);
+  }
+
+  // A printed page per photo after the two worksheets.
+  function photoSheets(place) {
+    for (let k = 0; k < photoViewCount(); k++) {
+      const t = text("mond_photo_sheet", k, cell.width, cell.height, cell.points, cell.advanceMilli);
+      if (!t) continue;
+      const list = JSON.parse(t);
+      list.photo = k;
+      const c = document.createElement("canvas");
+      c.width = list.width * PrintScale;
+      c.height = list.height * PrintScale;
+      render(c.getContext("2d"), list, PrintScale);
+      const sheet = document.createElement("section");
+      sheet.className = "seite";
+      const img = document.createElement("img");
+      img.alt = photoFileName(PhotoPrefix + k);
+      img.src = c.toDataURL("image/png");
+      sheet.append(img);
+      place.appendChild(sheet);
+    }
   }
 
   function wirePhotos() {

@@ -246,6 +246,13 @@ for (const engineName of EngineNames) {
       await page.click("#anderes");
       await page.click("#anderes");
       await axe("a photo's view");
+      // Printed: the two worksheets, then a page per photo, all A4 landscape (297 x 210 mm).
+      await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+      const sheets = await page.evaluate(() => Promise.all([...document.querySelectorAll("#druck .seite img")]
+        .map((i) => i.decode().then(() => [i.naturalWidth, i.naturalHeight, i.alt]))));
+      assert.equal(sheets.length, 2 + Night.length);
+      for (const [w, h, alt] of sheets) assert.ok(Math.abs(w / h - 297 / 210) < 0.01, `${alt}: ${w}x${h}`);
+      assert.deepEqual(sheets.slice(2).map((s) => s[2]), Night.map((p, k) => `Foto-${k + 1}.png`));
       // The form holds the photos' observation: the first photo is the start.
       await page.click("#aendern");
       assert.equal(await page.value("#tag1"), "16");

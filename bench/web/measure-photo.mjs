@@ -5,6 +5,9 @@
 // decoded by the browser and measured by the WebAssembly through
 // window.Mondparallaxe.photo in ≤ 3000 ms (median of 3). Prints each figure
 // with its goal and the machine's load; exits 1 when the goal is missed.
+// Chromium first runs the WebAssembly from its quick baseline code and
+// compiles the optimised code on other threads: on a busy machine that
+// comes late, and the first runs are slower there than in the other engines.
 //   node bench/web/measure-photo.mjs build-web/Mondparallaxe.html build/tests/photo/support/mond_synthetic_photos
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";

@@ -654,7 +654,7 @@ for (const engineName of EngineNames) {
         else await page.click("#aendern");
       }
       const before = await page.evaluate(() => performance.getEntriesByName("mond-klasse").length);
-      await page.setFiles("#klasse-dateien", files);
+      await page.setFile("#klasse-dateien", files);
       await page.waitFor((n) => performance.getEntriesByName("mond-klasse").length > n, before);
       assert.ok(await visible("#klasse"), "the class view is shown");
       assert.ok(!(await visible("#eingabe")), "the form is not");

@@ -62,6 +62,13 @@ struct ClassView {
 ClassFileInput ClassPhotoSet(const std::vector<PhotoMeasurement>& photos,
                              const std::string& shownName);
 
+/// Photos chosen for a class, each student's photos of a night one member:
+/// measured photos from one site (within MostPhotoSiteSpreadDeg) whose
+/// instants follow each other within NightGapHours are one set, named by
+/// its first and last photo; a photo without a position is a member of its
+/// own that keeps its reason. In the order of each set's first photo.
+std::vector<ClassFileBytes> ClassPhotoSets(const std::vector<PhotoMeasurement>& photos);
+
 /// "Mondbahn" or "Parallaxe-Effekt", the names the export and the page use.
 std::optional<SessionTable> TableNamed(const std::string& name);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,60 @@ TEST(ClassPhotoSetTest, TwoStudentsPhotosGiveTheMoonsDistanceAndAShortSetKeepsIt
     EXPECT_LE(night.LowerEarthRadii, night.SeriesEarthRadii);
     EXPECT_FALSE(night.UpperOpen);
     EXPECT_GE(night.UpperEarthRadii, night.SeriesEarthRadii);
+}
+
+// A measured photo as the page hands it over: where, when, what it measured.
+PhotoMeasurement Taken(const char* name, const TCalDate& dateCet, int32_t hour, const Site& site) {
+    PhotoMeasurement m;
+    m.Name = name;
+    m.When = SyntheticCircumstances(dateCet, hour, 0, 0, site.latDeg, site.lonDeg, 26.0L);
+    m.HaveCircumstances = m.Measured = true;
+    // Moving east by about half a degree an hour, as the Moon does.
+    const long double hours = (m.When.JdUt - JulianDate({13, 12, 2024}, 0)) * 24;
+    m.RaDeg = 55 + 0.55L * hours, m.DecDeg = 24, m.SigmaRaDeg = m.SigmaDecDeg = 0.02L;
+    return m;
+}
+
+// Grouping by site and night: a set per student's night, whatever order the
+// photos were chosen in; a photo without a position stands alone with its reason.
+TEST(ClassPhotoSetTest, PhotosAreGroupedBySiteAndNight) {
+    const Site berlin{"berlin", 52.52L, 13.40L}, nearby{"nearby", 52.55L, 13.45L},
+        munich{"muenchen", 48.14L, 11.58L};
+    const TCalDate d13{13, 12, 2024}, d14{14, 12, 2024}, d20{20, 12, 2024};
+    PhotoMeasurement dark;
+    dark.Name = "dunkel.jpg";
+    dark.Reason = "Auf dem Foto ist kein Mond zu finden.";
+    const std::vector<PhotoMeasurement> chosen = {
+        Taken("m2.jpg", d13, 23, munich), Taken("b1.jpg", d13, 21, berlin), dark,
+        Taken("b3.jpg", d14, 1, nearby),  // 4 km away: the same site
+        Taken("m1.jpg", d13, 21, munich), Taken("b2.jpg", d13, 23, berlin),
+        Taken("b9.jpg", d20, 22, berlin),  // a week later: another night
+        Taken("m3.jpg", d14, 1, munich)};
+    const std::vector<ClassFileBytes> sets = ClassPhotoSets(chosen);
+    struct Expected {
+        const char* name;
+        std::vector<std::string> photos;
+    };
+    const Expected expected[] = {{"dunkel.jpg", {"dunkel.jpg"}},
+                                 {"Fotos b1.jpg … b3.jpg", {"b1.jpg", "b2.jpg", "b3.jpg"}},
+                                 {"Fotos m1.jpg … m3.jpg", {"m1.jpg", "m2.jpg", "m3.jpg"}},
+                                 {"Fotos b9.jpg", {"b9.jpg"}}};
+    ASSERT_EQ(sets.size(), std::size(expected));
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(sets[i].shownName, expected[i].name);
+        ASSERT_TRUE(sets[i].photos.has_value());
+        std::vector<std::string> names;
+        for (const PhotoMeasurement& m : *sets[i].photos) names.push_back(m.Name);
+        EXPECT_EQ(names, expected[i].photos);
+    }
+    const ClassView view = Session().StudyClassFiles(sets, ChartFrame{});
+    ASSERT_EQ(view.study.Files.size(), 4u);
+    EXPECT_EQ(view.study.Files[0].Reason, dark.Reason);
+    EXPECT_TRUE(view.study.Files[1].Counted) << view.study.Files[1].Reason;
+    EXPECT_TRUE(view.study.Files[2].Counted) << view.study.Files[2].Reason;
+    EXPECT_NE(view.study.Files[3].Reason.find("mindestens drei Fotos"), std::string::npos)
+        << view.study.Files[3].Reason;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 struct PageClass {
     Session session;  // studies; its own observation is never touched
     std::vector<ClassFileBytes> files;
+    std::vector<PhotoMeasurement> photos;  // grouped into sets when studied (ClassPhotoSets)
     std::optional<ClassView> view;
     ChartLook look;
     std::string reply;  // what the last call gave back, until the next

@@ -328,6 +328,7 @@ EMSCRIPTEN_KEEPALIVE PageClass* mond_class_new() { return new PageClass; }
 // Forgets the chosen files and their study.
 EMSCRIPTEN_KEEPALIVE void mond_class_clear(PageClass* c) {
     c->files.clear();
+    c->photos.clear();
     c->view.reset();
 }
 
@@ -347,8 +348,10 @@ EMSCRIPTEN_KEEPALIVE const char* mond_class_study(PageClass* c, int contrast, in
                                                   int32_t advanceMilli) {
     const SessionOptions options = FileOptions(Options(contrast, j2000));
     c->look = options.look;
+    std::vector<ClassFileBytes> members = c->files;
+    for (ClassFileBytes& set : ClassPhotoSets(c->photos)) members.push_back(std::move(set));
     c->view = c->session.StudyClassFiles(
-        c->files, ClassFrame(width, height, cellWidth, cellHeight, cellPoints, advanceMilli), options);
+        members, ClassFrame(width, height, cellWidth, cellHeight, cellPoints, advanceMilli), options);
     return ClassReply(c, ClassViewJson(*c->view));
 }
 
@@ -372,6 +375,32 @@ EMSCRIPTEN_KEEPALIVE const char* mond_class_page(PageClass* c, int32_t cellWidth
     if (!c->view) return ClassReply(c, "");
     return ClassReply(c, DrawingListJson(c->session.ClassWorksheetPage(
                              c->view->study, c->look, {cellWidth, cellHeight, cellPoints, advanceMilli})));
+}
+
+}  // extern "C"
+
+// ----- the page's own additions: a class's photos -----
+
+extern "C" {
+
+// Whether and at what size the browser is to decode a photo chosen for the
+// class: {"decode": true, "width", "height"} or {"decode": false}.
+EMSCRIPTEN_KEEPALIVE const char* mond_class_photo_plan(PageClass* c, const uint8_t* bytes,
+                                                       int32_t size, const char* settings) {
+    const PagePhotoPlan plan = PlanPagePhoto(Bytes(bytes, size), SettingsOf(settings));
+    if (!plan.Decode) return ClassReply(c, "{\"decode\":false}");
+    return ClassReply(c, "{\"decode\":true,\"width\":" + std::to_string(plan.Decoded.Width) +
+                             ",\"height\":" + std::to_string(plan.Decoded.Height) + "}");
+}
+
+// A photo chosen for the class, measured and kept; grey is the browser's
+// decode at the plan's size, or null.
+EMSCRIPTEN_KEEPALIVE void mond_class_add_photo(PageClass* c, const uint8_t* bytes, int32_t size,
+                                               double fileBytes, const char* name,
+                                               const char* settings, int j2000, uint8_t* grey,
+                                               int32_t width, int32_t height) {
+    c->photos.push_back(
+        Measured(bytes, size, fileBytes, name, settings, j2000, grey, width, height).Measurement);
 }
 
 }  // extern "C"

@@ -67,21 +67,71 @@ window.MondKlasse = (function () {
 
   // The files' bytes (each no more than the reader looks at) go in as
   // chosen; a file the browser cannot read goes in empty and is named in
-  // the table with the reader's message.
+  // the table with the reader's message. Photos are read whole.
   async function readAll(files) {
     const limit = Module._mond_file_limit();
     const read = [];
     for (const f of files) {
+      const photo = isPhoto(f);
       let bytes = new Uint8Array(0);
-      try { bytes = new Uint8Array(await f.slice(0, limit).arrayBuffer()); } catch (e) { /* unreadable */ }
-      read.push({ name: f.name, bytes });
+      try {
+        bytes = new Uint8Array(await (photo ? f : f.slice(0, limit)).arrayBuffer());
+      } catch (e) { /* unreadable */ }
+      read.push({ name: f.name, bytes, photo, size: f.size });
     }
     return read;
   }
 
-  function studyBytes(files) {
+  // JPEG photos (and HEIC ones, which the C++ side names as such) are one
+  // student's photos of the night: grouped into sets by site and night.
+  function isPhoto(f) { return /^image\//.test(f.type) || /\.(jpe?g|heic|heif)$/i.test(f.name); }
+
+  function withText(value, use) {
+    const size = Module.lengthBytesUTF8(value) + 1;
+    const ptr = Module._malloc(size);
+    Module.stringToUTF8(value, ptr, size);
+    return Promise.resolve(use(ptr)).finally(() => Module._free(ptr));
+  }
+
+  // A photo measured as "Fotos öffnen …" measures one: plan, the browser's
+  // decode, the measurement; kept by the class's handle.
+  async function addPhoto(f) {
+    const p = parts();
+    const settings = p.photoSettings ? p.photoSettings("") : "";
+    const j2000 = $("j2000").checked ? 1 : 0;
+    const at = Module._malloc(Math.max(1, f.bytes.length));
+    Module.HEAPU8.set(f.bytes, at);
+    let grey = 0;
+    try {
+      await withText(settings, (set) => withText(f.name, async (name) => {
+        const plan = JSON.parse(text("mond_class_photo_plan", at, f.bytes.length, set));
+        let width = 0;
+        let height = 0;
+        if (plan.decode && p.decodeGrey) {
+          const stated = p.jpegSize(f.bytes);
+          grey = await p.decodeGrey(f.bytes, plan.width, plan.height,
+                                    !stated || stated[0] !== plan.width || stated[1] !== plan.height);
+          if (grey) [width, height] = [plan.width, plan.height];
+        }
+        Module._mond_class_add_photo(handle, at, f.bytes.length, f.size, name, set, j2000, grey,
+                                     width, height);
+      }));
+    } finally {
+      Module._free(at);
+      if (grey) Module._free(grey);
+    }
+  }
+
+  async function studyRead(files) {
     if (!handle) handle = Module._mond_class_new();
     Module._mond_class_clear(handle);
+    for (const f of files.filter((g) => g.photo)) await addPhoto(f);
+    return studyBytes(files.filter((g) => !g.photo), true);
+  }
+
+  function studyBytes(files, kept) {
+    if (!handle) handle = Module._mond_class_new();
+    if (!kept) Module._mond_class_clear(handle);
     for (const f of files) addFile(f.bytes, f.name);
     showView();   // the stage gets its size first
     const cell = parts().fontCell(ListFontPoints);
@@ -100,7 +150,7 @@ window.MondKlasse = (function () {
   async function studyFiles(fileList) {
     const files = [...fileList];
     if (files.length === 0 || !ready()) return null;
-    return studyBytes(await readAll(files));
+    return studyRead(await readAll(files));
   }
 
   function summary() {

@@ -874,7 +874,7 @@ window.MondSeite = (function () {
   }
 
   // ----- for the page's other views (the class view): its renderer and cell -----
-  const views = { render, fontCell };
+  const views = { render, fontCell, decodeGrey, jpegSize, photoSettings };
 
   return { start, views };
 })();

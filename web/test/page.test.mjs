@@ -610,6 +610,10 @@ const ClassCases = [
     files: [["anna.csv", atSite("anna")], ["kaputt.csv", () => "Messwerte zur Mondparallaxe\nnichts weiter\n"],
             ["ben.csv", atSite("ben")], ["jahr2016.csv", (s) => s.replaceAll("2015", "2016")]],
     counted: 3, rejected: [["kaputt.csv", "Zeile"]], nights: ["26./27.12.2015", "26./27.12.2016"] },
+  // The page draws the chart even then (the desktop's --klasse writes nothing).
+  { name: "no file that counts",
+    files: [["kaputt.csv", () => "Messwerte zur Mondparallaxe\nnichts weiter\n"], ["leer.csv", () => ""]],
+    counted: 0, rejected: [["kaputt.csv", "Zeile"], ["leer.csv", "Zeile"]], nights: [] },
   { name: "the same file twice",
     files: [["anna.csv", atSite("anna")], ["ben.csv", atSite("ben")], ["anna-kopie.csv", atSite("anna")]],
     counted: 2, rejected: [["anna-kopie.csv", "Dieselbe Messdatei wie „anna.csv“"]], nights: ["26./27.12.2015"] },

@@ -772,6 +772,33 @@ for (const engineName of EngineNames) {
       assert.ok(!(await visible("#klasse")));
     });
 
+    test("photos among the class's files: one set per site and night, a photo without a position alone",
+         { skip: !process.env.MOND_PHOTOS_TOOL && "MOND_PHOTOS_TOOL names no photo helper" }, async () => {
+      const folder = path.join(scratch, `${engineName}-fotos`);
+      fs.mkdirSync(folder, { recursive: true });
+      const photo = (name, ...args) => {
+        execFileSync(process.env.MOND_PHOTOS_TOOL, ["render", path.join(folder, name), ...args], { stdio: "ignore" });
+        return path.join(folder, name);
+      };
+      // One student's night in Berlin, chosen out of order, and a photo of no Moon.
+      const files = [photo("b.jpg", "2024-12-13", "23:00", "offset"), photo("a.jpg", "2024-12-13", "21:00", "offset"),
+                     photo("dunkel.jpg", "2024-12-13", "22:00", "offset", "nomoon"),
+                     photo("c.jpg", "2024-12-14", "01:00", "offset"),
+                     ...classFiles(folder, [["anna.csv", atSite("anna")]])];
+      await chooseClass(files);
+      const rows = (await classView()).zeilen;
+      assert.deepEqual(rows.map((z) => [z.art, z.zellen[0]]),
+                       [["kopf", "Datei"], ["datei", "anna.csv"], ["abgelehnt", "dunkel.jpg"],
+                        ["datei", "Fotos a.jpg … c.jpg"], ["gemeinsam", "gemeinsam"], ["gemeinsam", "gemeinsam"]]);
+      assert.match(rows[2].zellen[8], /Mond/);
+      assert.deepEqual(rows[3].zellen.slice(1, 3), ["52.52° N, 13.40° O", "13./14.12.2024"]);
+      // The renderer draws the Moon at the series' distance: k is 1, here
+      // within the 3 % the photos' precision allows (as natively).
+      const night = rows.find((z) => z.art === "gemeinsam" && z.zellen[2] === "13./14.12.2024");
+      const k = Number(night.zellen[7].replace(",", "."));
+      assert.ok(Math.abs(k - 1) <= 0.03, `k ${k}`);
+    });
+
     test("the class view leaves nothing outside the page and the console empty", async () => {
       assert.deepEqual(page.outside, []);
       if (page.console === null) return;  // WebKitWebDriver offers no console log

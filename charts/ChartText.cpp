@@ -60,3 +60,36 @@ std::vector<std::string> EffectFacts(const Study& s) {
 std::vector<std::string> ChartFacts(const Study& study, ChartOfStudy chart) {
     return chart == ChartOfStudy::MoonMotion ? MoonFacts(study.Obs) : EffectFacts(study);
 }
+
+// ----- a photo's view -----
+#include <cmath>
+
+#include "photo/Photo.h"
+
+namespace {
+
+std::string Decimals(long double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+    std::string t = text;
+    for (char& c : t)
+        if (c == '.') c = ',';
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> PhotoFacts(const PhotoMeasurement& photo) {
+    if (!photo.Measured || !std::isfinite(photo.RaDeg) || !std::isfinite(photo.DecDeg))
+        return {"Das Foto gibt keine Position: " +
+                (photo.Reason.empty() ? std::string("die Rechnung gab keinen endlichen Wert.") : photo.Reason)};
+    std::vector<std::string> facts = {
+        "Gemessene Mitte des Mondes: Rektaszension " + Decimals(photo.RaDeg, 4) + "°, Deklination " +
+            Decimals(photo.DecDeg, 4) + "°, Unsicherheit " + Decimals(photo.SigmaRaDeg, 4) +
+            "° bzw. " + Decimals(photo.SigmaDecDeg, 4) + "°.",
+        "Erkannte Sterne: " + std::to_string(photo.Stars.size()) + "."};
+    for (const PhotoStar& s : photo.Stars)
+        facts.push_back(s.Name + ", Helligkeit " + Decimals(s.Mag, 1) + " mag, Restfehler " +
+                        Decimals(s.ResidualArcsec, 1) + " Bogensekunden.");
+    return facts;
+}

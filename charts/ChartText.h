@@ -17,3 +17,9 @@ enum class ChartOfStudy { MoonMotion, ParallaxEffect };
 /// of both interpolations and the measured values, in degrees of right
 /// ascension and declination.
 std::vector<std::string> ChartFacts(const Study& study, ChartOfStudy chart);
+
+/// A photo's view: what it measured (the position with its uncertainty and
+/// each star used, with its residual) or why it gives no position. The
+/// view's title and result lines are in its drawing list.
+struct PhotoMeasurement;
+std::vector<std::string> PhotoFacts(const PhotoMeasurement& photo);

@@ -277,7 +277,9 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
                         "… und " + std::to_string(more) + " weitere Zeilen (siehe Tabelle)"});
     }
     // A few rows spread over the room, up to three lines apart.
-    const int32_t rowH = std::max(lineH, std::min(3 * lineH, room / int32_t(rows.size())));
+    // No rows when no file counts: the page shows the chart all the same.
+    const int32_t rowH =
+        std::max(lineH, std::min(3 * lineH, room / std::max<int32_t>(1, int32_t(rows.size()))));
     const int32_t rowsHeight = rowH * int32_t(rows.size());
     // The rows from the top, the axis right under them.
     const int32_t top = rowsTop;

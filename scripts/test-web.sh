@@ -22,6 +22,8 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$BUILD" -j"$JOBS" --target mond_web_reference
+# The photo files the page's photo tests make when they run.
+cmake --build "$BUILD" -j"$JOBS" --target mond_synthetic_photos
 
 # The test's npm packages as the lock file pins them; none fetches a browser.
 export PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROME_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 \
@@ -38,5 +40,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY \
   MOND_REFERENCE="$PWD/$BUILD/web/mond_web_reference" \
   MOND_SAMPLE="$PWD/data/MesswerteMondparallaxe.csv" \
   MOND_SCREENS="$screens" \
-  node --test web/test/page.test.mjs </dev/null
+  MOND_PHOTOS_TOOL="$PWD/$BUILD/tests/photo/support/mond_synthetic_photos" \
+  node --test web/test/page.test.mjs web/test/photo.test.mjs </dev/null
 echo "Bildschirmfotos der Seite: $screens"

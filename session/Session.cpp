@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/Session.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "charts/Charts.h"
 #include "charts/ClassChart.h"
 #include "charts/WorksheetPage.h"
@@ -10,6 +13,7 @@
 namespace {
 
 constexpr int WorksheetPageCount = 2;
+constexpr long double HoursPerDay = 24;
 
 bool SameFrame(const ChartFrame& a, const ChartFrame& b) {
     return a.width == b.width && a.height == b.height && a.cell.width == b.cell.width &&
@@ -23,6 +27,52 @@ std::optional<SessionTable> TableNamed(const std::string& name) {
     if (name == "Mondbahn") return SessionTable::MoonTrack;
     if (name == "Parallaxe-Effekt") return SessionTable::Effect;
     return std::nullopt;
+}
+
+ClassFileInput ClassPhotoSet(const std::vector<PhotoMeasurement>& photos,
+                             const std::string& shownName) {
+    // A photo alone that gave no position: its own reason says more.
+    if (photos.size() == 1 && !(photos[0].Measured && photos[0].HaveCircumstances))
+        return {shownName, "", Result<Observation>::Fail(photos[0].Reason)};
+    ClassFileInput in{shownName, "", ObservationFromPhotos(photos)};
+    // The observation as a file stands for the photos: two sets alike are one.
+    if (in.Read.ok) in.Bytes = MeasurementFileText(in.Read.value);
+    return in;
+}
+
+std::vector<ClassFileBytes> ClassPhotoSets(const std::vector<PhotoMeasurement>& photos) {
+    std::vector<const PhotoMeasurement*> measured;
+    std::vector<ClassFileBytes> sets;
+    for (const PhotoMeasurement& p : photos) {
+        if (p.Measured && p.HaveCircumstances) measured.push_back(&p);
+        else sets.push_back({"", p.Name, std::vector<PhotoMeasurement>{p}});
+    }
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const PhotoMeasurement* a, const PhotoMeasurement* b) {
+                         return a->When.JdUt < b->When.JdUt;
+                     });
+    auto sameSite = [](const PhotoCircumstances& a, const PhotoCircumstances& b) {
+        long double dLon = std::fabs(a.LonDeg - b.LonDeg);
+        dLon = std::min(dLon, 360 - dLon) * std::cos(a.LatDeg * RadPerDeg);
+        return std::fabs(a.LatDeg - b.LatDeg) <= MostPhotoSiteSpreadDeg &&
+               dLon <= MostPhotoSiteSpreadDeg;
+    };
+    std::vector<std::vector<PhotoMeasurement>> groups;
+    for (const PhotoMeasurement* p : measured) {
+        auto joins = [&](const std::vector<PhotoMeasurement>& g) {
+            return sameSite(g.front().When, p->When) &&
+                   (p->When.JdUt - g.back().When.JdUt) * HoursPerDay <= NightGapHours;
+        };
+        auto group = std::find_if(groups.begin(), groups.end(), joins);
+        if (group == groups.end()) groups.push_back({*p});
+        else group->push_back(*p);
+    }
+    for (std::vector<PhotoMeasurement>& g : groups) {
+        const std::string name = g.size() == 1 ? g.front().Name
+                                               : g.front().Name + " … " + g.back().Name;
+        sets.push_back({"", "Fotos " + name, std::move(g)});
+    }
+    return sets;
 }
 
 Session::Session() : offered_(DefaultObservation()) {}
@@ -140,13 +190,26 @@ std::optional<DrawingList> Session::WorksheetPage(SessionChart chart, const Text
 
 ClassView Session::StudyClassFiles(const std::vector<ClassFileBytes>& files,
                                    const ChartFrame& frame) const {
+    return StudyClassFiles(files, frame, options_);
+}
+
+ClassView Session::StudyClassFiles(const std::vector<ClassFileBytes>& files,
+                                   const ChartFrame& frame, const SessionOptions& options) const {
     std::vector<ClassFileInput> inputs;
     for (const ClassFileBytes& f : files)
-        inputs.push_back({f.shownName, f.bytes, ReadMeasurementText(f.bytes, f.shownName)});
+        inputs.push_back(f.photos ? ClassPhotoSet(*f.photos, f.shownName)
+                                  : ClassFileInput{f.shownName, f.bytes,
+                                                   ReadMeasurementText(f.bytes, f.shownName)});
     ClassView view;
-    view.study = StudyClass(inputs, options_.frame.value_or(Equinox::OfDate),
-                            options_.frame.has_value(), options_.measurementErrorDeg.value_or(0));
-    view.chart = ClassChart(view.study, options_.look, frame);
+    view.study = StudyClass(inputs, options.frame.value_or(Equinox::OfDate),
+                            options.frame.has_value(), options.measurementErrorDeg.value_or(0));
+    view.chart = ClassChart(view.study, options.look, frame);
     view.table = ClassTable(view.study, WorksheetFormat{});
     return view;
+}
+
+DrawingList Session::ClassWorksheetPage(const ClassStudy& study, const ChartLook& look,
+                                        const TextCell& cell) const {
+    return ClassPage(study, look, A4LandscapeFrame(cell),
+                     std::string("Mondparallaxe ") + MONDPARALLAXE_VERSION);
 }

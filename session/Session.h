@@ -41,9 +41,12 @@ struct SessionCharts {
     uint64_t layout = 0;
 };
 
-/// One file of a class as a shell hands it in: its bytes and its name as shown.
+/// One member of a class as a shell hands it in: a measurement file's bytes
+/// and its name as shown, or, where photos is given, one student's photos of
+/// the night (measured by MeasurePhoto) under that name.
 struct ClassFileBytes {
     std::string bytes, shownName;
+    std::optional<std::vector<PhotoMeasurement>> photos = std::nullopt;
 };
 /// A class's files studied together: each file's distance and each night's
 /// joint one, the class chart for a frame and the table Klasse.csv.
@@ -52,6 +55,20 @@ struct ClassView {
     DrawingList chart;
     std::string table;
 };
+
+/// One student's photos of a night as a member of the class: the observation
+/// of the photos that gave a position (ObservationFromPhotos), weighted by
+/// the photos' own uncertainty (their quadratic mean); a set that gives no
+/// observation keeps the reason. The same photos twice are the same member.
+ClassFileInput ClassPhotoSet(const std::vector<PhotoMeasurement>& photos,
+                             const std::string& shownName);
+
+/// Photos chosen for a class, each student's photos of a night one member:
+/// measured photos from one site (within MostPhotoSiteSpreadDeg) whose
+/// instants follow each other within NightGapHours are one set, named by
+/// its first and last photo; a photo without a position is a member of its
+/// own that keeps its reason. In the order of each set's first photo.
+std::vector<ClassFileBytes> ClassPhotoSets(const std::vector<PhotoMeasurement>& photos);
 
 /// "Mondbahn" or "Parallaxe-Effekt", the names the export and the page use.
 std::optional<SessionTable> TableNamed(const std::string& name);
@@ -131,6 +148,13 @@ public:
     /// an earlier one keeps its reason.
     ClassView StudyClassFiles(const std::vector<ClassFileBytes>& files,
                               const ChartFrame& frame) const;
+    /// The same with the options given (the page's boxes) instead of the session's.
+    ClassView StudyClassFiles(const std::vector<ClassFileBytes>& files, const ChartFrame& frame,
+                              const SessionOptions& options) const;
+    /// The class chart as a printed page, as Klasse.pdf has it: A4 landscape,
+    /// a head with "Klasse:" and "Datum:", the chart, a foot with the program.
+    DrawingList ClassWorksheetPage(const ClassStudy& study, const ChartLook& look,
+                                   const TextCell& cell) const;
 
 private:
     Outcome Accept(Observation o, const SessionOptions& options);

@@ -473,7 +473,8 @@ std::string ClassTable(const ClassStudy& c, const WorksheetFormat& format) {
         const NightDistance& d = n.Fit;
         const std::string counts = std::to_string(d.Files) +
                                    (d.Files == 1 ? " Datei, " : " Dateien, ") +
-                                   std::to_string(d.Positions) + " Positionen";
+                                   std::to_string(d.Positions) +
+                                   (d.Positions == 1 ? " Position" : " Positionen");
         out += row({"gemeinsam", counts, n.Label},
                    figures(d.Found, d.EarthRadii, d.Scale, d.LowerEarthRadii, d.UpperEarthRadii,
                            d.UpperOpen, d.SeriesEarthRadii),

@@ -4,7 +4,8 @@
 //   page ≤ 1.5 MB;
 //   opening → first chart ≤ 400 ms (median of 5): the page is ready with the
 //     form filled in, and "Berechnen" at once shows the chart;
-//   form submitted → chart ≤ 100 ms; key → other chart ≤ 16 ms.
+//   form submitted → chart ≤ 100 ms; key → other chart ≤ 16 ms;
+//   a class of 40 files → class chart and table ≤ 2 s (median of 3).
 // Prints each figure with its goal; exits 1 when one is missed.
 //   node bench/web/measure-page.mjs build-web/Mondparallaxe.html
 //   MOND_ENGINES=firefox node bench/web/measure-page.mjs ...   (one engine)
@@ -41,6 +42,27 @@ function keyTimes(runs) {
   return times;
 }
 
+// In the page: 40 measurement files of one night from 40 sites, handed
+// over as the file input hands them, read, studied together, the class
+// chart laid out and painted and the table filled, in ms.
+const ClassFiles = 40;
+const ClassRuns = 3;
+async function classTimes([sample, files, runs]) {
+  const times = [];
+  for (let k = 0; k < runs; k++) {
+    const chosen = [];
+    for (let i = 0; i < files; i++) {
+      const site = `${(45 + i * 0.25).toFixed(2)};${(5 + i * 0.3).toFixed(2)}`;
+      chosen.push(new File([sample.replace("48.93;8.95", site)], `schueler${i + 1}.csv`, { type: "text/csv" }));
+    }
+    const t0 = performance.now();
+    await window.MondKlasse.files(chosen);
+    times.push(performance.now() - t0);
+  }
+  return times;
+}
+const Sample = fs.readFileSync(new URL("../../data/MesswerteMondparallaxe.csv", import.meta.url), "utf8");
+
 const results = [["Seite (Bytes)", fs.statSync(page).size, 1.5e6]];
 try {
   for (const name of EngineNames) {
@@ -69,6 +91,8 @@ try {
       results.push([`${name}: Öffnen bis erstes Diagramm (ms, Median aus ${Opens})`, median(opens), 400]);
       results.push([`${name}: Formular bis Diagramm (ms, Median aus ${Runs})`, median(submit), 100]);
       results.push([`${name}: Taste bis anderes Diagramm (ms, Median aus ${Runs})`, median(keys), 16]);
+      const klasse = await p.evaluate(classTimes, [Sample, ClassFiles, ClassRuns]);
+      results.push([`${name}: Klasse mit ${ClassFiles} Dateien (ms, Median aus ${ClassRuns})`, median(klasse), 2000]);
       await p.close();
     } finally {
       await engine.close();

@@ -11,6 +11,7 @@
 
 #include "astro/Mathe.h"
 #include "charts/ChartText.h"
+#include "photo/Photo.h"
 
 namespace {
 
@@ -79,6 +80,32 @@ TEST(ChartFacts, EffectChartGivesTheValuesAtTheInstantOfInterest) {
     }
     // Some effect at all: the site is 49° from the Earth's axis.
     EXPECT_GT(std::fabs(values[0][0]) + std::fabs(values[0][1]), 0.05) << facts[1];
+}
+
+// A photo's view as sentences: the position with its uncertainty and each
+// star with its residual, or the photo's reason; decimal commas as on the view.
+TEST(PhotoFacts, GiveThePositionAndEachStarOrTheReason) {
+    PhotoMeasurement m;
+    m.Measured = true;
+    m.RaDeg = 56.42541L, m.DecDeg = -2.5L;
+    m.SigmaRaDeg = 0.0029L, m.SigmaDecDeg = 0.0022L;
+    PhotoStar aldebaran;
+    aldebaran.Name = "Aldebaran", aldebaran.Mag = 0.87L, aldebaran.ResidualArcsec = 6.44L;
+    PhotoStar lambda;
+    lambda.Name = "λ Tau", lambda.Mag = 3.41L, lambda.ResidualArcsec = 11.6L;
+    m.Stars = {aldebaran, lambda};
+    EXPECT_EQ(PhotoFacts(m), (std::vector<std::string>{
+        "Gemessene Mitte des Mondes: Rektaszension 56,4254°, Deklination -2,5000°, Unsicherheit 0,0029° bzw. 0,0022°.",
+        "Erkannte Sterne: 2.",
+        "Aldebaran, Helligkeit 0,9 mag, Restfehler 6,4 Bogensekunden.",
+        "λ Tau, Helligkeit 3,4 mag, Restfehler 11,6 Bogensekunden."}));
+    PhotoMeasurement refused;
+    refused.Reason = "Auf dem Foto ist kein Mond zu finden.";
+    EXPECT_EQ(PhotoFacts(refused), std::vector<std::string>{"Das Foto gibt keine Position: Auf dem Foto ist kein Mond zu finden."});
+    // Measured, yet not a finite number: said so, never a number.
+    m.RaDeg = std::nan("");
+    ASSERT_EQ(PhotoFacts(m).size(), 1u);
+    EXPECT_NE(PhotoFacts(m)[0].find("keinen endlichen Wert"), std::string::npos);
 }
 
 }  // namespace

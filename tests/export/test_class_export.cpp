@@ -16,6 +16,7 @@
 
 #include "CommandOutput.h"
 #include "app/ClassExport.h"
+#include "session/Session.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -129,6 +130,23 @@ TEST(ClassExport, BadFilesAreNamedAndTheRestIsWritten) {
     const std::string text = CommandOutput("pdftotext -raw '" + pdf + "' -");
     for (const char* expected : {"Klasse:", "Datum:", "anna.csv", "ben.csv", "Erdradien"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// The page hands the session each file's bytes and name; its Klasse.csv is
+// the program's byte for byte (the page's test compares the page with the
+// session, so this closes the chain to --klasse).
+TEST(ClassExport, TheSessionsTableIsTheProgramsByteForByte) {
+    const ClassFolder dir;
+    const std::vector<std::string> names = {"anna.csv", "kaputt.csv", "ben.csv", "anna-kopie.csv"};
+    std::vector<std::string> args = {"--klasse", "Ergebnis"};
+    args.insert(args.end(), names.begin(), names.end());
+    const ClassRun run = RunProgram(args, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<ClassFileBytes> files;
+    for (const std::string& name : names) files.push_back({ReadAll(dir.Path() / name), name, std::nullopt});
+    const ClassView view = Session().StudyClassFiles(files, ChartFrame{});
+    EXPECT_EQ(view.table, ReadAll(dir.Path() / "Ergebnis" / "Klasse.csv"));
 }
 
 TEST(ClassExport, ExitCodes) {

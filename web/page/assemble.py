@@ -24,6 +24,9 @@ KeptCharacters = ((0x20, 0x7E), (0xA0, 0x17F), (0x370, 0x3FF), (0x1D40, 0x1D40),
                   (0xFFFD, 0xFFFD))
 
 
+VIEW_SCRIPTS = ("class.js",)
+
+
 def font_metrics(data: bytes) -> dict:
     """Units per em, ascender and descender (hhea) and the advance of every
     glyph of a fixed-pitch TrueType font."""
@@ -63,6 +66,9 @@ def main() -> int:
     shell = (folder / "shell.html").read_text(encoding="utf-8")
     css = (folder / "page.css").read_text(encoding="utf-8")
     js = (folder / "page.js").read_text(encoding="utf-8")
+    # The page's further views, each in a script of its own, after the page's.
+    for view in VIEW_SCRIPTS:
+        js += "\n" + (folder / view).read_text(encoding="utf-8")
     data = font.read_bytes()
     try:
         cut = cut_font(data)

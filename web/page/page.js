@@ -220,6 +220,7 @@ window.MondSeite = (function () {
   }
 
   function sceneFor(which, frame) {
+    if (isPhotoView(which)) return photoScene(which, frame);
     const t = text("mond_scene", which, frame.width, frame.height, cell.width, cell.height,
                    cell.points, cell.advanceMilli);
     return t ? JSON.parse(t) : null;
@@ -271,7 +272,8 @@ window.MondSeite = (function () {
     const texts = list.items.filter((i) => i.kind === "text" && i.role !== "tickLabel" &&
                                            i.role !== "axisTitle")
       .map((i) => i.text.trim()).filter((t) => t !== "");
-    const title = shown === "mond" ? "Diagramm Mondbewegung" : "Diagramm Parallaxe-Effekt";
+    const title = isPhotoView(shown) ? photoTitle(shown)
+      : shown === "mond" ? "Diagramm Mondbewegung" : "Diagramm Parallaxe-Effekt";
     const said = [title + "."].concat(facts[shown] || [], texts).join("\n");
     const c = $("flaeche");
     c.setAttribute("aria-label", title);
@@ -283,7 +285,8 @@ window.MondSeite = (function () {
   // instant of interest). It makes the study again: after the chart is shown.
   function addFacts() {
     if (!studied || facts[shown]) return;
-    const t = typeof Module._mond_chart_text === "function" ? text("mond_chart_text", shown) : "";
+    const t = isPhotoView(shown) ? photoFacts(shown)
+      : typeof Module._mond_chart_text === "function" ? text("mond_chart_text", shown) : "";
     facts[shown] = t ? t.split("\n") : [];
     const list = currentList();
     if (list && !$("diagramme").hidden) describe(list);
@@ -405,12 +408,15 @@ window.MondSeite = (function () {
         case "text":
           textItem(ctx, item, list);
           break;
+        case "image":
+          photoItem(ctx, item, list);
+          break;
       }
     }
   }
 
   function otherChart() {
-    shown = shown === "mond" ? "effekt" : "mond";
+    shown = nextView(shown);
     paint();
   }
 
@@ -431,7 +437,7 @@ window.MondSeite = (function () {
     setTimeout(() => URL.revokeObjectURL(a.href), 0);
   }
   function saveImage() {
-    $("flaeche").toBlob((b) => download(ChartFiles[shown], b), "image/png");
+    $("flaeche").toBlob((b) => download(ChartFiles[shown] || photoFileName(shown), b), "image/png");
   }
   // Named from its observation, so that a class's files can be told apart.
   function measurementFileName() {
@@ -525,6 +531,257 @@ window.MondSeite = (function () {
       sheet.append(img);
       place.appendChild(sheet);
     });
+    photoSheets(place);
+  }
+
+  // ----- photos -----
+  // The browser decodes each photo; the C++ side reads its EXIF, turns it by
+  // its Orientation, measures it and lays out its view. The photos' views
+  // follow the two charts when the keys step through them.
+  const PhotoFieldIds = ["foto-breite", "foto-laenge", "foto-zeitzone"];
+  const PhotoPrefix = "foto";
+  let photoPictures = {};  // each view's preview as a canvas to draw from, by view
+
+  const isPhotoView = (which) => typeof which === "string" && which.startsWith(PhotoPrefix);
+  const photoIndex = (which) => Number(which.slice(PhotoPrefix.length));
+  const photoViewCount = () => (studied ? Module._mond_photo_views(page) : 0);
+  const photoTitle = (which) => "Foto " + (photoIndex(which) + 1) + " von " + photoViewCount();
+  const photoFileName = (which) => "Foto-" + (photoIndex(which) + 1) + ".png";
+  function photoFacts(which) { return text("mond_photo_text", photoIndex(which)); }
+
+  // The charts, then each photo's view, then the charts again.
+  function nextView(current) {
+    const views = ["mond", "effekt"];
+    for (let k = 0; k < photoViewCount(); k++) views.push(PhotoPrefix + k);
+    return views[(views.indexOf(current) + 1) % views.length];
+  }
+
+  function photoScene(which, frame) {
+    const k = photoIndex(which);
+    const t = text("mond_photo_scene", k, frame.width, frame.height, cell.width, cell.height,
+                   cell.points, cell.advanceMilli);
+    if (!t) return null;
+    const list = JSON.parse(t);
+    list.photo = k;
+    return list;
+  }
+
+  // The preview's grey pixels as a canvas, made once per view.
+  function photoPicture(k, item) {
+    const key = k + " " + item.pixelWidth + "x" + item.pixelHeight;
+    if (photoPictures[key]) return photoPictures[key];
+    const ptr = Module._mond_photo_pixels(page, k);
+    if (!ptr || item.pixelWidth <= 0 || item.pixelHeight <= 0) return null;
+    const grey = Module.HEAPU8.subarray(ptr, ptr + item.pixelWidth * item.pixelHeight);
+    const picture = document.createElement("canvas");
+    picture.width = item.pixelWidth;
+    picture.height = item.pixelHeight;
+    const ctx = picture.getContext("2d");
+    const data = ctx.createImageData(item.pixelWidth, item.pixelHeight);
+    for (let i = 0, j = 0; i < grey.length; i++, j += 4) {
+      data.data[j] = data.data[j + 1] = data.data[j + 2] = grey[i];
+      data.data[j + 3] = 255;
+    }
+    ctx.putImageData(data, 0, 0);
+    photoPictures = { [key]: picture, ...photoPictures };
+    return picture;
+  }
+
+  function photoItem(ctx, item, list) {
+    const picture = list.photo === undefined ? null : photoPicture(list.photo, item);
+    if (!picture) return;
+    ctx.save();
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = "high";
+    ctx.drawImage(picture, item.x, item.y, item.width, item.height);
+    ctx.restore();
+  }
+
+  // The browser must not turn the photo by its EXIF Orientation: the C++
+  // side does, as the desktop does. In the copy the browser decodes, the
+  // EXIF segment is renamed, so no engine finds an orientation to apply.
+  function withoutExif(bytes) {
+    const copy = bytes.slice();
+    let at = 2;
+    while (at + 4 <= copy.length && copy[at] === 0xff) {
+      const marker = copy[at + 1];
+      if (marker === 0xff) { at++; continue; }
+      if (marker === 0xda || marker === 0xd9) break;
+      const length = (copy[at + 2] << 8) | copy[at + 3];
+      if (marker === 0xe1 && copy[at + 4] === 0x45 && copy[at + 5] === 0x78 && copy[at + 6] === 0x69 &&
+          copy[at + 7] === 0x66) copy[at + 4] = 0x58;   // "Exif" -> "Xxif"
+      at += 2 + length;
+    }
+    return copy;
+  }
+
+  // The photo decoded at width x height into the WebAssembly's memory as
+  // grey, one byte a pixel (the caller frees it); 0 when it cannot be.
+  async function decodeGrey(bytes, width, height, scaled) {
+    let bitmap = null;
+    try {
+      const blob = new Blob([withoutExif(bytes)], { type: "image/jpeg" });
+      const how = { colorSpaceConversion: "none", premultiplyAlpha: "none" };
+      if (scaled) Object.assign(how, { resizeWidth: width, resizeHeight: height, resizeQuality: "high" });
+      bitmap = await createImageBitmap(blob, how);
+      if (bitmap.width !== width || bitmap.height !== height) return 0;
+      const canvas = document.createElement("canvas");
+      canvas.width = width;
+      canvas.height = height;
+      const ctx = canvas.getContext("2d", { willReadFrequently: true });
+      ctx.drawImage(bitmap, 0, 0);
+      const rgba = ctx.getImageData(0, 0, width, height).data;
+      canvas.width = canvas.height = 0;   // its memory goes at once
+      const ptr = Module._malloc(width * height);
+      if (!ptr) return 0;
+      const grey = Module.HEAPU8.subarray(ptr, ptr + width * height);
+      // Luma weights of 11:16:5 (sum 32): a grey photo keeps its values.
+      for (let i = 0, j = 0; i < grey.length; i++, j += 4)
+        grey[i] = (rgba[j] * 11 + rgba[j + 1] * 16 + rgba[j + 2] * 5) >> 5;
+      return ptr;
+    } catch (e) {
+      return 0;   // the C++ side names the photo that could not be decoded
+    } finally {
+      if (bitmap) bitmap.close();
+    }
+  }
+
+  // One photo through the C++ side: plan, decode, measure. `how` is
+  // mond_photo_add (kept for the study) or mond_photo_measure (let go).
+  async function measurePhoto(how, bytes, fileBytes, name, settings) {
+    const j2000 = $("j2000").checked ? 1 : 0;
+    const at = Module._malloc(Math.max(1, bytes.length));
+    Module.HEAPU8.set(bytes, at);
+    let grey = 0;
+    try {
+      const plan = json("mond_photo_plan", at, bytes.length, settings);
+      let width = 0;
+      let height = 0;
+      if (plan.decode) {
+        const stated = jpegSize(bytes);
+        grey = await decodeGrey(bytes, plan.width, plan.height,
+                                !stated || stated[0] !== plan.width || stated[1] !== plan.height);
+        if (grey) [width, height] = [plan.width, plan.height];
+      }
+      return json(how, at, bytes.length, fileBytes, name, settings, j2000, grey, width, height);
+    } finally {
+      Module._free(at);
+      if (grey) Module._free(grey);
+    }
+  }
+
+  // The width and height a JPEG's frame header states.
+  function jpegSize(b) {
+    let at = 2;
+    while (at + 9 <= b.length && b[at] === 0xff) {
+      const m = b[at + 1];
+      if (m === 0xff) { at++; continue; }
+      if (m >= 0xc0 && m <= 0xcf && m !== 0xc4 && m !== 0xc8 && m !== 0xcc)
+        return [(b[at + 7] << 8) | b[at + 8], (b[at + 5] << 8) | b[at + 6]];
+      if (m === 0xda || m === 0xd9) return null;
+      at += 2 + ((b[at + 2] << 8) | b[at + 3]);
+    }
+    return null;
+  }
+
+  function photoSettings(extra) {
+    return PhotoFieldIds.map((id) => $(id).value).concat([extra || ""]).join(FieldSeparator);
+  }
+
+  // The site's two fields are checked together; the message stands under the longitude.
+  function checkPhotoField(id) {
+    const zone = id === "foto-zeitzone";
+    const message = text("mond_photo_field_problem", zone ? "zeitzone" : "ort", photoSettings());
+    if (zone) { showProblem(id, message); return message; }
+    if (id === "foto-breite" && $("foto-laenge").value === "" && message) return message;  // not yet typed
+    showProblem("foto-laenge", message);
+    $("foto-breite").setAttribute("aria-invalid", message ? "true" : "false");
+    return message;
+  }
+
+  // A file larger than the C++ side reads (its PagePhotoFileBytes) is not
+  // read at all: its size alone gives the reason.
+  const PhotoFileLimit = 200 * 1024 * 1024;
+  async function fileBytes(f) {
+    return f.size > PhotoFileLimit ? new Uint8Array(0) : new Uint8Array(await f.arrayBuffer());
+  }
+
+  async function openPhotos(files) {
+    const problems = PhotoFieldIds.map(checkPhotoField).filter((m) => m);
+    const list = $("foto-liste");
+    list.textContent = "";
+    if (problems.length > 0) {
+      $("meldung").textContent = problems[0];
+      return null;
+    }
+    $("meldung").textContent = "Die Fotos werden gemessen …";
+    Module._mond_photo_forget(page);
+    const results = [];
+    for (const f of files) {
+      const bytes = await fileBytes(f);
+      results.push(await measurePhoto("mond_photo_add", bytes, f.size, f.name, photoSettings()));
+    }
+    // Each photo that gives no position, with its reason.
+    for (const r of results) {
+      if (!r.meldung) continue;
+      const item = document.createElement("li");
+      item.textContent = "„" + r.foto + "“: " + r.meldung;
+      list.appendChild(item);
+    }
+    const outcome = json("mond_photo_study", ...options());
+    photoPictures = {};
+    if (outcome.ok) {
+      afterStudy(outcome);
+    } else {
+      $("meldung").textContent = outcome.message;
+      // A photo that lacks its zone or site: the field that asks for it.
+      const asks = results.find((r) => /Zeitzone|Ort/.test(r.meldung || ""));
+      if (asks) $(/Zeitzone/.test(asks.meldung) ? "foto-zeitzone" : "foto-breite").focus();
+    }
+    return { fotos: results, ok: outcome.ok, meldung: outcome.message };
+  }
+
+  // For scripts: one photo's measurement as a plain object, the page unchanged.
+  async function measurePhotoBytes(bytes, opts) {
+    const o = opts || {};
+    const b = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    const ort = o.ort === undefined || o.ort === null ? "" : String(o.ort);
+    const zone = o.zeitzone === undefined || o.zeitzone === null ? "" : String(o.zeitzone);
+    const settings = ["", "", zone, ort].join(FieldSeparator);
+    return measurePhoto("mond_photo_measure", b, b.length, String(o.name || "Foto"), settings);
+  }
+
+  // A printed page per photo after the two worksheets.
+  function photoSheets(place) {
+    for (let k = 0; k < photoViewCount(); k++) {
+      const t = text("mond_photo_sheet", k, cell.width, cell.height, cell.points, cell.advanceMilli);
+      if (!t) continue;
+      const list = JSON.parse(t);
+      list.photo = k;
+      const c = document.createElement("canvas");
+      c.width = list.width * PrintScale;
+      c.height = list.height * PrintScale;
+      render(c.getContext("2d"), list, PrintScale);
+      const sheet = document.createElement("section");
+      sheet.className = "seite";
+      const img = document.createElement("img");
+      img.alt = photoFileName(PhotoPrefix + k);
+      img.src = c.toDataURL("image/png");
+      sheet.append(img);
+      place.appendChild(sheet);
+    }
+  }
+
+  function wirePhotos() {
+    $("fotos-knopf").addEventListener("click", () => $("fotos").click());
+    $("fotos").addEventListener("change", async () => {
+      const files = [...$("fotos").files];
+      $("fotos").value = "";
+      if (files.length > 0) await openPhotos(files);
+    });
+    for (const id of PhotoFieldIds) {
+      $(id).addEventListener("blur", () => checkPhotoField(id));
+    }
   }
 
   // ----- keys -----
@@ -568,6 +825,7 @@ window.MondSeite = (function () {
     $("tabellen").addEventListener("click", saveTables);
     $("drucken").addEventListener("click", () => { preparePrint(); window.print(); });
     $("vergessen").addEventListener("click", forgetTyped);
+    wirePhotos();
     for (const id of ["kontrast", "j2000"]) $(id).addEventListener("change", keepTyped);
     window.addEventListener("beforeprint", preparePrint);
     $("flaeche").addEventListener("keydown", onChartKey);
@@ -592,7 +850,7 @@ window.MondSeite = (function () {
     table(name) { return studied && TableFiles[name] ? text("mond_table", name) : ""; },
     // The list on the canvas's stage, or laid out for a frame of width x height.
     scene(which, width, height) {
-      if (!studied || (which !== "mond" && which !== "effekt")) return "";
+      if (!studied || (which !== "mond" && which !== "effekt" && !isPhotoView(which))) return "";
       if (width > 0 && height > 0) return JSON.stringify(sceneFor(which, { width, height }));
       const before = shown;
       shown = which;
@@ -601,6 +859,7 @@ window.MondSeite = (function () {
       return JSON.stringify(list);
     },
     shown() { return shown; },
+    photo(bytes, opts) { return measurePhotoBytes(bytes, opts); },
     cell() { return cell; },
   };
 
@@ -623,5 +882,8 @@ window.MondSeite = (function () {
     document.documentElement.dataset.bereit = "ja";
   }
 
-  return { start };
+  // ----- for the page's other views (the class view): its renderer and cell -----
+  const views = { render, fontCell, decodeGrey, jpegSize, photoSettings };
+
+  return { start, views };
 })();

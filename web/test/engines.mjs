@@ -171,7 +171,7 @@ async function launchFirefox(scratch) {
         evaluate: (fn, arg) => p.evaluate(fn, arg),
         click: (sel) => p.click(sel),
         press: (key) => p.keyboard.press(key),
-        async setFile(sel, file) { await (await p.$(sel)).uploadFile(file); },
+        async setFile(sel, file) { await (await p.$(sel)).uploadFile(...[].concat(file)); },
         async setViewport(w, h) { await p.setViewport({ width: w, height: h, deviceScaleFactor: scale }); },
         screenshot: (file) => p.screenshot({ path: file }),
         async pdf(file) {
@@ -295,7 +295,8 @@ async function launchWebKit(scratch) {
           await d.actions().move({ x, y, origin: "viewport" }).click().perform();
         },
         press: (key) => d.actions().sendKeys(keys[key] ?? key).perform(),
-        setFile: async (sel, file) => (await d.findElement(By.css(sel))).sendKeys(file),
+        // Several files at once: their paths a line each.
+        setFile: async (sel, file) => (await d.findElement(By.css(sel))).sendKeys([].concat(file).join("\n")),
         setViewport,
         async screenshot(file) { fs.writeFileSync(file, Buffer.from(await d.takeScreenshot(), "base64")); },
         pdf: null,

@@ -614,3 +614,226 @@ test("the lists are the same item for item in every engine and in the native bui
 });
 
 after(() => fs.rmSync(scratch, { recursive: true, force: true }));
+
+// ----- the class view: many files at once -----
+// The class's files are made here from the shipped sample: the same
+// positions from other sites, a copy, a file that is no measurement file
+// and the same file a year later. The native build (mond_web_reference
+// class) studies the same files: its table and lists are what --klasse and
+// the desktop's class chart give (tests/export checks that the session's
+// table is --klasse's Klasse.csv byte for byte).
+const ClassSites = { anna: "48.93;8.95", ben: "52.52;13.40", carl: "47.37;8.54" };
+function classFiles(folder, files) {
+  fs.mkdirSync(folder, { recursive: true });
+  const sample = fs.readFileSync(Sample, "utf8");
+  return files.map(([name, make]) => {
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, make(sample));
+    return file;
+  });
+}
+const atSite = (site) => (s) => s.replace(ClassSites.anna, ClassSites[site]);
+const ClassCases = [
+  { name: "a good class from three sites",
+    files: [["anna.csv", atSite("anna")], ["ben.csv", atSite("ben")], ["carl.csv", atSite("carl")]],
+    counted: 3, rejected: [], nights: ["26./27.12.2015"] },
+  { name: "a class with a bad file and a file of another year",
+    files: [["anna.csv", atSite("anna")], ["kaputt.csv", () => "Messwerte zur Mondparallaxe\nnichts weiter\n"],
+            ["ben.csv", atSite("ben")], ["jahr2016.csv", (s) => s.replaceAll("2015", "2016")]],
+    counted: 3, rejected: [["kaputt.csv", "Zeile"]], nights: ["26./27.12.2015", "26./27.12.2016"] },
+  // The page draws the chart even then (the desktop's --klasse writes nothing).
+  { name: "no file that counts",
+    files: [["kaputt.csv", () => "Messwerte zur Mondparallaxe\nnichts weiter\n"], ["leer.csv", () => ""]],
+    counted: 0, rejected: [["kaputt.csv", "Zeile"], ["leer.csv", "Zeile"]], nights: [] },
+  { name: "the same file twice",
+    files: [["anna.csv", atSite("anna")], ["ben.csv", atSite("ben")], ["anna-kopie.csv", atSite("anna")]],
+    counted: 2, rejected: [["anna-kopie.csv", "Dieselbe Messdatei wie „anna.csv“"]], nights: ["26./27.12.2015"] },
+];
+
+// axe-core with the WCAG 2.1 A and AA rules and the region rule, as for the other states.
+async function axeOn(page, state) {
+  await page.evaluate((source) => {
+    if (window.axe) return;
+    const s = document.createElement("script");   // inline: the page's policy allows it
+    s.textContent = source;
+    document.head.appendChild(s);
+  }, AxeSource);
+  const found = await page.evaluate(async () => {
+    const wcag = await window.axe.run(document, { runOnly: { type: "tag",
+      values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] }, resultTypes: ["violations"] });
+    const region = await window.axe.run(document, { runOnly: { type: "rule", values: ["region"] },
+                                                    resultTypes: ["violations"] });
+    return [...wcag.violations, ...region.violations]
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+  assert.deepEqual(found, [], `axe in ${state}`);
+}
+
+function referenceClass(list, files) {
+  return JSON.parse(reference(["class", String(list.width), String(list.height), String(list.cell.width),
+                               String(list.cell.height), String(list.cell.points),
+                               String(list.cell.advanceMilli), ...files]));
+}
+
+for (const engineName of EngineNames) {
+  describe(`${engineName}: the class view`, () => {
+    let engine;
+    let page;
+    const visible = (sel) => page.visible(sel);
+    const classView = () => page.evaluate(() => window.MondKlasse.view());
+
+    // The files chosen through the form's file input with `multiple`.
+    async function chooseClass(files) {
+      if (!(await visible("#eingabe"))) {
+        if (await visible("#klasse")) await page.click("#klasse-zurueck");
+        else await page.click("#aendern");
+      }
+      const before = await page.evaluate(() => performance.getEntriesByName("mond-klasse").length);
+      await page.setFile("#klasse-dateien", files);
+      await page.waitFor((n) => performance.getEntriesByName("mond-klasse").length > n, before);
+      assert.ok(await visible("#klasse"), "the class view is shown");
+      assert.ok(!(await visible("#eingabe")), "the form is not");
+    }
+
+    before(async () => {
+      engine = await launch(engineName, scratch);
+      page = await engine.newPage(Viewport);
+      await page.open(PagePath);
+    });
+    after(async () => { await engine?.close(); });
+
+    test("a class's files: rows, table and chart as the native build gives them", async () => {
+      for (const c of ClassCases) {
+        const files = classFiles(path.join(scratch, `${engineName}-${c.files.length}-${c.counted}`), c.files);
+        await chooseClass(files);
+        const shown = await classView();
+        const list = JSON.parse(await page.evaluate(() => window.MondKlasse.scene()));
+        const expected = referenceClass(list, files);
+        // Klasse.csv byte for byte, and the table on the page cell for cell.
+        assert.equal(await page.evaluate(() => window.MondKlasse.table()), expected.tabelle, `${c.name}: Klasse.csv`);
+        const cells = await page.evaluate(() => [...document.querySelectorAll("#klasse-tabelle tr")]
+          .map((tr) => [...tr.children].map((td) => td.textContent)));
+        assert.deepEqual(cells, expected.ansicht.zeilen.map((z) => z.zellen), `${c.name}: the table shown`);
+        assertSameList(list, expected.ansicht.diagramm, `${c.name}: class chart`);
+        // What the case is about, in the rows themselves.
+        assert.equal(shown.gezaehlt, c.counted, `${c.name}: files counted`);
+        assert.equal(shown.dateien, c.files.length, `${c.name}: every file has its row`);
+        const rows = shown.zeilen.filter((z) => z.art !== "kopf");
+        assert.deepEqual(rows.slice(0, c.files.length).map((z) => z.zellen[0]), c.files.map(([n]) => n),
+                         `${c.name}: the files in the order chosen`);
+        assert.deepEqual(rows.filter((z) => z.art === "abgelehnt").map((z) => z.zellen[0]),
+                         c.rejected.map(([n]) => n), `${c.name}: the files not counted`);
+        for (const [name, reason] of c.rejected) {
+          const row = rows.find((z) => z.zellen[0] === name);
+          assert.ok(row.zellen[8].includes(reason), `${name}: ${row.zellen[8]}`);
+        }
+        assert.deepEqual(rows.filter((z) => z.art === "gemeinsam").map((z) => z.zellen[2]), c.nights,
+                         `${c.name}: one joint row per night`);
+        // Each counted file is named in the chart.
+        const texts = list.items.filter((i) => i.kind === "text").map((i) => i.text);
+        for (const row of rows.filter((z) => z.art === "datei"))
+          assert.ok(texts.some((t) => t.includes(row.zellen[0])), `${c.name}: ${row.zellen[0]} in the chart`);
+        const said = await page.text("#klasse-meldung");
+        assert.ok(said.startsWith(`${c.files.length} Dateien, ${c.counted} ausgewertet`), said);
+        assert.equal(await page.evaluate(() => document.getElementById("klasse-meldung").getAttribute("role")), "status");
+      }
+    });
+
+    test("the way back and the downloads of --klasse, by keyboard; the printed page; axe", async () => {
+      const files = classFiles(path.join(scratch, `${engineName}-laden`), ClassCases[1].files);
+      await chooseClass(files);
+      await axeOn(page, "the class view");
+      // The chart's texts beside the canvas for a screen reader.
+      assert.ok((await page.text("#klasse-text")).includes("anna.csv"));
+
+      // Back to the single study with the keyboard; Esc leaves the class too.
+      // (Keys first: after a download headless Firefox sends the next keys
+      // to its own window, not to the page.)
+      await page.focus("#klasse-zurueck");
+      await page.press("Space");
+      assert.ok(await visible("#eingabe"), "Space on the way back shows the form");
+      assert.ok(!(await visible("#klasse")));
+      await chooseClass(files);
+      await page.focus("#klasse-flaeche");
+      await page.press("Escape");
+      assert.ok(await visible("#eingabe"), "Esc shows the form");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "klasse-knopf");
+      await chooseClass(files);
+
+      const list = JSON.parse(await page.evaluate(() => window.MondKlasse.scene()));
+      const expected = referenceClass(list, files);
+      const [table] = await page.downloads(async () => {
+        await page.focus("#klasse-tabelle-speichern");
+        await page.press("Enter");
+      }, 1);
+      assert.equal(table.name, "Klasse.csv");
+      assert.ok(table.bytes.equals(Buffer.from(expected.tabelle, "utf8")), "Klasse.csv byte for byte");
+      const [picture] = await page.downloads(() => page.click("#klasse-bild"), 1);
+      assert.equal(picture.name, "Klasse.png");
+      // PNG signature, then the IHDR's width and height: --klasse's 1920x1080.
+      assert.deepEqual([...picture.bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+      assert.deepEqual([picture.bytes.readUInt32BE(16), picture.bytes.readUInt32BE(20)], [1920, 1080]);
+
+      // The printed page is Klasse.pdf's: A4 landscape, "Klasse:" and "Datum:".
+      const printed = JSON.parse(await page.evaluate(() => window.MondKlasse.printPage()));
+      // Laid out on the page's own cell, as the worksheets are (the charts' frame evens its advance).
+      assertSameList(printed, referenceClass({ ...list, cell: printed.cell }, files).seite, "the printed class page");
+      const printedTexts = printed.items.filter((i) => i.kind === "text").map((i) => i.text);
+      for (const t of ["Klasse:", "Datum:"]) assert.ok(printedTexts.some((s) => s.startsWith(t)), t);
+      await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+      const sizes = await page.evaluate(() => Promise.all([...document.querySelectorAll("#druck-klasse .seite img")]
+        .map((i) => i.decode().then(() => [i.naturalWidth, i.naturalHeight]))));
+      assert.equal(sizes.length, 1);
+      // A4 landscape is 297 mm by 210 mm.
+      assert.ok(Math.abs(sizes[0][0] / sizes[0][1] - 297 / 210) < 0.01, `${sizes[0]}`);
+      if (engine.canPrintToPdf) {
+        const pdf = path.join(scratch, `${engineName}-klasse.pdf`);
+        await page.pdf(pdf);
+        const info = pdfPages(pdf);
+        // One page: the class's, not the single study's worksheets.
+        assert.equal(info.pages, 1, "one page");
+        assert.ok(Math.abs(info.width - 841.89) < 1 && Math.abs(info.height - 595.28) < 1,
+                  `page ${info.width} x ${info.height} pt`);
+      }
+
+      // The single study's charts come alone.
+      await page.click("#klasse-zurueck");
+      await page.click("#berechnen");
+      await page.waitFor(() => !document.getElementById("diagramme").hidden);
+      assert.ok(!(await visible("#klasse")));
+    });
+
+    test("photos among the class's files: one set per site and night, a photo without a position alone",
+         { skip: !process.env.MOND_PHOTOS_TOOL && "MOND_PHOTOS_TOOL names no photo helper" }, async () => {
+      const folder = path.join(scratch, `${engineName}-fotos`);
+      fs.mkdirSync(folder, { recursive: true });
+      const photo = (name, ...args) => {
+        execFileSync(process.env.MOND_PHOTOS_TOOL, ["render", path.join(folder, name), ...args], { stdio: "ignore" });
+        return path.join(folder, name);
+      };
+      // One student's night in Berlin, chosen out of order, and a photo of no Moon.
+      const files = [photo("b.jpg", "2024-12-13", "23:00", "offset"), photo("a.jpg", "2024-12-13", "21:00", "offset"),
+                     photo("dunkel.jpg", "2024-12-13", "22:00", "offset", "nomoon"),
+                     photo("c.jpg", "2024-12-14", "01:00", "offset"),
+                     ...classFiles(folder, [["anna.csv", atSite("anna")]])];
+      await chooseClass(files);
+      const rows = (await classView()).zeilen;
+      assert.deepEqual(rows.map((z) => [z.art, z.zellen[0]]),
+                       [["kopf", "Datei"], ["datei", "anna.csv"], ["abgelehnt", "dunkel.jpg"],
+                        ["datei", "Fotos a.jpg … c.jpg"], ["gemeinsam", "gemeinsam"], ["gemeinsam", "gemeinsam"]]);
+      assert.match(rows[2].zellen[8], /Mond/);
+      assert.deepEqual(rows[3].zellen.slice(1, 3), ["52.52° N, 13.40° O", "13./14.12.2024"]);
+      // The renderer draws the Moon at the series' distance: k is 1, here
+      // within the 3 % the photos' precision allows (as natively).
+      const night = rows.find((z) => z.art === "gemeinsam" && z.zellen[2] === "13./14.12.2024");
+      const k = Number(night.zellen[7].replace(",", "."));
+      assert.ok(Math.abs(k - 1) <= 0.03, `k ${k}`);
+    });
+
+    test("the class view leaves nothing outside the page and the console empty", async () => {
+      assert.deepEqual(page.outside, []);
+      if (page.console === null) return;  // WebKitWebDriver offers no console log
+      assert.deepEqual(page.console, []);
+    });
+  });
+}

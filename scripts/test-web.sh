@@ -22,8 +22,8 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$BUILD" -j"$JOBS" --target mond_web_reference
-# The photo files the page's photo tests make when they run, and their native views.
-cmake --build "$BUILD" -j"$JOBS" --target mond_synthetic_photos mond_web_photo_reference
+# The photo files the page's photo tests make when they run.
+cmake --build "$BUILD" -j"$JOBS" --target mond_synthetic_photos
 
 # The test's npm packages as the lock file pins them; none fetches a browser.
 export PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROME_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 \

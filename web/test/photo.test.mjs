@@ -5,7 +5,7 @@
 // Berlin, 52.52° N, 13.40° E, a first-quarter Moon in Taurus) whose renderer
 // states the Moon's true place, written as JPEG with EXIF variants, and bad
 // files. The same helper decodes each photo as the desktop does (Qt), and
-// the native mond_web_photo_reference measures those pixels and lays out the
+// the native mond_web_reference measures those pixels and lays out the
 // photo's view: the page's lists must be the desktop's.
 //   MOND_PAGE=... MOND_REFERENCE=... MOND_PHOTOS_TOOL=.../mond_synthetic_photos node --test web/test/photo.test.mjs
 import { describe, test, before, after } from "node:test";
@@ -18,9 +18,7 @@ import { createRequire } from "node:module";
 import { EngineNames, launch } from "./engines.mjs";
 
 const PagePath = process.env.MOND_PAGE;
-// The photo reference is built beside the page's reference.
-const Reference = process.env.MOND_REFERENCE &&
-  path.join(path.dirname(process.env.MOND_REFERENCE), "mond_web_photo_reference");
+const Reference = process.env.MOND_REFERENCE;
 const Tool = process.env.MOND_PHOTOS_TOOL;
 const Viewport = { width: 1280, height: 800 };
 const AxeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -92,7 +90,7 @@ function makePhotos() {
 // The photo's view and measurement as the desktop makes them (Qt's decode).
 function referencePhoto(name, list, opts = {}) {
   const extra = Object.entries(opts).map(([k, v]) => `${k}=${v}`);
-  const [view, measured] = run(Reference, [file(name), file(name + ".pgm"), String(list.width),
+  const [view, measured] = run(Reference, ["photo", file(name), file(name + ".pgm"), String(list.width),
                                            String(list.height), String(list.cell.width), String(list.cell.height),
                                            String(list.cell.points), String(list.cell.advanceMilli), ...extra])
     .trim().split("\n");
@@ -127,7 +125,7 @@ const raArc = (ra, trueRa, dec) => (((ra - trueRa + 540) % 360) - 180) * Math.co
 
 before(() => {
   assert.ok(Tool && fs.existsSync(Tool), "MOND_PHOTOS_TOOL names the photo helper");
-  assert.ok(Reference && fs.existsSync(Reference), "mond_web_photo_reference stands beside MOND_REFERENCE");
+  assert.ok(Reference && fs.existsSync(Reference), "MOND_REFERENCE names the native reference");
   makePhotos();
 });
 

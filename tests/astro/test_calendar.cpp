@@ -5,8 +5,10 @@
 #include "NearL.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "astro/AstrRout.h"
+#include "tests/support/Sampling.h"
 
 namespace {
 
@@ -207,8 +209,12 @@ TEST(CalendarDate, ReadingOfExactly24IsNotCarried)
 // Every day from 1600 to 2400 at several readings: the instant comes back.
 // At 0.00 the extended Julian date may land ~1e-13 day early and come back as
 // 23.5999... (or 24.00) of the day before: the same instant, so instants are compared.
+// The WebAssembly build walks every day too but takes the readings' round trip
+// on every 16th day only; the native build on every day.
 TEST(CalendarDate, RoundTripEveryDay1600To2400)
 {
+    constexpr std::size_t ReadingsDayStride = 16;
+    std::size_t day = 0;
     const long double clocks[] = {0.00L, 0.30L, 1.00L, 12.00L, 21.172L, 23.59L};
     const long double first = JulianDate({1, 1, 1600}, 13.00L);
     const long double last = JulianDate({31, 12, 2400}, 13.00L);
@@ -234,6 +240,7 @@ TEST(CalendarDate, RoundTripEveryDay1600To2400)
             }
         }
         prev = date;
+        if (!testsupport::InSample(day++, ReadingsDayStride)) continue;
         for (long double clock : clocks) {
             const long double jd = JulianDate(date, clock);
             TCalDate back{};

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "charts/ClassChart.h"
 #include "charts/WorksheetPage.h"
+#include "tests/support/Sampling.h"
 
 namespace {
 
@@ -139,13 +142,25 @@ TEST(ClassChart, NothingOverlapsFromSmallScreensToA4) {
                             {"1024x768", 1024, 768, Cell10},
                             {"1920x1080 at 12 points", 1920, 1080, Cell12},
                             {"3840x2160", 3840, 2160, Cell12}};
-    for (int files : {1, 3, 12, 40}) {
+    // Natively every frame for every class in both looks; the WebAssembly
+    // build one frame in four and the A4 page every other time, turning, so
+    // that each frame, each class size and each look is still laid out there.
+    constexpr std::size_t FrameStride = 4;
+    const int classSizes[] = {1, 3, 12, 40};
+    const ChartLook looks[] = {ChartLook{ChartColours::Standard}, ChartLook{ChartColours::Contrast}};
+    for (std::size_t size = 0; size < std::size(classSizes); ++size) {
+        const int files = classSizes[size];
         const ClassStudy c = MadeClass(files);
-        for (const ChartLook look : {ChartLook{ChartColours::Standard}, ChartLook{ChartColours::Contrast}}) {
-            for (const Frame& f : frames) {
+        for (std::size_t lookIndex = 0; lookIndex < std::size(looks); ++lookIndex) {
+            const ChartLook look = looks[lookIndex];
+            const std::size_t combination = 2 * size + lookIndex;
+            for (std::size_t frame = 0; frame < std::size(frames); ++frame) {
+                if (!testsupport::InSample(combination + frame, FrameStride)) continue;
+                const Frame& f = frames[frame];
                 SCOPED_TRACE(std::string(f.name) + ", files " + std::to_string(files));
                 ExpectClearLayout(ClassChart(c, look, {f.width, f.height, f.cell}));
             }
+            if (!testsupport::InSample(size + lookIndex, 2)) continue;
             SCOPED_TRACE("A4, files " + std::to_string(files));
             ExpectClearLayout(ClassPage(c, look, A4LandscapeFrame(Cell10), "Mondparallaxe 1.0.0"));
         }

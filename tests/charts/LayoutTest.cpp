@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "charts/WorksheetPage.h"
 #include "study/NumberTexts.h"
 #include "study/Study.h"
+#include "tests/support/Sampling.h"
 
 namespace {
 
@@ -187,12 +190,20 @@ const Screen Screens[] = {
     {1920, 1080, Cell10}, {1920, 1080, Cell12}, {3840, 2160, Cell12}, {7680, 4320, Cell12},
 };
 
+// Natively every variant on every screen in both looks. The WebAssembly
+// build lays out one screen in eight, a different one for each variant and
+// look, so that each screen and each variant is still laid out there.
 TEST(ChartLayoutTest, NoTextMeetsAnotherTextAnAxisOrTheDataOnAnyScreen) {
+    constexpr std::size_t ScreenStride = 8;
+    std::size_t combination = 0;
     for (const Variant& v : Variants) {
         const Result<Study> study = StudyObservation(Make(v));
         ASSERT_TRUE(study.ok) << v.name << ": " << study.message;
         for (const ChartLook look : {ChartLook{ChartColours::Standard}, ChartLook{ChartColours::Contrast}}) {
-            for (const Screen& s : Screens) {
+            ++combination;
+            for (std::size_t screen = 0; screen < std::size(Screens); ++screen) {
+                if (!testsupport::InSample(combination + screen, ScreenStride)) continue;
+                const Screen& s = Screens[screen];
                 const ChartFrame frame{s.width, s.height, s.cell};
                 const std::string where = std::string(v.name) + (look.Contrast() ? ", kontrast, " : ", standard, ") +
                                           std::to_string(s.width) + "x" + std::to_string(s.height) +

@@ -4,8 +4,6 @@
 // codes, and the set written whole or not at all.
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandOutput.h"
+#include "tests/support/ChildProgram.h"
 #include "app/ClassExport.h"
 #include "session/Session.h"
 #include "tests/app/AppTestSupport.h"
@@ -23,40 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ClassRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using ClassRun = testsupport::ProgramRun;
+using testsupport::CommandOutput;
+using testsupport::ReadAll;
 
 // The built program in a working directory of its own, without a display.
 ClassRun RunProgram(const std::vector<std::string>& args, const fs::path& workDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(workDir.string()));
-    QStringList list;
-    for (const std::string& a : args) list << QString::fromStdString(a);
-    p.start(QStringLiteral(MOND_PROGRAM_FILE), list);
-    ClassRun r;
-    if (!p.waitForFinished(120000)) {  // a guard against a hang only
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "the program did not finish";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testsupport::RunProgram(MOND_PROGRAM_FILE, args, workDir, {}, std::chrono::seconds(120));
 }
 
 // A folder of this test's own with the class's files: the shipped sample,

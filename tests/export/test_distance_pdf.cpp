@@ -9,11 +9,12 @@
 
 #include "app/Export.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/export/CommandOutput.h"
+#include "tests/support/ChildProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CommandOutput;
 
 TEST(DistanceOnTheWorksheet, TheEffectPageSaysTheDistanceAsText) {
     if (CommandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils missing";

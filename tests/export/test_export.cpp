@@ -5,8 +5,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +30,7 @@
 #include "framework/Surface.h"
 #include "study/Worksheet.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ChildProgram.h"
 
 using apptest::DarkBox;
 using apptest::Doubled;
@@ -46,51 +45,18 @@ using apptest::CountColour;
 const std::string SampleFile =
     fs::absolute(apptest::ShippedFile("MesswerteMondparallaxe.csv")).string();
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using testsupport::EnvChanges;
+using testsupport::ProgramRun;
+using testsupport::ReadAll;
 
 // The built program with the arguments, in a working directory of its own,
 // without a display: the export must not need one, even when the
-// environment asks for the X11 platform.
-// `environment` is the variables to set (an empty value sets it empty) and,
-// with a null value, to remove.
-using EnvChanges = std::vector<std::pair<std::string, const char*>>;
+// environment asks for the X11 platform. `environment` as RunProgram takes it.
 ProgramRun RunChild(const std::vector<std::string>& args, const fs::path& workDir,
                     const EnvChanges& environment = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    for (const auto& [name, value] : environment) {
-        if (value == nullptr) env.remove(QString::fromStdString(name));
-        else env.insert(QString::fromStdString(name), QString::fromUtf8(value));
-    }
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(workDir.string()));
-    QStringList list;
-    for (const std::string& a : args) list << QString::fromStdString(a);
-    p.start(QStringLiteral(MOND_PROGRAM_FILE), list);
-    ProgramRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "the program did not finish within a minute";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    EnvChanges env{{"QT_QPA_PLATFORM", "xcb"}};
+    env.insert(env.end(), environment.begin(), environment.end());
+    return testsupport::RunProgram(MOND_PROGRAM_FILE, args, workDir, env, std::chrono::seconds(60));
 }
 
 void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {

@@ -12,11 +12,12 @@
 #include "app/CommandLine.h"
 #include "app/Export.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/export/CommandOutput.h"
+#include "tests/support/ChildProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CommandOutput;
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 

@@ -113,15 +113,6 @@ TEST(PhotoSky, RefractionFollowsBennettAndReturnsWhereItStarted) {
 }
 
 TEST(PhotoSky, CameraMapsDirectionsToPixelsAndBack) {
-#ifdef __EMSCRIPTEN__
-    // Open fault of the browser build: emscripten 3.1.6's quad-precision
-    // sqrt of a number just below 1 (here 1 - 1.9e-34, the squared length of
-    // a cross product of unit vectors) gives a value that prints as 1 but
-    // divides 1 into 2, so Normalized doubles such a vector. The page must
-    // not measure photos until square roots are guarded there; the desktop
-    // build holds the test.
-    GTEST_SKIP() << "camera axes wrong in the WebAssembly build";
-#endif
     CameraModel cam;
     cam.AxisX = Normalized({0.6L, 0.8L, 0});
     cam.AxisZ = Normalized({0.2L, -0.15L, 0.9682458L});

@@ -6,8 +6,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -21,7 +19,7 @@
 #include <vector>
 
 #include "photo/PhotoObservation.h"
-#include "tests/export/CommandOutput.h"
+#include "tests/support/ChildProgram.h"
 #include "study/Observation.h"
 #include "tests/photo/ExifWriter.h"
 #include "tests/photo/support/SyntheticPhoto.h"
@@ -35,33 +33,13 @@ constexpr long double BerlinLat = 52.52L, BerlinLon = 13.40L;
 // The table's four decimals and the measurement's own goal (0.03°) together.
 constexpr double PositionToleranceDeg = 0.04;
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using testsupport::CommandOutput;
+using testsupport::ProgramRun;
 
 ProgramRun Program(const std::vector<std::string>& args, const fs::path& workDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("QT_QPA_PLATFORM", "xcb");  // the photo mode must not need a display
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(workDir.string()));
-    QStringList list;
-    for (const std::string& a : args) list << QString::fromStdString(a);
-    p.start(QStringLiteral(MOND_PROGRAM_FILE), list);
-    ProgramRun r;
-    if (!p.waitForFinished(600000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "the program did not finish";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    // The photo mode must not need a display.
+    return testsupport::RunProgram(MOND_PROGRAM_FILE, args, workDir, {{"QT_QPA_PLATFORM", "xcb"}},
+                                   std::chrono::seconds(600));
 }
 
 std::string JpegOf(const PhotoImage& image, int orientation) {

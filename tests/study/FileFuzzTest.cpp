@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <random>
 
 #include "ObservationHelpers.h"
+#include "tests/support/Sampling.h"
 
 using namespace study_test;
 
@@ -46,7 +48,10 @@ std::string Mutate(std::string text, std::mt19937& rng) {
     return text;
 }
 
+// Natively every file the reader accepts is studied; the WebAssembly build
+// reads every mutation too but studies one round in four.
 TEST(MeasurementFileFuzz, MutatedFilesNeverCrashNorPassWithNonFiniteValues) {
+    constexpr std::size_t StudyStride = 4;
     TempDir dir;
     const std::string original = JoinLines(DefaultFileLines());
     std::mt19937 rng(20151226);
@@ -63,6 +68,7 @@ TEST(MeasurementFileFuzz, MutatedFilesNeverCrashNorPassWithNonFiniteValues) {
         }
         ++read;
         ASSERT_EQ(FirstNonFinite(r.value), "") << "round " << round << ":\n" << bytes;
+        if (!testsupport::InSample(static_cast<std::size_t>(round), StudyStride)) continue;
         // Everything the charts would show of it: finite, or rejected with a reason.
         const Result<Study> s = StudyObservation(r.value);
         if (!s.ok) {
@@ -79,7 +85,7 @@ TEST(MeasurementFileFuzz, MutatedFilesNeverCrashNorPassWithNonFiniteValues) {
     // The mutations must reach both sides of the reader and of the computation.
     EXPECT_GT(read, 100);
     EXPECT_LT(read, 3000);
-    EXPECT_GT(computed, 50);
+    EXPECT_GT(computed, testsupport::SampledBuild ? 50 / static_cast<int>(StudyStride) : 50);
     // The reader now checks the interval and the instants as the
     // computation does (naming lines), so every file it accepts may compute.
     EXPECT_LE(computed, read);

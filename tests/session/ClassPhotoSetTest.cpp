@@ -59,13 +59,6 @@ long double PhotosErrorDeg(const std::vector<PhotoMeasurement>& photos) {
 }
 
 TEST(ClassPhotoSetTest, TwoStudentsPhotosGiveTheMoonsDistanceAndAShortSetKeepsItsReason) {
-#ifdef __EMSCRIPTEN__
-    // The browser build's open fault with quad-precision square roots just
-    // below 1 (see PhotoSky's camera test): there the stars of one of these
-    // photos are not matched ("Sterne ... nicht sicher zuordnen"); the
-    // desktop build holds the test.
-    GTEST_SKIP() << "photo measurement differs in the WebAssembly build";
-#endif
     const Site berlin{"berlin", 52.52L, 13.40L}, munich{"muenchen", 48.14L, 11.58L};
     const std::vector<PhotoMeasurement> a = PhotosAt(berlin, 3), b = PhotosAt(munich, 3);
     for (const PhotoMeasurement& m : a) ASSERT_TRUE(m.Measured) << m.Name << ": " << m.Reason;

@@ -237,15 +237,7 @@ window.MondKlasse = (function () {
   }
 
   // ----- downloads and print -----
-  function download(name, blob) {
-    const a = document.createElement("a");
-    a.href = URL.createObjectURL(blob);
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 0);
-  }
+  const download = (name, blob) => parts().download(name, blob);
   function saveTable() {
     if (!view) return;
     download(TableFile, new Blob([call("mond_class_table")], { type: "text/csv" }));

@@ -518,20 +518,24 @@ window.MondSeite = (function () {
       const t = text("mond_worksheet", which, cell.width, cell.height, cell.points,
                      cell.advanceMilli, i + 1);
       if (!t) return;
-      const list = JSON.parse(t);
-      const c = document.createElement("canvas");
-      c.width = list.width * PrintScale;
-      c.height = list.height * PrintScale;
-      render(c.getContext("2d"), list, PrintScale);
-      const sheet = document.createElement("section");
-      sheet.className = "seite";
-      const img = document.createElement("img");
-      img.alt = ChartFiles[which];
-      img.src = c.toDataURL("image/png");
-      sheet.append(img);
-      place.appendChild(sheet);
+      place.appendChild(printedSheet(JSON.parse(t), ChartFiles[which]));
     });
     photoSheets(place);
+  }
+
+  // A printed page: the list painted at the print's scale, as an image.
+  function printedSheet(list, alt) {
+    const c = document.createElement("canvas");
+    c.width = list.width * PrintScale;
+    c.height = list.height * PrintScale;
+    render(c.getContext("2d"), list, PrintScale);
+    const sheet = document.createElement("section");
+    sheet.className = "seite";
+    const img = document.createElement("img");
+    img.alt = alt;
+    img.src = c.toDataURL("image/png");
+    sheet.append(img);
+    return sheet;
   }
 
   // ----- photos -----
@@ -758,17 +762,7 @@ window.MondSeite = (function () {
       if (!t) continue;
       const list = JSON.parse(t);
       list.photo = k;
-      const c = document.createElement("canvas");
-      c.width = list.width * PrintScale;
-      c.height = list.height * PrintScale;
-      render(c.getContext("2d"), list, PrintScale);
-      const sheet = document.createElement("section");
-      sheet.className = "seite";
-      const img = document.createElement("img");
-      img.alt = photoFileName(PhotoPrefix + k);
-      img.src = c.toDataURL("image/png");
-      sheet.append(img);
-      place.appendChild(sheet);
+      place.appendChild(printedSheet(list, photoFileName(PhotoPrefix + k)));
     }
   }
 
@@ -882,8 +876,8 @@ window.MondSeite = (function () {
     document.documentElement.dataset.bereit = "ja";
   }
 
-  // ----- for the page's other views (the class view): its renderer and cell -----
-  const views = { render, fontCell, decodeGrey, jpegSize, photoSettings };
+  // ----- for the page's other views (the class view): its renderer, cell and downloads -----
+  const views = { render, fontCell, decodeGrey, jpegSize, photoSettings, download };
 
   return { start, views };
 })();

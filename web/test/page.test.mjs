@@ -13,8 +13,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { EngineNames, launch } from "./engines.mjs";
+import { assertNoAxeViolations } from "./axe.mjs";
 
 const PagePath = process.env.MOND_PAGE;
 const Reference = process.env.MOND_REFERENCE;
@@ -22,7 +22,6 @@ const Sample = process.env.MOND_SAMPLE;
 const Screens = process.env.MOND_SCREENS;
 const Font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const Viewport = { width: 1280, height: 800 };
-const AxeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 // Positions differ between the 80-bit and the quad build by about 3e-11 rad:
 // a point of a chart may round to its neighbour, a table number may differ
@@ -164,23 +163,7 @@ for (const engineName of EngineNames) {
         return n;
       });
     }
-    async function axe(state) {
-      await page.evaluate((source) => {
-        if (window.axe) return;
-        const s = document.createElement("script");   // inline: the page's policy allows it
-        s.textContent = source;
-        document.head.appendChild(s);
-      }, AxeSource);
-      const found = await page.evaluate(async () => {
-        const wcag = await window.axe.run(document, { runOnly: { type: "tag",
-          values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] }, resultTypes: ["violations"] });
-        const region = await window.axe.run(document, { runOnly: { type: "rule", values: ["region"] },
-                                                        resultTypes: ["violations"] });
-        return [...wcag.violations, ...region.violations]
-          .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-      });
-      assert.deepEqual(found, [], `axe in ${state}`);
-    }
+    const axe = (state) => assertNoAxeViolations(page, state);
 
     before(async () => {
       assert.ok(PagePath && fs.existsSync(PagePath), "MOND_PAGE names the built page");
@@ -650,25 +633,6 @@ const ClassCases = [
     counted: 2, rejected: [["anna-kopie.csv", "Dieselbe Messdatei wie „anna.csv“"]], nights: ["26./27.12.2015"] },
 ];
 
-// axe-core with the WCAG 2.1 A and AA rules and the region rule, as for the other states.
-async function axeOn(page, state) {
-  await page.evaluate((source) => {
-    if (window.axe) return;
-    const s = document.createElement("script");   // inline: the page's policy allows it
-    s.textContent = source;
-    document.head.appendChild(s);
-  }, AxeSource);
-  const found = await page.evaluate(async () => {
-    const wcag = await window.axe.run(document, { runOnly: { type: "tag",
-      values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] }, resultTypes: ["violations"] });
-    const region = await window.axe.run(document, { runOnly: { type: "rule", values: ["region"] },
-                                                    resultTypes: ["violations"] });
-    return [...wcag.violations, ...region.violations]
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  });
-  assert.deepEqual(found, [], `axe in ${state}`);
-}
-
 function referenceClass(list, files) {
   return JSON.parse(reference(["class", String(list.width), String(list.height), String(list.cell.width),
                                String(list.cell.height), String(list.cell.points),
@@ -742,7 +706,7 @@ for (const engineName of EngineNames) {
     test("the way back and the downloads of --klasse, by keyboard; the printed page; axe", async () => {
       const files = classFiles(path.join(scratch, `${engineName}-laden`), ClassCases[1].files);
       await chooseClass(files);
-      await axeOn(page, "the class view");
+      await assertNoAxeViolations(page, "the class view");
       // The chart's texts beside the canvas for a screen reader.
       assert.ok((await page.text("#klasse-text")).includes("anna.csv"));
 

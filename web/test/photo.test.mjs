@@ -14,14 +14,13 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { EngineNames, launch } from "./engines.mjs";
+import { assertNoAxeViolations } from "./axe.mjs";
 
 const PagePath = process.env.MOND_PAGE;
 const Reference = process.env.MOND_REFERENCE;
 const Tool = process.env.MOND_PHOTOS_TOOL;
 const Viewport = { width: 1280, height: 800 };
-const AxeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 // The native build (80-bit) and the page (quad) measure the same pixels:
 // their positions agree far below the table's four decimals.
 const SameMeasurementDeg = 1e-6;
@@ -140,23 +139,7 @@ for (const engineName of EngineNames) {
       if (await visible("#diagramme")) await page.click("#aendern");
       await page.waitFor(() => !document.getElementById("eingabe").hidden);
     }
-    async function axe(state) {
-      await page.evaluate((source) => {
-        if (window.axe) return;
-        const s = document.createElement("script");   // inline: the page's policy allows it
-        s.textContent = source;
-        document.head.appendChild(s);
-      }, AxeSource);
-      const found = await page.evaluate(async () => {
-        const wcag = await window.axe.run(document, { runOnly: { type: "tag",
-          values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] }, resultTypes: ["violations"] });
-        const region = await window.axe.run(document, { runOnly: { type: "rule", values: ["region"] },
-                                                        resultTypes: ["violations"] });
-        return [...wcag.violations, ...region.violations]
-          .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-      });
-      assert.deepEqual(found, [], `axe in ${state}`);
-    }
+    const axe = (state) => assertNoAxeViolations(page, state);
     // A photo's measurement through the scripting entry; the bytes travel as base64.
     function photo(name, opts) {
       return page.evaluate(async ([b64, o]) => {

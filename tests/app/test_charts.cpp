@@ -698,9 +698,11 @@ TEST(EffectChartSizeTest, HeadingsAndAxisTitlesStandInPlaceOnCommonScreens) {
                 " durch lineare Koordinaten-Interpolation gewonnener parallaktischer Effekt",
                 " durch lineare Winkel-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015",
                 " durch lineare Koordinaten-Interpolation gewonnener Messwert f\u00FCr den 27. 12. 2015"};
+            // Each heading in its curve's colour, as a text in that hue's
+            // darker ink where the colour itself reads below 4.5:1 on white.
             const Rgb colours[] = {LightRed, LightBlue, LightGreen, LightMagenta, Magenta};
             for (int i = 0; i < 5; ++i)
-                ExpectPlaced(chart, {"heading", 0, 0, 0, (2 * i + 2) * h, headings[i], colours[i]});
+                ExpectPlaced(chart, {"heading", 0, 0, 0, (2 * i + 2) * h, headings[i], TextInk(colours[i])});
         }
 }
 

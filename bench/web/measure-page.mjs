@@ -69,21 +69,24 @@ try {
     const engine = await launch(name, scratch);
     try {
       const opens = [];
-      const steps = { runtime: [], ready: [], first: [] };  // where the time of opening goes
+      // where the time of opening goes; up to the page's first script it is
+      // the browser's own (a new tab, the file read), the same for any page
+      const steps = { script: [], runtime: [], ready: [], first: [] };
       let p;
       for (let k = 0; k < Opens; k++) {
         p = await engine.newPage({ width: 1366, height: 768 });
         await p.open(page);
-        const [runtime, ready] = await p.evaluate(() => ["mond-laufzeit", "mond-bereit"]
+        const [script, runtime, ready] = await p.evaluate(() => ["mond-skript", "mond-laufzeit", "mond-bereit"]
           .map((m) => performance.getEntriesByName(m)[0].startTime));
         const [first] = await p.evaluate(submitTimes, 1);
         opens.push(ready + first);
+        steps.script.push(script);
         steps.runtime.push(runtime);
         steps.ready.push(ready);
         steps.first.push(first);
         if (k < Opens - 1) await p.close();
       }
-      console.log(`${name}: WebAssembly bereit ${Math.round(median(steps.runtime))} ms, Formular bereit ` +
+      console.log(`${name}: erstes Skript der Seite ${Math.round(median(steps.script))} ms, WebAssembly bereit ${Math.round(median(steps.runtime))} ms, Formular bereit ` +
                   `${Math.round(median(steps.ready))} ms, erstes Berechnen ${Math.round(median(steps.first))} ms ` +
                   `(Mediane aus ${Opens})`);
       const submit = await p.evaluate(submitTimes, Runs);

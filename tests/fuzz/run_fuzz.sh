@@ -56,5 +56,19 @@ fuzz() {
   found=$(find "$seeds" -type f | wc -l)
   echo "Fuzz-Stufe, $target bestanden: $found Korpusdateien und ${runs:-?} Eingaben in ${seconds} s ohne Fund."
 }
-fuzz fuzz_measurement_file "$src/tests/fuzz/corpus" "$src/tests/fuzz/measurement.dict"
-fuzz fuzz_exif "$src/tests/fuzz/exif-corpus" "$src/tests/fuzz/exif.dict"
+# Each target runs on one core: with two or more, both run side by side.
+measurement=(fuzz_measurement_file "$src/tests/fuzz/corpus" "$src/tests/fuzz/measurement.dict")
+exif=(fuzz_exif "$src/tests/fuzz/exif-corpus" "$src/tests/fuzz/exif.dict")
+if [ "${JOBS:-2}" -lt 2 ]; then
+  fuzz "${measurement[@]}"
+  fuzz "${exif[@]}"
+  exit 0
+fi
+fuzz "${measurement[@]}" &
+first=$!
+fuzz "${exif[@]}" &
+second=$!
+status=0
+wait "$first" || status=1
+wait "$second" || status=1
+exit $status

@@ -3,6 +3,7 @@
 // WebAssembly, paints the drawing lists it gets back on a canvas and offers
 // downloads. Every check, number and layout comes from the C++ below.
 "use strict";
+performance.mark("mond-skript");  // for the page's benchmark: the browser's share ends here
 
 var Module = {
   // The WebAssembly is in this file, gzipped and as base64

@@ -16,7 +16,11 @@ echo "== Sanitizer-Stufe: Schichten ohne Qt mit AddressSanitizer und UBSan in $b
 flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=None \
+# clang: the same sanitizers, built in two thirds of gcc's time (the test
+# stage installs it for the fuzz stage anyway); gcc where it is missing.
+compiler=g++
+if command -v clang++ >/dev/null 2>&1; then compiler=clang++; fi
+CXX=$compiler cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DMOND_BUILD_GUI=OFF -DMOND_BUILD_TESTS=ON -DMOND_BUILD_BENCH=OFF "$@" >"$build/configure.log" 2>&1 ||

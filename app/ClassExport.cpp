@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ClassExport.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <system_error>
 
+#include "app/ExportFolder.h"
 #include "app/RuntimeFolder.h"
 #include "charts/ClassChart.h"
 #include "charts/WorksheetPage.h"
@@ -31,21 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) { return "\u201E" + ShownText(s) + "\u201C"; }
-
-Outcome MakeClassFolder(const std::string& folder) {
-    if (folder.empty()) return Outcome::Fail("Es wurde kein Ordner für die Klasse angegeben.");
-    std::error_code ec;
-    if (fs::is_directory(folder, ec)) return Outcome::Fine();
-    if (fs::exists(folder, ec))
-        return Outcome::Fail(Quoted(folder) + " ist eine Datei, kein Ordner; die Auswertung "
-                             "der Klasse braucht einen Ordner.");
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder))
-        return Outcome::Fail("Der Ordner " + Quoted(folder) + " lässt sich nicht anlegen: " +
-                             ec.message() + ".");
-    return Outcome::Fine();
-}
+constexpr ExportFolderTexts ClassFolder{
+    "Es wurde kein Ordner für die Klasse angegeben.",
+    "die Auswertung der Klasse braucht einen Ordner."};
 
 std::string BytesOf(const QByteArray& b) { return std::string(b.constData(), std::size_t(b.size())); }
 
@@ -67,39 +53,32 @@ std::vector<ClassFileInput> ReadClassFiles(const std::vector<std::string>& paths
 Result<std::vector<std::string>> ExportClass(const ClassStudy& study, const std::string& folder,
                                              const ExportOptions& options) {
     using R = Result<std::vector<std::string>>;
-    std::error_code ec;
-    const bool fresh = !fs::exists(fs::symlink_status(folder, ec));
-    const Outcome made = MakeClassFolder(folder);
-    if (!made.ok) return R::Fail(made);
+    const ExportFolder made = MakeExportFolder(folder, ClassFolder);
+    if (!made.made.ok) return R::Fail(made.made);
+    // A folder made for a set that then fails is not left behind empty.
     auto failed = [&](const std::string& why) {
-        std::error_code ignored;
-        if (fresh) fs::remove(folder, ignored);  // only when empty
+        RemoveFreshFolder(made);
         return R::Fail(why);
     };
 
     TSurface surface;
     CreateSurface(surface, options.Width, options.Height, options.Scale);
     RenderOnSurface(surface, ClassChart(study, options.Look, SurfaceFrame(surface, ListFontPoints)));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(SurfaceImage(surface)))
-        return failed("Das Bild " + Quoted(ClassChartFileName) +
-                      " lässt sich nicht als PNG kodieren.");
+    const Result<QByteArray> png = EncodedPicture(SurfaceImage(surface), ClassChartFileName);
+    if (!png.ok) return failed(png.message);
 
     const std::string programLine = "Mondparallaxe " + ProgramVersion();
     const QByteArray pdf = PdfOfPages(
         {ClassPage(study, options.Look, A4LandscapeFrame(ListFontCell(surface.Fonts, ListFontPoints)), programLine)},
         "Mondparallaxe – Klasse", programLine);
     if (pdf.isEmpty())
-        return failed("Die Seite " + Quoted(ClassPdfFileName) +
+        return failed("Die Seite " + QuotedName(ClassPdfFileName) +
                       " lässt sich nicht als PDF erzeugen.");
 
     WorksheetFormat format;
     format.DecimalPoint = options.DecimalPoint;
     const std::vector<FileBytes> files = {{ClassTableFileName, ClassTable(study, format)},
-                                          {ClassChartFileName, BytesOf(png)},
+                                          {ClassChartFileName, BytesOf(png.value)},
                                           {ClassPdfFileName, BytesOf(pdf)}};
     const Outcome w = WriteFileSet(folder, files);
     if (!w.ok) return failed("Die Datei " + w.message);
@@ -114,7 +93,7 @@ int RunClassExport(const CommandLine& line, int argc, char** argv) {
         StudyClass(ReadClassFiles(line.classFiles), line.frame, line.frameGiven,
                    line.measurementErrorGiven ? line.measurementErrorDeg : 0);
     for (const ClassFileRow& f : study.Files)
-        if (!f.Counted) std::cerr << "Mondparallaxe: " << Quoted(f.Name) << ": " << f.Reason << "\n";
+        if (!f.Counted) std::cerr << "Mondparallaxe: " << QuotedName(f.Name) << ": " << f.Reason << "\n";
     if (study.Counted() == 0) {
         std::cerr << "Mondparallaxe: Keine der Messdateien ließ sich auswerten; es wurde nichts "
                      "geschrieben.\n";

@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Export.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <pthread.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <iostream>
-#include <system_error>
 #include <thread>
 
+#include "app/ExportFolder.h"
 #include "app/RuntimeFolder.h"
 #include "framework/ListRenderer.h"
 #include "framework/PdfPages.h"
@@ -38,49 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) { return "\u201E" + ShownText(s) + "\u201C"; }
-
-// Why a folder cannot be made, from the system's error.
-std::string FolderReason(const std::error_code& ec) {
-    if (ec == std::errc::too_many_symbolic_link_levels)
-        return "ein Verweis im Pfad verweist im Kreis auf sich selbst";
-    if (ec == std::errc::not_a_directory || ec == std::errc::file_exists)
-        return "ein Teil des Pfades ist eine Datei";
-    if (ec == std::errc::read_only_file_system) return WriteFailureReason(EROFS);
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
-        return "der Ordner darüber ist schreibgeschützt";
-    if (ec == std::errc::no_space_on_device) return "der Datenträger ist voll";
-    if (ec == std::errc::filename_too_long) return "der Name ist zu lang";
-    return "ein Teil des Pfades ist eine Datei, fehlt oder ist schreibgeschützt";
-}
-
-Outcome MakeFolder(const std::string& folder) {
-    if (folder.empty()) return Outcome::Fail("Es wurde kein Ordner für die Arbeitsblätter angegeben.");
-    std::error_code ec;
-    const fs::path path(folder);
-    if (fs::is_directory(path, ec)) return Outcome::Fine();
-    if (fs::exists(path, ec))
-        return Outcome::Fail(Quoted(folder) + " ist eine Datei, kein Ordner; die Arbeitsblätter "
-                             "brauchen einen Ordner.");
-    std::error_code made;
-    fs::create_directories(path, made);
-    if (made || !fs::is_directory(path, ec))
-        return Outcome::Fail("Der Ordner " + Quoted(folder) + " lässt sich nicht anlegen: " +
-                             FolderReason(made ? made : ec) + ".");
-    return Outcome::Fine();
-}
-
-// A picture as a PNG file's bytes.
-Result<QByteArray> EncodedPicture(const QImage& picture, const std::string& name) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(picture))
-        return Result<QByteArray>::Fail("Das Bild " + Quoted(name) +
-                                        " lässt sich nicht als PNG kodieren.");
-    return Result<QByteArray>::Fine(bytes);
-}
+constexpr ExportFolderTexts WorksheetFolder{
+    "Es wurde kein Ordner für die Arbeitsblätter angegeben.",
+    "die Arbeitsblätter brauchen einen Ordner."};
 
 // The charts at the window's text size before its title page: the list font
 // at its own size.
@@ -99,7 +56,7 @@ Result<QByteArray> WorksheetPdf(TFonts& fonts, const Session& session) {
     const QByteArray pdf =
         PdfOfPages(pages, "Mondparallaxe – Arbeitsblatt", "Mondparallaxe " + ProgramVersion());
     if (pdf.isEmpty())
-        return Result<QByteArray>::Fail("Das Arbeitsblatt " + Quoted(WorksheetPdfFileName) +
+        return Result<QByteArray>::Fail("Das Arbeitsblatt " + QuotedName(WorksheetPdfFileName) +
                                         " lässt sich nicht als PDF erzeugen.");
     return Result<QByteArray>::Fine(pdf);
 }
@@ -112,14 +69,11 @@ Result<std::vector<std::string>> ExportWorksheets(const Session& session, const 
                                                   const SetWatch& watch) {
     using R = Result<std::vector<std::string>>;
     if (!session.HasStudy()) return R::Fail("Es gibt noch keine Beobachtung für die Arbeitsblätter.");
-    std::error_code ec;
-    const bool fresh = !fs::exists(fs::symlink_status(folder, ec));
-    const Outcome made = MakeFolder(folder);
-    if (!made.ok) return R::Fail(made);
+    const ExportFolder made = MakeExportFolder(folder, WorksheetFolder);
+    if (!made.made.ok) return R::Fail(made.made);
     // A folder made for a set that then fails is not left behind empty.
     auto failed = [&](const std::string& why) {
-        std::error_code ignored;
-        if (fresh) fs::remove(folder, ignored);  // only when empty
+        RemoveFreshFolder(made);
         return R::Fail(why);
     };
 

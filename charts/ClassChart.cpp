@@ -45,10 +45,6 @@ std::string Fixed(long double value, int decimals) {
     return buffer;
 }
 
-int32_t LineHeight(const TextCell& cell, int32_t points) {
-    return static_cast<int32_t>(int64_t{cell.height} * points / std::max(1, cell.points));
-}
-
 TextItem Text(SurfacePoint at, std::string text, int32_t points, Rgb colour,
               AnchorH h = AnchorH::Left, AnchorV v = AnchorV::Bottom,
               ItemRole role = ItemRole::Other) {
@@ -159,7 +155,7 @@ void Span(const ClassStudy& c, long double& lo, long double& hi) {
 // each mark and its text. Returns the y below it.
 int32_t AppendLegend(std::vector<DrawItem>& items, const ClassPalette& p, int32_t left,
                      int32_t right, int32_t top, const TextCell& cell, int32_t points) {
-    const int32_t h = LineHeight(cell, points), w = TextWidthOf("x", cell, points);
+    const int32_t h = TextHeightOf(cell, points), w = TextWidthOf("x", cell, points);
     struct Entry { const char* text; int kind; };
     constexpr Entry entries[] = {{"eine Datei: Entfernung und Bereich", 0},
                                  {"alle Dateien einer Nacht: Bereich und Wert", 1},
@@ -200,7 +196,7 @@ int32_t AppendLegend(std::vector<DrawItem>& items, const ClassPalette& p, int32_
 // The distance axis along the bottom of the rows: ticks, labels, title.
 void AppendDistanceAxis(std::vector<DrawItem>& items, const ChartMapping& m, const TextCell& cell,
                         int32_t points) {
-    const int32_t h = LineHeight(cell, points);
+    const int32_t h = TextHeightOf(cell, points);
     items.push_back(LineItem{{m.left, m.bottom}, {m.right, m.bottom}, AxisWidth,
                              PenPattern::Solid, Black, ItemRole::Axis});
     // Labels at least their width and two characters apart.
@@ -234,7 +230,7 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
     const ClassPalette palette = ClassPaletteOf(look);
     const TextCell& cell = frame.cell;
     const int32_t points = cell.points;
-    const int32_t h = LineHeight(cell, points), w = TextWidthOf("x", cell, points);
+    const int32_t h = TextHeightOf(cell, points), w = TextWidthOf("x", cell, points);
     const int32_t margin = std::max(w, h / 2);
     const int32_t left = margin, right = frame.width - 1 - margin;
 
@@ -265,9 +261,9 @@ DrawingList ClassChart(const ClassStudy& c, const ChartLook& look, const ChartFr
     int32_t rowPoints = points;
     const int32_t room = std::max(1, lowestAxisY - rowsTop - 2);
     while (rowPoints > ClassChartMinPoints &&
-           LineHeight(cell, rowPoints) * int32_t(rows.size()) > room)
+           TextHeightOf(cell, rowPoints) * int32_t(rows.size()) > room)
         --rowPoints;
-    const int32_t lineH = std::max(1, LineHeight(cell, rowPoints));
+    const int32_t lineH = std::max(1, TextHeightOf(cell, rowPoints));
     const int32_t fitting = std::max<int32_t>(1, room / lineH);
     if (int32_t(rows.size()) > fitting) {
         const std::size_t kept = std::size_t(fitting - 1);
@@ -385,7 +381,7 @@ DrawingList ClassPage(const ClassStudy& c, const ChartLook& look, const ChartFra
     std::vector<DrawItem>& items = list.items;
     items.push_back(ClearItem{White});
     const int32_t left = Margin, right = page.width - Margin;
-    const int32_t headH = LineHeight(page.cell, HeadPoints);
+    const int32_t headH = TextHeightOf(page.cell, HeadPoints);
     int32_t y = Margin + headH;
     TextItem title = Text({left, y}, "Klassenauswertung: Entfernung des Mondes", HeadPoints, Black);
     title.bold = true;
@@ -410,7 +406,7 @@ DrawingList ClassPage(const ClassStudy& c, const ChartLook& look, const ChartFra
     chartFrame.cell = page.cell;
     chartFrame.width = width;
     const int32_t top = y + headH / 2;
-    chartFrame.height = footY - LineHeight(page.cell, FootPoints) - headH / 2 - top;
+    chartFrame.height = footY - TextHeightOf(page.cell, FootPoints) - headH / 2 - top;
     const DrawingList chart = ClassChart(c, look, chartFrame);
     for (DrawItem item : chart.items) {
         if (std::holds_alternative<ClearItem>(item)) continue;  // the page is white already

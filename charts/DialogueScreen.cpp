@@ -31,14 +31,6 @@ constexpr Rgb TitleColour = Black;
 constexpr Rgb HeadingColour = LightRed;
 constexpr Rgb MessageColour = Red;
 
-// The height of a line at points, as the list's text boxes count it.
-int32_t LineHeight(const TextCell& cell, int32_t points) {
-    TextItem probe;
-    probe.fontSize = points;
-    const TextBox box = BoxOfText(probe, cell);
-    return box.bottom - box.top;
-}
-
 int32_t Width(const std::string& text, const ChartFrame& frame, int32_t points) {
     return TextWidthOf(text, frame.cell, points);
 }
@@ -80,7 +72,7 @@ std::vector<PlacedLine> MessageLines(const DialogueScreen& screen, const ChartFr
     std::vector<PlacedLine> out;
     if (screen.message == DialogueMessage::None) return out;
     const int32_t points = DialogueTextPoints(screen, frame);
-    const int32_t h = LineHeight(frame.cell, points);
+    const int32_t h = TextHeightOf(frame.cell, points);
     // Below the last heading and below the title page.
     const int32_t top = std::max(MessageTopRows * h, TitleEnd(screen, frame) + h);
     const int32_t width =
@@ -114,7 +106,7 @@ TitlePage WrappedTitle(const TitlePage& page, const ChartFrame& frame) {
     const int32_t maxX = frame.width - 1;
     // Lines below the surface even at the smallest size are never seen.
     const std::size_t seen = static_cast<std::size_t>(
-        std::max(1, frame.height / std::max(1, LineHeight(frame.cell, TitleSmallestPoints))));
+        std::max(1, frame.height / std::max(1, TextHeightOf(frame.cell, TitleSmallestPoints))));
     for (std::size_t i = 2; i < page.lines.size(); ++i) {
         const std::string& line = page.lines[i];
         if (wrapped.lines.size() > seen || Width(line, frame, TitleBodyPoints) <= maxX) {
@@ -135,8 +127,8 @@ void AddTitlePage(std::vector<DrawItem>& items, const TitlePage& original, const
     const std::vector<std::string>& lines = page.lines;
     if (lines.empty()) return;
     const TitleLayout l = LayOutTitlePage(original, frame);
-    const int32_t head = LineHeight(frame.cell, l.headPoints);
-    const int32_t body = LineHeight(frame.cell, l.bodyPoints);
+    const int32_t head = TextHeightOf(frame.cell, l.headPoints);
+    const int32_t body = TextHeightOf(frame.cell, l.bodyPoints);
     items.push_back(Text({l.centre, 2 * head}, lines[0], TitleColour, l.headPoints, AnchorH::Centre, true));
     if (lines.size() < 2) return;
     items.push_back(Text({l.centre, 3 * head}, lines[1], TitleColour, l.headPoints, AnchorH::Centre, true));
@@ -167,15 +159,15 @@ TitleLayout LayOutTitlePage(const TitlePage& original, const ChartFrame& frame) 
     for (; l.headPoints > TitleSmallestPoints; --l.headPoints)
         if (AllFit(head, frame, l.headPoints)) break;
     if (lines.size() < 2) {
-        l.textEnd = 2 * LineHeight(frame.cell, l.headPoints);
+        l.textEnd = 2 * TextHeightOf(frame.cell, l.headPoints);
         return l;
     }
-    int32_t headCell = LineHeight(frame.cell, l.headPoints);
+    int32_t headCell = TextHeightOf(frame.cell, l.headPoints);
     // Lines below the surface even in the smallest size are never seen: they
     // neither make the page smaller nor cost time here.
     const int64_t seen = std::max<int64_t>(
         0, (maxY - 3 * int64_t{headCell}) /
-                   std::max<int32_t>(1, LineHeight(frame.cell, TitleSmallestPoints)) + 1);
+                   std::max<int32_t>(1, TextHeightOf(frame.cell, TitleSmallestPoints)) + 1);
     std::vector<std::string> body(lines.begin() + 2,
                                   lines.begin() + 2 + std::min<int64_t>(seen, int64_t(lines.size()) - 2));
     const std::string version = VersionText(page);
@@ -186,7 +178,7 @@ TitleLayout LayOutTitlePage(const TitlePage& original, const ChartFrame& frame) 
     // Smaller still while the page is too tall, if that makes it fit:
     // two heading cells, then one body cell per further line.
     const auto bottom = [&](int32_t points) {
-        return 3 * int64_t{headCell} + int64_t{LineHeight(frame.cell, points)} * int64_t(lines.size() - 1);
+        return 3 * int64_t{headCell} + int64_t{TextHeightOf(frame.cell, points)} * int64_t(lines.size() - 1);
     };
     for (int32_t points = l.bodyPoints; points >= TitleSmallestPoints; --points) {
         if (bottom(points) <= maxY) {
@@ -209,7 +201,7 @@ TitleLayout LayOutTitlePage(const TitlePage& original, const ChartFrame& frame) 
     };
     while (l.margin > 0 && l.headPoints > TitleSmallestPoints && l.margin + widestHead() > maxX)
         --l.headPoints;
-    headCell = LineHeight(frame.cell, l.headPoints);
+    headCell = TextHeightOf(frame.cell, l.headPoints);
     // One common centre, as far right of the margin as the surface allows.
     const int32_t versionWidth = Width(version, frame, l.bodyPoints);
     int32_t needed = l.margin + versionWidth / 2, widest = versionWidth;
@@ -236,7 +228,7 @@ DrawingList DialogueScreenList(const DialogueScreen& screen, const ChartFrame& f
     list.items.push_back(ClearItem{White});
     if (screen.title) AddTitlePage(list.items, *screen.title, frame);
     const int32_t points = DialogueTextPoints(screen, frame);
-    const int32_t h = LineHeight(frame.cell, points);
+    const int32_t h = TextHeightOf(frame.cell, points);
     for (std::size_t k = 0; k < std::min(screen.headings, DialogueHeadingCount); ++k)
         list.items.push_back(Text({0, DialogueHeadingRows[k] * h}, DialogueHeadings[k], HeadingColour, points));
     for (const PlacedLine& line : MessageLines(screen, frame))
@@ -245,7 +237,7 @@ DrawingList DialogueScreenList(const DialogueScreen& screen, const ChartFrame& f
 }
 
 int32_t PromptClearLine(const DialogueScreen& screen, const ChartFrame& frame) {
-    const int32_t h = LineHeight(frame.cell, DialogueTextPoints(screen, frame));
+    const int32_t h = TextHeightOf(frame.cell, DialogueTextPoints(screen, frame));
     const std::vector<PlacedLine> message = MessageLines(screen, frame);
     const int32_t end = message.empty() ? std::max(LastHeadingRow * h, TitleEnd(screen, frame))
                                         : message.back().bottom;
@@ -259,7 +251,7 @@ DrawingList ChartNoticeList(const std::string& notice, const ChartFrame& frame) 
     list.cell = frame.cell;
     if (notice.empty()) return list;
     const int32_t points = frame.cell.points;
-    const int32_t h = LineHeight(frame.cell, points);
+    const int32_t h = TextHeightOf(frame.cell, points);
     const int32_t width = frame.width - 1 - Width(std::string(NoticeIndent, ' '), frame, points);
     const std::vector<std::string> lines = WrapToWidth(notice, width, frame.cell, points);
     if (lines.empty()) return list;

@@ -44,9 +44,13 @@ int32_t TextWidthOf(const std::string& text, const TextCell& cell, int32_t fontS
     return static_cast<int32_t>((milli + 999) / 1000);  // a part of a point still covers it
 }
 
+int32_t TextHeightOf(const TextCell& cell, int32_t fontSize) {
+    return Scaled(cell.height, cell, fontSize);
+}
+
 TextBox BoxOfText(const TextItem& t, const TextCell& cell) {
     const int32_t w = TextWidthOf(t.text, cell, t.fontSize);
-    const int32_t h = Scaled(cell.height, cell, t.fontSize);
+    const int32_t h = TextHeightOf(cell, t.fontSize);
     int32_t left = t.at.X;
     if (t.anchorH == AnchorH::Centre) left = t.at.X - w / 2;
     else if (t.anchorH == AnchorH::Right) left = t.at.X - w;

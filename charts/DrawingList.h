@@ -147,6 +147,9 @@ struct ChartFrame {
 /// character, the cell scaled from its own size (rounded down); at the
 /// cell's size when fontSize is 0.
 int32_t TextWidthOf(const std::string& text, const TextCell& cell, int32_t fontSize = 0);
+/// Height of a line at fontSize points, as the text boxes count it: the
+/// cell's height scaled as the width is; at the cell's size when fontSize is 0.
+int32_t TextHeightOf(const TextCell& cell, int32_t fontSize = 0);
 /// Characters (UTF-8 code points) of a text.
 int32_t CharacterCount(const std::string& text);
 

@@ -17,10 +17,6 @@ constexpr int32_t PageMargin = 38;  // 10 mm
 constexpr int32_t HeadPoints = 12, BodyPoints = 10, FootPoints = 9;
 constexpr int32_t FillLineWidth = 1;
 
-int32_t LineHeight(const TextCell& cell, int32_t points) {
-    return static_cast<int32_t>(int64_t{cell.height} * points / std::max(1, cell.points));
-}
-
 TextItem PageText(SurfacePoint at, std::string text, int32_t points, bool bold = false,
                   AnchorH h = AnchorH::Left) {
     TextItem t;
@@ -140,7 +136,7 @@ DrawingList WorksheetPage(const Study& study, const ChartLook& look, WorksheetCh
     items.push_back(ClearItem{White});
 
     const int32_t left = PageMargin, right = page.width - PageMargin;
-    const int32_t headH = LineHeight(page.cell, HeadPoints), bodyH = LineHeight(page.cell, BodyPoints);
+    const int32_t headH = TextHeightOf(page.cell, HeadPoints), bodyH = TextHeightOf(page.cell, BodyPoints);
     int32_t y = PageMargin + headH;
     const bool moon = chart == WorksheetChart::MoonMotion;
     items.push_back(PageText({left, y},
@@ -176,14 +172,14 @@ DrawingList WorksheetPage(const Study& study, const ChartLook& look, WorksheetCh
     for (const std::string& line : lines)
         for (const std::string& part : WrapWithin(line, width, page.cell, obsPoints))
             observation.push_back(part);
-    const int32_t obsH = LineHeight(page.cell, obsPoints);
+    const int32_t obsH = TextHeightOf(page.cell, obsPoints);
     for (const std::string& line : observation) {
         y += obsH;
         items.push_back(PageText({left, y}, line, obsPoints));
     }
 
     // The foot, then the chart in what is left between.
-    const int32_t footH = LineHeight(page.cell, FootPoints);
+    const int32_t footH = TextHeightOf(page.cell, FootPoints);
     const int32_t footY = page.height - PageMargin;
     items.push_back(PageText({left, footY}, programLine, FootPoints));
     items.push_back(PageText({right, footY},

@@ -19,6 +19,7 @@
 #include "framework/Surface.h"
 #include "study/Study.h"
 #include "tests/framework/TestLoop.h"
+#include "tests/support/ShippedData.h"
 
 namespace apptest {
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 /// A file of the repository's data folder (the shipped title page and sample).
 inline std::string ShippedFile(const std::string& name) {
-    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / name).string();
+    return testsupport::ShippedData(name).string();
 }
 
 /// The program's driver for the tests, as main makes it.

@@ -15,6 +15,7 @@
 
 #include "charts/ChartColours.h"
 #include "charts/DialogueScreen.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ DialogueScreen WithTitle(std::vector<std::string> lines) {
 
 // The shipped title page, read as the program reads it (UTF-8, LF).
 std::vector<std::string> ShippedTitle() {
-    const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-        "Mondparallaxe.txt";
+    const std::filesystem::path file = testsupport::ShippedData("Mondparallaxe.txt");
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {

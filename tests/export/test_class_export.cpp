@@ -135,6 +135,11 @@ TEST(ClassExport, ExitCodes) {
         {"with --export", {"--klasse", "leer", "--export", "x", "anna.csv"}, ExitUsage,
          "schließen einander aus"},
         {"two files without --klasse", {"anna.csv", "ben.csv"}, ExitUsage, "--klasse ORDNER"},
+        // The reason in words, as for the worksheets, not the system's own text.
+        {"folder below a file", {"--klasse", "anna.csv/leer", "anna.csv"}, ExitRejected,
+         "l\u00E4sst sich nicht anlegen: ein Teil des Pfades ist eine Datei."},
+        {"folder that is a file", {"--klasse", "ben.csv", "anna.csv"}, ExitRejected,
+         "ist eine Datei, kein Ordner; die Auswertung der Klasse braucht einen Ordner."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,14 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "session/Session.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string ShippedBytes() {
-    const fs::path file = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-                          "MesswerteMondparallaxe.csv";
+    const fs::path file = testsupport::ShippedData("MesswerteMondparallaxe.csv");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "study/Study.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -134,9 +135,7 @@ TEST(Equinox, TheShippedMeasurementsFitJ2000Better) {
 }
 
 TEST(Equinox, FourteenthLineOfTheFileNamesTheFrame) {
-    const std::string sample = (std::filesystem::path(__FILE__).parent_path().parent_path()
-                                    .parent_path() / "data" / "MesswerteMondparallaxe.csv")
-                                   .string();
+    const std::string sample = testsupport::ShippedData("MesswerteMondparallaxe.csv").string();
     std::ifstream in(sample, std::ios::binary);
     const std::string base((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(base.empty());

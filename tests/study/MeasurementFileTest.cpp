@@ -8,6 +8,7 @@
 
 #include "ObservationHelpers.h"
 #include "study/NumberTexts.h"
+#include "tests/support/ShippedData.h"
 
 using namespace study_test;
 
@@ -48,9 +49,7 @@ TEST(MeasurementFile, DefaultFileLinesReadBackToTheDefaultObservation) {
 }
 
 TEST(MeasurementFile, SampleFileShippedWithTheProgram) {
-    const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                        "data" / "MesswerteMondparallaxe.csv";
-    if (!std::filesystem::exists(sample)) GTEST_SKIP() << sample << " not found";
+    const auto sample = testsupport::ShippedData("MesswerteMondparallaxe.csv");
     const Result<Observation> r = ReadMeasurementFile(sample.string());
     ASSERT_TRUE(r.ok) << r.message;
     ExpectDefaultValues(r.value);

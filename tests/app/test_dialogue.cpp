@@ -438,10 +438,16 @@ TEST_F(StartedFromElsewhereTest, TheOfferedFileIsTheOneNamedOrTheOneFound) {
     const std::string shipped = apptest::ShippedFile("MesswerteMondparallaxe.csv");
     const std::string dataFolder = fs::path(shipped).parent_path().string();
     struct Case { const char* name; ProgramStart start; std::string offered; bool exists; };
+    auto started = [](std::vector<std::string> folders, std::string file) {
+        ProgramStart s;
+        s.dataFolders = std::move(folders);
+        s.measurementFile = std::move(file);
+        return s;
+    };
     const Case cases[] = {
         {"nothing known: the bare default name", {}, "MesswerteMondparallaxe.csv", false},
-        {"found in a data folder", {{"/kein/ordner", dataFolder}, "", {}}, shipped, true},
-        {"named on the command line wins", {{dataFolder}, "eigene.csv", {}}, "eigene.csv", false},
+        {"found in a data folder", started({"/kein/ordner", dataFolder}, ""), shipped, true},
+        {"named on the command line wins", started({dataFolder}, "eigene.csv"), "eigene.csv", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -271,9 +271,10 @@ TEST(ContrastColoursTest, EveryTextAndMarkOfBothChartsStandsOutFromThePaper) {
             int coloured = 0, dataTexts = 0;
             std::vector<std::pair<Rgb, PenPattern>> curves;  // Data polylines: colour and stroke
             auto mark = [&](const Rgb& c, const char* what) {
-                if (look.Contrast() && c != White)
+                if (look.Contrast() && c != White) {
                     EXPECT_GE(ContrastOnWhite(c), MarkContrast)
                         << what << " " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+                }
             };
             for (const DrawItem& item : list.items) {
                 if (const auto* t = std::get_if<TextItem>(&item)) {
@@ -294,13 +295,14 @@ TEST(ContrastColoursTest, EveryTextAndMarkOfBothChartsStandsOutFromThePaper) {
                 }
             }
             EXPECT_GT(dataTexts, 0) << "a measured value beside the edge";
-            if (!look.Contrast() || moonChart) EXPECT_GT(coloured, 0) << "texts in a colour";
+            if (!look.Contrast() || moonChart) { EXPECT_GT(coloured, 0) << "texts in a colour"; }
             // The contrast look's effect curves: one stroke for each colour.
             for (std::size_t i = 0; i < curves.size(); ++i)
                 for (std::size_t j = 0; j < curves.size(); ++j)
-                    if (curves[i].first != curves[j].first)
+                    if (curves[i].first != curves[j].first) {
                         EXPECT_NE(curves[i].second, curves[j].second) << "two curves, one stroke";
-            if (look.Contrast() && !moonChart) EXPECT_GE(curves.size(), 3u);
+                    }
+            if (look.Contrast() && !moonChart) { EXPECT_GE(curves.size(), 3u); }
         }
     }
 }

@@ -334,7 +334,7 @@ TEST(DialogueScreenTest, MessagesStandBelowTheHeadingsAndTheTitle) {
         if (rejection) {
             EXPECT_EQ(message.front().text, rejected);
         }
-        if (!c.last.empty()) EXPECT_EQ(message.back().text, c.last);
+        if (!c.last.empty()) { EXPECT_EQ(message.back().text, c.last); }
         // A blank row under the title's last line (or the headings' rows),
         // then the message; the missing file's after one more.
         const int32_t top = std::max(16 * c.h, titleEnd + c.h);
@@ -353,7 +353,7 @@ TEST(DialogueScreenTest, MessagesStandBelowTheHeadingsAndTheTitle) {
         const std::size_t reasonLines = message.size() - (rejection ? 2 : c.last.empty() ? 0 : 1);
         EXPECT_EQ(reasonLines > 1, c.wrapped);
         // The last line two rows under the reason; the prompt half a row under it.
-        if (!c.last.empty()) EXPECT_EQ(message.back().at.Y, message[message.size() - 2].at.Y + 2 * c.h);
+        if (!c.last.empty()) { EXPECT_EQ(message.back().at.Y, message[message.size() - 2].at.Y + 2 * c.h); }
         EXPECT_EQ(PromptClearLine(screen, frame), message.back().at.Y + c.h / 2);
     }
 }

@@ -457,7 +457,7 @@ TEST_F(ShotNumberTest, MeasurementFilesAndPicturesCountApartInEachFolder) {
         EXPECT_EQ(saved.path, s.workRefuses ? At(s.path) : s.path);
         EXPECT_EQ(saved.number, s.number);
         EXPECT_EQ(saved.elsewhere, s.workRefuses);
-        if (!s.picture) EXPECT_EQ(MeasurementsSavedNotice(saved), s.notice);
+        if (!s.picture) { EXPECT_EQ(MeasurementsSavedNotice(saved), s.notice); }
         EXPECT_EQ(Content(s.workRefuses ? s.path : "work/" + s.path),
                   s.picture ? "BM" : "Messwerte");
     }

@@ -74,16 +74,8 @@ void WalkTicks(long double origin, long double from, long double to, long double
 
 TextItem Label(int32_t x, int32_t y, AnchorH h, AnchorV v, const AxisPlan& axis,
                const ChartFrame& frame, std::string text, ItemRole role) {
-    TextItem t;
-    t.fontSize = frame.cell.points;
-    t.at = {x, y};
-    t.anchorH = h;
-    t.anchorV = v;
-    t.colour = axis.labelColour;
-    t.background = axis.textBackground;
-    t.text = std::move(text);
-    t.role = role;
-    return t;
+    return TextItem{{x, y}, h, v, axis.labelColour, axis.textBackground, std::move(text),
+                    frame.cell.points, false, role};
 }
 
 LineItem Stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const AxisPlan& axis) {

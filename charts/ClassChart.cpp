@@ -48,15 +48,7 @@ std::string Fixed(long double value, int decimals) {
 TextItem Text(SurfacePoint at, std::string text, int32_t points, Rgb colour,
               AnchorH h = AnchorH::Left, AnchorV v = AnchorV::Bottom,
               ItemRole role = ItemRole::Other) {
-    TextItem t;
-    t.at = at;
-    t.anchorH = h;
-    t.anchorV = v;
-    t.colour = colour;
-    t.text = std::move(text);
-    t.fontSize = points;
-    t.role = role;
-    return t;
+    return TextItem{at, h, v, colour, std::nullopt, std::move(text), points, false, role};
 }
 
 // The text cut to at most maxChars characters (code points), ending in "…".

@@ -46,16 +46,7 @@ std::string VersionText(const TitlePage& page) { return "(Version: " + page.vers
 
 TextItem Text(SurfacePoint at, std::string text, Rgb colour, int32_t points,
               AnchorH h = AnchorH::Left, bool bold = false) {
-    TextItem t;
-    t.at = at;
-    t.anchorH = h;
-    t.anchorV = AnchorV::Bottom;
-    t.colour = colour;
-    t.background = White;
-    t.text = std::move(text);
-    t.fontSize = points;
-    t.bold = bold;
-    return t;
+    return TextItem{at, h, AnchorV::Bottom, colour, White, std::move(text), points, bold, ItemRole::Other};
 }
 
 // The message's lines with the bottom of each, in the dialogue's text size.

@@ -31,15 +31,7 @@ std::string Fixed(long double value, int decimals) {
 
 TextItem Text(SurfacePoint at, const std::string& text, Rgb colour, int32_t points, bool bold = false,
               AnchorH h = AnchorH::Left, AnchorV v = AnchorV::Bottom) {
-    TextItem t;
-    t.at = at;
-    t.anchorH = h;
-    t.anchorV = v;
-    t.colour = colour;
-    t.text = text;
-    t.fontSize = points;
-    t.bold = bold;
-    return t;
+    return TextItem{at, h, v, colour, std::nullopt, text, points, bold, ItemRole::Other};
 }
 
 int32_t LineHeight(const TextCell& cell, int32_t points) {

@@ -19,14 +19,7 @@ constexpr int32_t FillLineWidth = 1;
 
 TextItem PageText(SurfacePoint at, std::string text, int32_t points, bool bold = false,
                   AnchorH h = AnchorH::Left) {
-    TextItem t;
-    t.at = at;
-    t.anchorH = h;
-    t.colour = Black;
-    t.text = std::move(text);
-    t.fontSize = points;
-    t.bold = bold;
-    return t;
+    return TextItem{at, h, AnchorV::Bottom, Black, std::nullopt, std::move(text), points, bold, ItemRole::Other};
 }
 
 SurfacePoint Shifted(SurfacePoint p, int32_t dx, int32_t dy) { return {p.X + dx, p.Y + dy}; }

@@ -15,6 +15,7 @@ import os from "node:os";
 import path from "node:path";
 import { EngineNames, launch } from "./engines.mjs";
 import { assertNoAxeViolations } from "./axe.mjs";
+import { PointTolerance, assertSameList as assertSameItems } from "./lists.mjs";
 
 const PagePath = process.env.MOND_PAGE;
 const Reference = process.env.MOND_REFERENCE;
@@ -24,9 +25,8 @@ const Font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const Viewport = { width: 1280, height: 800 };
 
 // Positions differ between the 80-bit and the quad build by about 3e-11 rad:
-// a point of a chart may round to its neighbour, a table number may differ
-// in its sixth decimal by one unit.
-const PointTolerance = 1;
+// a point of a chart may round to its neighbour (PointTolerance), a table
+// number may differ in its sixth decimal by one unit.
 const TableTolerance = 1e-6;
 // A finger's target (WCAG 2.5.5) and the least readable chart text on a phone.
 const TargetPx = 44;
@@ -55,30 +55,10 @@ function fontLinePx() {
   return { ascent: b.readInt16BE(tables.hhea + 4) * px / em, descent: -b.readInt16BE(tables.hhea + 6) * px / em };
 }
 
-// Two drawing lists item by item: kinds, texts, colours and sizes equal,
-// points within tolerance, and not one item more or less.
-function near(a, b, where, tolerance) {
-  if (typeof a === "number" && typeof b === "number") {
-    assert.ok(Math.abs(a - b) <= tolerance, `${where}: ${a} against ${b}`);
-  } else if (Array.isArray(a) && Array.isArray(b)) {
-    assert.equal(a.length, b.length, `${where}: length`);
-    a.forEach((x, k) => near(x, b[k], `${where}[${k}]`, tolerance));
-  } else if (a && typeof a === "object" && b && typeof b === "object") {
-    assert.deepEqual(Object.keys(a).sort(), Object.keys(b).sort(), `${where}: fields`);
-    for (const key of Object.keys(a)) near(a[key], b[key], `${where}.${key}`, tolerance);
-  } else {
-    assert.equal(a, b, where);
-  }
-}
-
+// The lists of the page and the native build: their text cells too.
 function assertSameList(actual, expected, what, tolerance = PointTolerance) {
-  assert.equal(actual.width, expected.width, `${what}: width`);
-  assert.equal(actual.height, expected.height, `${what}: height`);
   assert.deepEqual(actual.cell, expected.cell, `${what}: text cell`);
-  const a = actual.items;
-  const e = expected.items;
-  for (let i = 0; i < Math.min(a.length, e.length); i++) near(a[i], e[i], `${what} item ${i} (${a[i].kind})`, tolerance);
-  assert.equal(a.length, e.length, `${what}: items`);
+  assertSameItems(actual, expected, what, tolerance);
 }
 
 // Two tables cell by cell: texts equal, numbers (decimal comma) within TableTolerance.

@@ -16,6 +16,7 @@ import os from "node:os";
 import path from "node:path";
 import { EngineNames, launch } from "./engines.mjs";
 import { assertNoAxeViolations } from "./axe.mjs";
+import { assertSameList } from "./lists.mjs";
 
 const PagePath = process.env.MOND_PAGE;
 const Reference = process.env.MOND_REFERENCE;
@@ -24,7 +25,6 @@ const Viewport = { width: 1280, height: 800 };
 // The native build (80-bit) and the page (quad) measure the same pixels:
 // their positions agree far below the table's four decimals.
 const SameMeasurementDeg = 1e-6;
-const PointTolerance = 1;
 const WaitMs = 240000;
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "mond-photos-"));
@@ -94,29 +94,6 @@ function referencePhoto(name, list, opts = {}) {
                                            String(list.cell.points), String(list.cell.advanceMilli), ...extra])
     .trim().split("\n");
   return { view: JSON.parse(view), measured: JSON.parse(measured) };
-}
-
-function near(a, b, where, tolerance) {
-  if (typeof a === "number" && typeof b === "number") {
-    assert.ok(Math.abs(a - b) <= tolerance, `${where}: ${a} against ${b}`);
-  } else if (Array.isArray(a) && Array.isArray(b)) {
-    assert.equal(a.length, b.length, `${where}: length`);
-    a.forEach((x, k) => near(x, b[k], `${where}[${k}]`, tolerance));
-  } else if (a && typeof a === "object" && b && typeof b === "object") {
-    assert.deepEqual(Object.keys(a).sort(), Object.keys(b).sort(), `${where}: fields`);
-    for (const key of Object.keys(a)) near(a[key], b[key], `${where}.${key}`, tolerance);
-  } else {
-    assert.equal(a, b, where);
-  }
-}
-
-function assertSameList(actual, expected, what) {
-  assert.equal(actual.width, expected.width, `${what}: width`);
-  assert.equal(actual.height, expected.height, `${what}: height`);
-  const a = actual.items;
-  const e = expected.items;
-  for (let i = 0; i < Math.min(a.length, e.length); i++) near(a[i], e[i], `${what} item ${i} (${a[i].kind})`, PointTolerance);
-  assert.equal(a.length, e.length, `${what}: items`);
 }
 
 // Right ascension's error as an arc on the sky, degrees.

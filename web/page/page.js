@@ -10,19 +10,34 @@ var Module = {
   // (web/page/pack_wasm.py): it is unpacked and compiled from those bytes.
   // The loader of emscripten would first try to fetch its data: address,
   // which the page's own policy refuses, and log that refusal.
+  // A browser that cannot (no DecompressionStream, no WebAssembly, damaged
+  // bytes) is told so on the page.
   instantiateWasm: function (imports, done) {
-    /* global mondWasmGzip: set in the loader's script before it calls this */
-    const text = atob(mondWasmGzip);
-    const packed = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
-    new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip")))
-      .arrayBuffer()
+    const unpacked = function () {
+      /* global mondWasmGzip: set in the loader's script before it calls this */
+      const text = atob(mondWasmGzip);
+      const packed = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
+      return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip")))
+        .arrayBuffer();
+    };
+    new Promise(function (resolve) { resolve(unpacked()); })
       .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-      .then(function (r) { done(r.instance, r.module); });
+      .then(function (r) { done(r.instance, r.module); })
+      .catch(function (e) { window.MondSeite.failed(e, true); });
     return {};
   },
   onRuntimeInitialized: function () { window.MondSeite.start(); },
+  // The WebAssembly stopped (it also throws, and the page's handler says so).
+  onAbort: function () { document.documentElement.dataset.bereit = "fehler"; },
 };
+
+// A failure nothing else catches: the WebAssembly stopped, or a fault of
+// this script. The page says so instead of standing still without a word.
+window.addEventListener("error", function (e) {
+  if (!e.filename || e.filename === location.href) window.MondSeite.failed(e.error || e.message, false);
+});
+window.addEventListener("unhandledrejection", function (e) { window.MondSeite.failed(e.reason, false); });
 
 window.MondSeite = (function () {
   const FontFamily = "MondDiagramm";
@@ -858,6 +873,25 @@ window.MondSeite = (function () {
     cell() { return cell; },
   };
 
+  // Said where it is always seen, above the form and the charts.
+  function failed(reason, loading) {
+    const why = reason && reason.message ? reason.message : String(reason);
+    const box = $("seiten-fehler");
+    // An alert only then: the form keeps its one live region.
+    box.setAttribute("role", "alert");
+    if (loading) {
+      document.documentElement.dataset.bereit = "fehler";
+      box.textContent = "Die Rechnung dieser Seite (WebAssembly) lässt sich in diesem Browser nicht " +
+        "starten (" + why + "). Sie braucht einen aktuellen Browser, etwa Firefox ab 113, " +
+        "Chrome ab 95 oder Safari ab 16.4.";
+    } else {
+      try { if (fieldIds.length > 0) keepTyped(); } catch (e) { /* the message matters more */ }
+      box.textContent = "Die Seite ist auf einen internen Fehler gestoßen (" + why + "). " +
+        "Was im Formular steht, ist gespeichert: bitte die Seite neu laden.";
+    }
+    box.hidden = false;
+  }
+
   async function start() {
     performance.mark("mond-laufzeit");  // the WebAssembly is ready
     page = Module._mond_page_new();
@@ -880,5 +914,5 @@ window.MondSeite = (function () {
   // ----- for the page's other views (the class view): its renderer, cell and downloads -----
   const views = { render, fontCell, decodeGrey, jpegSize, photoSettings, download };
 
-  return { start, views };
+  return { start, failed, views };
 })();

@@ -13,6 +13,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 import { EngineNames, launch } from "./engines.mjs";
 import { assertNoAxeViolations } from "./axe.mjs";
 import { PointTolerance, assertSameList as assertSameItems } from "./lists.mjs";
@@ -531,6 +532,25 @@ for (const engineName of EngineNames) {
       assert.deepEqual(page.outside, []);
       if (page.console === null) return;  // WebKitWebDriver offers no console log
       assert.deepEqual(page.console, []);
+    });
+
+    // Last: WebKit's one window is left on the damaged copy.
+    test("a page whose WebAssembly cannot start says so instead of staying blank", async () => {
+      const damaged = path.join(scratch, `Beschaedigt-${engineName}.html`);
+      const html = fs.readFileSync(PagePath, "utf8");
+      assert.ok(html.includes('mondWasmGzip="H4sI'), "the packed WebAssembly starts with gzip's magic");
+      fs.writeFileSync(damaged, html.replace('mondWasmGzip="H4sI', 'mondWasmGzip="AAAA'));
+      const view = engine.oneSession ? page : await engine.newPage(Viewport);
+      try {
+        await view.goto(pathToFileURL(damaged).href);
+        await view.waitFor(() => document.documentElement.dataset.bereit === "fehler");
+        assert.ok(await view.visible("#seiten-fehler"));
+        assert.equal(await view.evaluate(() => document.getElementById("seiten-fehler").getAttribute("role")), "alert");
+        assert.match(await view.text("#seiten-fehler"), /lässt sich in diesem Browser nicht starten/);
+        assert.ok(!(await view.visible("#eingabe")), "no form that cannot compute");
+      } finally {
+        if (view !== page) await view.close();
+      }
     });
   });
 }

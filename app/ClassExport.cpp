@@ -53,11 +53,11 @@ std::vector<ClassFileInput> ReadClassFiles(const std::vector<std::string>& paths
 Result<std::vector<std::string>> ExportClass(const ClassStudy& study, const std::string& folder,
                                              const ExportOptions& options) {
     using R = Result<std::vector<std::string>>;
-    const ExportFolder made = MakeExportFolder(folder, ClassFolder);
-    if (!made.made.ok) return R::Fail(made.made);
+    const ExportFolder target = MakeExportFolder(folder, ClassFolder);
+    if (!target.made.ok) return R::Fail(target.made);
     // A folder made for a set that then fails is not left behind empty.
     auto failed = [&](const std::string& why) {
-        RemoveFreshFolder(made);
+        RemoveFreshFolder(target);
         return R::Fail(why);
     };
 

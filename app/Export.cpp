@@ -69,11 +69,11 @@ Result<std::vector<std::string>> ExportWorksheets(const Session& session, const 
                                                   const SetWatch& watch) {
     using R = Result<std::vector<std::string>>;
     if (!session.HasStudy()) return R::Fail("Es gibt noch keine Beobachtung für die Arbeitsblätter.");
-    const ExportFolder made = MakeExportFolder(folder, WorksheetFolder);
-    if (!made.made.ok) return R::Fail(made.made);
+    const ExportFolder target = MakeExportFolder(folder, WorksheetFolder);
+    if (!target.made.ok) return R::Fail(target.made);
     // A folder made for a set that then fails is not left behind empty.
     auto failed = [&](const std::string& why) {
-        RemoveFreshFolder(made);
+        RemoveFreshFolder(target);
         return R::Fail(why);
     };
 
